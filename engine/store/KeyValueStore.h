@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+// Integers by key. An absent key reads 0. Implementations: MemoryStore
+// (tests, bots) and FileStore (the desktop game).
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    // The value for `key`, or `fallback` when the key is absent.
+    virtual int32_t GetInt(const std::string& key, int32_t fallback = 0) const = 0;
+    // Store `value` under `key`.
+    virtual void SetInt(const std::string& key, int32_t value) = 0;
+    // True when `key` holds a value.
+    virtual bool HasKey(const std::string& key) const = 0;
+    // Remove every key.
+    virtual void DeleteAll() = 0;
+    // Every key and value, sorted by key (dumps and tests).
+    virtual std::map<std::string, int32_t> All() const = 0;
+};
+
+}  // namespace eng

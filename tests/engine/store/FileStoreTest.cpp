@@ -1,0 +1,282 @@
+#include "engine/store/FileStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.Dir().empty());
+        Log::Clear();
+    }
+    // Every log line that names the store file as damaged.
+    std::vector<std::string> DamageLines() const {
+        std::vector<std::string> found;
+        for (const auto& l : Log::Lines())
+            if (l.find(path) != std::string::npos && l.find("damaged") != std::string::npos)
+                found.push_back(l);
+        return found;
+    }
+    TempDir dir;
+    std::string path = dir.Path("store.txt");
+};
+
+TEST_F(FileStoreTest, NewObjectReadsWhatTheLastOneWrote) {
+    {
+        FileStore s(path);
+        s.SetInt("points", 120);
+        s.SetInt("props3", -1);
+        s.SetInt("points", 121);
+    }
+    FileStore again(path);
+    std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}};
+    EXPECT_EQ(again.All(), want);
+    again.DeleteAll();
+    EXPECT_TRUE(FileStore(path).All().empty());
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(FileStoreTest, WritesTheDocumentedTextFormat) {
+    FileStore s(path);
+    s.SetInt("props3", 1);
+    s.SetInt("points", 120);
+    EXPECT_EQ(ReadFile(path), "tomato-table-store 1\npoints=120\nprops3=1\nend\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(FileStoreTest, CreatesMissingParentFolders) {
+    std::string deep = dir.Path("a/b/store.txt");
+    FileStore(deep).SetInt("points", 5);
+    EXPECT_EQ(FileStore(deep).GetInt("points"), 5);
+}
+
+TEST_F(FileStoreTest, LeftoverTemporaryFileIsNeverRead) {
+    WriteFile(path, "tomato-table-store 1\npoints=1\nend\n");
+    WriteFile(path + ".tmp", "tomato-table-store 1\npoints=2\nend\n");
+    EXPECT_EQ(FileStore(path).GetInt("points"), 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    fs::remove(path);
+    WriteFile(path + ".tmp", "tomato-table-store 1\npoints=2\nend\n");
+    EXPECT_FALSE(FileStore(path).HasKey("points"));
+    EXPECT_TRUE(DamageLines().empty());
+}
+
+struct DamageCase {
+    const char* name;
+    const char* text;
+    std::map<std::string, int32_t> readable;
+};
+
+class DamagedFile : public FileStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, IsReportedKeptAsideAndReadUpToTheFault) {
+    const DamageCase& c = GetParam();
+    WriteFile(path, c.text);
+    FileStore s(path);
+
+    EXPECT_EQ(s.All(), c.readable);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(DamageLines().size(), 1u) << Log::Lines()[0];
+    EXPECT_NE(Log::Lines()[0].find(path + ".damaged-1"), std::string::npos) << Log::Lines()[0];
+    EXPECT_EQ(ReadFile(path + ".damaged-1"), c.text);
+
+    // The readable part was written back cleanly: the next launch is quiet.
+    Log::Clear();
+    EXPECT_EQ(FileStore(path).All(), c.readable);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+const std::map<std::string, int32_t> kAB{{"a", 1}, {"b", 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFile,
+    ::testing::Values(
+        DamageCase{"EmptyFile", "", {}},
+        DamageCase{"NotAStore", "hello\na=1\nend\n", {}},
+        DamageCase{"OtherVersion", "tomato-table-store 2\na=1\nend\n", {}},
+        DamageCase{"HeaderCut", "tomato-tab", {}},
+        DamageCase{"LineWithoutEquals", "tomato-table-store 1\na=1\nb=2\nnonsense\nc=3\nend\n", kAB},
+        DamageCase{"EmptyKey", "tomato-table-store 1\na=1\nb=2\n=4\nend\n", kAB},
+        DamageCase{"NotANumber", "tomato-table-store 1\na=1\nb=2\nc=12x\nd=4\nend\n", kAB},
+        DamageCase{"EmptyNumber", "tomato-table-store 1\na=1\nb=2\nc=\nend\n", kAB},
+        DamageCase{"NumberTooBig", "tomato-table-store 1\na=1\nb=2\nc=2147483648\nend\n", kAB},
+        DamageCase{"WindowsLineEnds", "tomato-table-store 1\na=1\nb=2\nc=3\r\nend\n", kAB},
+        DamageCase{"KeyTwice", "tomato-table-store 1\na=1\nb=2\na=3\nend\n", kAB},
+        DamageCase{"LastLineCut", "tomato-table-store 1\na=1\nb=2\nc=12", kAB},
+        DamageCase{"EndLineMissing", "tomato-table-store 1\na=1\nb=2\n", kAB},
+        DamageCase{"EndLineCut", "tomato-table-store 1\na=1\nb=2\nen", kAB},
+        DamageCase{"TextAfterEnd", "tomato-table-store 1\na=1\nb=2\nend\nc=3\n", kAB}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileStoreTest, SecondDamageKeepsTheFirstCopy) {
+    const std::string first = "garbage one";
+    const std::string second = "tomato-table-store 1\na=1\ngarbage two\n";
+    WriteFile(path, first);
+    FileStore{path};
+    WriteFile(path, second);
+    FileStore s(path);
+
+    EXPECT_EQ(ReadFile(path + ".damaged-1"), first);
+    EXPECT_EQ(ReadFile(path + ".damaged-2"), second);
+    EXPECT_EQ(s.GetInt("a"), 1);
+    EXPECT_EQ(DamageLines().size(), 2u);
+}
+
+TEST_F(FileStoreTest, KeysThatWouldBreakTheFileAreRefused) {
+    FileStore s(path);
+    s.SetInt("points", 1);
+    for (const std::string key : {"a=b", "a\nb", "\n", "=", ""}) {
+        Log::Clear();
+        s.SetInt(key, 5);
+        EXPECT_FALSE(s.HasKey(key)) << key;
+        ASSERT_EQ(Log::Lines().size(), 1u) << key;
+        EXPECT_EQ(Log::Lines()[0].find('\n'), std::string::npos) << key;
+    }
+    Log::Clear();
+    std::map<std::string, int32_t> want{{"points", 1}};
+    EXPECT_EQ(FileStore(path).All(), want);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(FileStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsOnce) {
+    // A plain file where the folder should be: no user, root included, can write there.
+    WriteFile(dir.Path("blocker"), "x");
+    FileStore s(dir.Path("blocker/store.txt"));
+    Log::Clear();
+    s.SetInt("points", 1);
+    s.SetInt("points", 2);
+    s.SetInt("props3", 3);
+    EXPECT_EQ(s.GetInt("points"), 2);
+    EXPECT_EQ(s.GetInt("props3"), 3);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(FileStoreTest, UnreadableFileIsLeftUntouched) {
+    // A folder in the store's place cannot be read as a file.
+    fs::create_directory(path);
+    WriteFile(path + "/inside", "keep me");
+    FileStore s(path);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    s.SetInt("points", 4);
+    EXPECT_EQ(s.GetInt("points"), 4);
+    EXPECT_EQ(ReadFile(path + "/inside"), "keep me");
+}
+
+class DefaultPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, v] : saved) {
+            if (v) ::setenv(name.c_str(), v->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+    static void Set(const char* name, const char* v) {
+        if (v) ::setenv(name, v, 1);
+        else ::unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(DefaultPathTest, FollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/tomato-table/store.txt"},
+        {nullptr, "/home/p", "/home/p/.local/share/tomato-table/store.txt"},
+        {"", "/home/p", "/home/p/.local/share/tomato-table/store.txt"},
+        {"relative/data", "/home/p", "/home/p/.local/share/tomato-table/store.txt"},
+    };
+    for (const Case& c : cases) {
+        Set("XDG_DATA_HOME", c.xdg);
+        Set("HOME", c.home);
+        EXPECT_EQ(FileStore::DefaultPath(), c.want) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+// The writer's steps: a, then b, then c, each set to i. Every complete file it
+// can leave holds a=b=c=i, or a=i with b,c one behind, or a=b=i with c behind.
+// A restarted writer goes on from c, so it finishes a half-written round first.
+bool IsAStateTheWriterWrote(const std::map<std::string, int32_t>& v) {
+    if (v.empty()) return true;
+    auto at = [&](const char* k) -> std::optional<int32_t> {
+        auto it = v.find(k);
+        return it == v.end() ? std::nullopt : std::optional<int32_t>(it->second);
+    };
+    auto a = at("a"), b = at("b"), c = at("c");
+    if (v.size() == 1) return a == 1;
+    if (v.size() == 2) return a == 1 && b == 1;
+    if (v.size() != 3 || !a || !b || !c) return false;
+    return (*a == *b && *b == *c) || (*a == *b && *c == *a - 1) ||
+           (*b == *c && *b == *a - 1);
+}
+
+[[noreturn]] void WriteForever(const std::string& path) {
+    FileStore s(path);
+    // Stop on our own if nobody kills us, so a broken parent leaves no orphan.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int32_t i = s.GetInt("c") + 1; std::chrono::steady_clock::now() < until; ++i) {
+        s.SetInt("a", i);
+        s.SetInt("b", i);
+        s.SetInt("c", i);
+    }
+    ::_exit(0);
+}
+
+TEST_F(FileStoreTest, WriterKilledAtAnyMomentLeavesACompleteFile) {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    std::map<std::string, int32_t> before;
+    for (int kill = 0; kill < 200; ++kill) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) WriteForever(path);
+
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
+
+        Log::Clear();
+        FileStore after(path);
+        auto v = after.All();
+        ASSERT_TRUE(Log::Lines().empty()) << "kill " << kill << ": " << Log::Lines()[0];
+        ASSERT_TRUE(IsAStateTheWriterWrote(v))
+            << "kill " << kill << ": a=" << v["a"] << " b=" << v["b"] << " c=" << v["c"];
+        // What a killed writer had finished must survive the next writer's death.
+        for (const auto& [key, value] : before) ASSERT_GE(v[key], value) << "kill " << kill << " " << key;
+        before = v;
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    // Guard against a test that never let the writer write anything.
+    EXPECT_GT(before["c"], 10);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "TempDir.h"
+#include "engine/store/FileStore.h"
+#include "engine/store/MemoryStore.h"
+
+using namespace eng;
+
+// Both stores must behave the same to the game: a bot on a MemoryStore plays
+// exactly as a player on the desktop file.
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
+};
+
+class StoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().make(dir); }
+    TempDir dir;
+    std::unique_ptr<KeyValueStore> store;
+};
+
+TEST_P(StoreContract, AbsentKeyReadsZeroOrFallback) {
+    EXPECT_EQ(store->GetInt("points"), 0);
+    EXPECT_EQ(store->GetInt("points", 7), 7);
+    EXPECT_FALSE(store->HasKey("points"));
+    EXPECT_TRUE(store->All().empty());
+}
+
+TEST_P(StoreContract, WrittenValuesReadBack) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"points", 120}, {"props3", 1}, {"zero", 0}, {"neg", -5},
+        {"max", INT32_MAX}, {"min", INT32_MIN},
+    };
+    for (auto [key, value] : cases) store->SetInt(key, value);
+    for (auto [key, value] : cases) {
+        EXPECT_EQ(store->GetInt(key, 99), value) << key;
+        EXPECT_TRUE(store->HasKey(key)) << key;
+    }
+    EXPECT_EQ(store->All().size(), std::size(cases));
+}
+
+TEST_P(StoreContract, StoredZeroIsPresentAndBeatsFallback) {
+    store->SetInt("points", 0);
+    EXPECT_TRUE(store->HasKey("points"));
+    EXPECT_EQ(store->GetInt("points", 7), 0);
+}
+
+TEST_P(StoreContract, OverwriteKeepsLastValue) {
+    store->SetInt("points", 1);
+    store->SetInt("points", 2);
+    EXPECT_EQ(store->GetInt("points"), 2);
+    EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST_P(StoreContract, DeleteAllForgetsEveryKey) {
+    store->SetInt("points", 1);
+    store->SetInt("props3", 2);
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("points"));
+    EXPECT_EQ(store->GetInt("props3"), 0);
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("points", 3);
+    EXPECT_EQ(store->GetInt("points"), 3);
+}
+
+TEST_P(StoreContract, AllIsSortedByKey) {
+    store->SetInt("b", 2);
+    store->SetInt("a", 1);
+    store->SetInt("c", 3);
+    std::map<std::string, int32_t> want{{"a", 1}, {"b", 2}, {"c", 3}};
+    EXPECT_EQ(store->All(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreContract,
+    ::testing::Values(
+        StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
+        StoreKind{"File",
+                  [](const TempDir& d) { return std::make_unique<FileStore>(d.Path("store.txt")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
