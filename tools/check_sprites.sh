@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Checks the sprite catalogue: every picture exists and parses as SVG, and every
+# sprite name written in docs/CONTENT.md's tables has a catalogue entry.
+# Run from anywhere; needs python3 and an installed node_modules (npm ci).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+python3 - "$root" <<'PY'
+import json, os, re, sys
+import xml.etree.ElementTree as ET
+
+root = sys.argv[1]
+assets = os.path.join(root, "assets")
+twemoji = os.path.join(root, "node_modules", "@twemoji", "svg")
+problems = []
+
+with open(os.path.join(assets, "sprites.json"), encoding="utf-8") as f:
+    sprites = json.load(f)["sprites"]
+
+if not os.path.isdir(twemoji):
+    problems.append(f"{twemoji} is missing: run npm ci in {root}")
+
+for name, entry in sorted(sprites.items()):
+    kinds = [k for k in ("file", "twemoji") if k in entry]
+    if len(kinds) != 1 or len(entry) != 1:
+        problems.append(f"{name}: needs exactly one of \"file\" or \"twemoji\", has {sorted(entry)}")
+        continue
+    if "file" in entry:
+        path = os.path.join(assets, entry["file"])
+    else:
+        path = os.path.join(twemoji, entry["twemoji"] + ".svg")
+    if not os.path.isfile(path):
+        problems.append(f"{name}: {path} does not exist")
+        continue
+    try:
+        tag = ET.parse(path).getroot().tag
+    except ET.ParseError as e:
+        problems.append(f"{name}: {path} is not well-formed XML ({e})")
+        continue
+    if tag.rsplit("}", 1)[-1] != "svg":
+        problems.append(f"{name}: {path} has root <{tag}>, not <svg>")
+
+# Sprite names in the content tables are the backticked lower-case words of table rows.
+content = os.path.join(root, "docs", "CONTENT.md")
+named = set()
+with open(content, encoding="utf-8") as f:
+    for line in f:
+        if line.lstrip().startswith("|"):
+            named.update(re.findall(r"`([a-z][a-z0-9_]*)`", line))
+for name in sorted(named - set(sprites)):
+    problems.append(f"{name}: named in docs/CONTENT.md but not in assets/sprites.json")
+
+for p in problems:
+    print("check_sprites:", p, file=sys.stderr)
+print(f"check_sprites: {len(sprites)} sprites, {len(named)} named in CONTENT.md, {len(problems)} problems")
+sys.exit(1 if problems else 0)
+PY
