@@ -1,0 +1,134 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+void Animator::Register(Fields<Animator>& f) { f.Add("controller", &Animator::controller); }
+
+void Animator::Awake() {
+    if (controller.is_object() && controller.contains("default") && controller["default"].is_string())
+        Enter(controller["default"].get<std::string>());
+}
+
+void Animator::SetTrigger(const std::string& name) { triggers_.push_back(name); }
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::Enter(const std::string& state) {
+    state_ = state;
+    stateTime_ = 0;
+    Apply();
+}
+
+void Animator::Update() {
+    if (!controller.is_object()) return;
+    // Transitions: the first that matches, in authored order.
+    if (controller.contains("transitions") && controller["transitions"].is_array()) {
+        for (auto& t : controller["transitions"]) {
+            const std::string from = t.value("from", "Any");
+            const std::string to = t.value("to", "");
+            if (to.empty() || (from != "Any" && from != state_)) continue;
+            bool take = false;
+            if (t.contains("trigger")) {
+                auto it = std::find(triggers_.begin(), triggers_.end(), t["trigger"].get<std::string>());
+                if (it != triggers_.end()) {
+                    triggers_.erase(it);
+                    take = true;
+                }
+            } else if (t.contains("bool")) {
+                take = GetBool(t["bool"].get<std::string>()) == t.value("value", true) && to != state_;
+            }
+            if (take) {
+                Enter(to);
+                break;
+            }
+        }
+    }
+    // Triggers not used this frame stay set, as an animator's do.
+    stateTime_ += Time::deltaTime;
+    const nlohmann::json* st = nullptr;
+    if (controller.contains("states") && controller["states"].contains(state_)) st = &controller["states"][state_];
+    if (st && st->contains("clip")) {
+        const auto& clip = (*st)["clip"];
+        const float length = clip.value("length", 0.0f);
+        if (!clip.value("loop", false) && length > 0 && stateTime_ >= length && st->contains("next")) {
+            Apply();
+            Enter((*st)["next"].get<std::string>());
+            return;
+        }
+    }
+    Apply();
+}
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// The key pair around `t` and how far between them it lies.
+template <class F>
+void Sample(const nlohmann::json& keys, float t, F apply) {
+    if (!keys.is_array() || keys.empty()) return;
+    size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1][0].get<float>() <= t) ++i;
+    const auto& a = keys[i];
+    if (i + 1 >= keys.size() || t <= a[0].get<float>()) {
+        apply(a[1], a[1], 0.0f);
+        return;
+    }
+    const auto& b = keys[i + 1];
+    const float ta = a[0].get<float>(), tb = b[0].get<float>();
+    apply(a[1], b[1], tb > ta ? (t - ta) / (tb - ta) : 0.0f);
+}
+}  // namespace
+
+void Animator::Apply() {
+    if (!controller.is_object() || !controller.contains("states") || !controller["states"].contains(state_)) return;
+    const auto& st = controller["states"][state_];
+    if (!st.contains("clip")) return;
+    const auto& clip = st["clip"];
+    const float length = clip.value("length", 0.0f);
+    float t = stateTime_;
+    if (clip.value("loop", false) && length > 0) t = std::fmod(t, length);
+    else if (length > 0) t = std::min(t, length);
+    if (!clip.contains("tracks")) return;
+    for (auto& track : clip["tracks"]) {
+        const std::string target = track.value("target", "");
+        Object* o = target.empty() ? &object() : object().Find(target);
+        if (!o) continue;
+        const std::string prop = track.value("property", "");
+        const auto& keys = track["keys"];
+        if (prop == "position" || prop == "scale") {
+            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
+                Vec2 v{Lerp(a[0].get<float>(), b[0].get<float>(), u), Lerp(a[1].get<float>(), b[1].get<float>(), u)};
+                if (prop == "position") o->rect.anchoredPosition = v;
+                else o->rect.localScale = v;
+            });
+        } else if (prop == "rotation") {
+            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
+                o->rect.localRotation = Lerp(a.get<float>(), b.get<float>(), u);
+            });
+        } else if (prop == "alpha") {
+            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
+                if (auto* g = o->GetComponent<Graphic>()) g->color.a = Lerp(a.get<float>(), b.get<float>(), u);
+            });
+        } else if (prop == "sprite") {
+            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) {
+                if (auto* img = o->GetComponent<Image>()) img->sprite = a.get<std::string>();
+            });
+        } else if (prop == "active") {
+            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) { o->SetActive(a.get<bool>()); });
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+template <class T>
+class Fields;
+
+// Animation controller: states with clips authored in scene data, and
+// transitions on triggers and booleans. Disabling stops a clip where it is.
+//
+// Scene data (field "controller"):
+// {"default": "Idle",
+//  "states": {"Idle": {"clip": CLIP}, "Eat": {"clip": CLIP, "next": "Idle"}},
+//  "transitions": [{"from": "Any"|STATE, "to": STATE, "trigger": NAME} |
+//                  {"from": ..., "to": ..., "bool": NAME, "value": true}]}
+// CLIP: {"length": seconds, "loop": bool, "tracks": [{"target": "child/path" or "",
+//        "property": "position"|"rotation"|"scale"|"alpha"|"sprite"|"active",
+//        "keys": [[time, value], ...]}]}
+// A state with "next" goes there when its clip (played once) ends.
+class Animator : public Component {
+public:
+    nlohmann::json controller;
+
+    // Fire a trigger: a transition on it is taken at the next update.
+    void SetTrigger(const std::string& name);
+    // Set a boolean parameter; transitions on it are checked every update.
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    // The state now playing.
+    const std::string& CurrentState() const { return state_; }
+    // Seconds into the current state's clip.
+    float StateTime() const { return stateTime_; }
+
+    void Awake() override;
+    void Update() override;
+
+    static void Register(Fields<Animator>& f);
+
+private:
+    void Enter(const std::string& state);
+    void Apply();
+
+    std::string state_;
+    float stateTime_ = 0;
+    std::map<std::string, bool> bools_;
+    std::vector<std::string> triggers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "engine/assets/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneError.h"
+
+namespace eng {
+namespace {
+std::string& Root() {
+    static std::string root;
+    return root;
+}
+bool ReadAll(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+}  // namespace
+
+void Resources::SetRoot(const std::string& assetsDir) { Root() = assetsDir; }
+
+std::string Resources::LoadText(const std::string& name) {
+    const std::string path = Root() + "/resources/" + name + ".txt";
+    std::string text;
+    if (!ReadAll(path, text)) throw SceneError(path + ": (resource " + name + "): cannot be read");
+    return text;
+}
+
+SpriteCatalogue SpriteCatalogue::Load(const std::string& assetsDir) {
+    const std::string path = assetsDir + "/sprites.json";
+    std::string text;
+    if (!ReadAll(path, text)) throw SceneError(path + ": (file): cannot be read");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SceneError(path + ": (file): not valid JSON: " + e.what());
+    }
+    SpriteCatalogue cat;
+    if (!doc.contains("sprites") || !doc["sprites"].is_object())
+        throw SceneError(path + ": (file): sprites: missing object \"sprites\"");
+    // Emoji pictures come from the npm package installed beside the assets.
+    const char* env = std::getenv("TT_TWEMOJI_DIR");
+    const std::string twemoji = env ? env : assetsDir + "/../node_modules/@twemoji/svg";
+    for (auto& [name, e] : doc["sprites"].items()) {
+        Entry entry;
+        if (e.is_object() && e.contains("file") && e["file"].is_string())
+            entry.file = assetsDir + "/" + e["file"].get<std::string>();
+        else if (e.is_object() && e.contains("twemoji") && e["twemoji"].is_string())
+            entry.file = twemoji + "/" + e["twemoji"].get<std::string>() + ".svg";
+        else
+            throw SceneError(path + ": sprites/" + name + ": picture: expected {\"file\": ...} or {\"twemoji\": ...}");
+        cat.entries[name] = entry;
+    }
+    return cat;
+}
+
+}  // namespace eng

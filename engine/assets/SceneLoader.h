@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Fields.h"
+
+namespace eng {
+
+// Reads scene files: {"templates": {NAME: OBJECT}, "objects": [OBJECT, ...]}
+// where OBJECT is {"name", "active", "rect": {"pos", "size", "scale", "rot",
+// "stretch"}, "components": [{"type", "enabled", FIELD: VALUE...}], "children"}.
+class SceneLoader {
+public:
+    // Build the root objects of the scene file at `path` (not yet alive).
+    // References are resolved among the new objects, then among `existing`.
+    static std::vector<std::unique_ptr<Object>> LoadFile(const std::string& path,
+                                                         const std::vector<Object*>& existing = {});
+    // Build the objects of an already parsed scene document.
+    static std::vector<std::unique_ptr<Object>> LoadJson(const Json& doc, const std::string& file,
+                                                         const std::vector<Object*>& existing = {});
+    // Build one object tree from a template (not yet alive).
+    static std::unique_ptr<Object> Build(const Template& t);
+    // Look a path up the way authored references do: the first name is
+    // found anywhere (depth first, in order), each further name is a child.
+    static Object* FindIn(const std::vector<Object*>& roots, const std::string& path);
+};
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class KeyValueStore;
+class HostActivity;
+struct DrawList;
+
+// How one app run is set up.
+struct AppConfig {
+    std::string assetsDir;                  // folder with scenes/, resources/, sprites.json
+    std::vector<std::string> scenes;        // scene files by build index, relative to assetsDir
+    uint64_t seed = 20261223;               // the random source's seed
+    std::shared_ptr<KeyValueStore> store;   // a memory store when empty
+    std::shared_ptr<HostActivity> host;     // requests do nothing when empty
+    // Resets of the game's long-lived statics, run when the run begins.
+    std::vector<std::function<void()>> staticResets;
+};
+
+// One run of the app: the loaded objects, the scene, the frame loop.
+class App {
+public:
+    explicit App(AppConfig config);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The running app (one at a time).
+    static App& Current();
+    static bool HasCurrent();
+
+    // Begin the run: load scene 0 (its objects are created at once).
+    void Begin(int firstScene = 0);
+    // One frame of `unscaledDelta` real seconds with `input`.
+    void Step(float unscaledDelta, const InputFrame& input);
+
+    // Root objects of the loaded world, in hierarchy order.
+    const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+    // Every loaded object, depth first in hierarchy order.
+    std::vector<Object*> AllObjects(bool includeInactive = true) const;
+    // First object called `name` anywhere (hierarchy order, active or not).
+    Object* FindByName(const std::string& name) const;
+    // Object by "Name/Child/..." where the first name is found anywhere.
+    Object* FindPath(const std::string& path) const;
+    // First component of type T among the loaded objects.
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : roots_)
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // Keep `obj` (a root) across scene loads.
+    static void DontDestroyOnLoad(Object* obj);
+    // A new empty root object.
+    Object* CreateObject(const std::string& name);
+
+    // Scenes.
+    void LoadScene(int buildIndex);     // at the end of this frame
+    int ActiveSceneIndex() const { return activeScene_; }
+    // Listener called after each scene load with the new build index; returns an id.
+    int AddSceneLoaded(std::function<void(int)> fn);
+    void RemoveSceneLoaded(int id);
+
+    // Ask the app to quit.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    KeyValueStore& Store() const { return *config_.store; }
+    const AppConfig& Config() const { return config_; }
+    // The draw list of the last frame.
+    const DrawList& LastDrawList() const { return *drawList_; }
+    // Whether the last frame's draw list differed from the one before.
+    bool DrawListChanged() const { return drawChanged_; }
+    // Build the draw list now (also done at the end of every Step).
+    void Render();
+
+    // Internal: root list management for Object.
+    void AddRoot(std::unique_ptr<Object> obj, int index = -1);
+    std::unique_ptr<Object> TakeRoot(Object* obj);
+    void QueueDestroy(Object* obj);
+    void QueueDestroy(Component* c);
+
+private:
+    void LoadSceneNow(int buildIndex);
+    void RunStarts();
+    void RunUpdates();
+    void EndOfFrame();
+    void DeliverHostMessages();
+
+    AppConfig config_;
+    std::vector<std::unique_ptr<Object>> roots_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    bool quitRequested_ = false;
+    std::vector<std::pair<int, std::function<void(int)>>> sceneLoaded_;
+    int nextListenerId_ = 1;
+    std::unique_ptr<DrawList> drawList_;
+    bool drawChanged_ = true;
+};
+
+// Unity-style access to scenes from components.
+struct SceneManager {
+    // Load the scene with this build index at the end of the frame.
+    static void LoadScene(int buildIndex) { App::Current().LoadScene(buildIndex); }
+    // Build index of the active scene.
+    static int ActiveSceneIndex() { return App::Current().ActiveSceneIndex(); }
+};
+
+}  // namespace eng

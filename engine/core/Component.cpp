@@ -1,0 +1,68 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Object.h"
+#include "engine/seq/Sequence.h"
+
+namespace eng {
+
+Component::Component() = default;
+
+Component::~Component() {
+    Expire();
+    DestroySequences();
+}
+
+RectTransform& Component::rect() const { return owner_->rect; }
+
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (owner_ && awoken_ && owner_->ActiveInHierarchy()) {
+        if (e) OnEnable();
+        else OnDisable();
+    }
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+
+SequenceHandle Component::StartSequence(Sequence seq) {
+    auto state = std::make_shared<SequenceState>();
+    auto h = seq.Release();
+    h.promise().state = state;
+    state->handle = h;
+    state->owner = this;
+    state->ownerName = owner_ ? owner_->Path() : std::string("?");
+    std::erase_if(sequences_, [](auto& s) { return s->Ended(); });
+    sequences_.push_back(state);
+    Sequences::Add(state);
+    state->Resume();
+    return SequenceHandle(state);
+}
+
+int Component::RunningSequences() const {
+    int n = 0;
+    for (auto& s : sequences_)
+        if (!s->Ended()) ++n;
+    return n;
+}
+
+void Component::DestroySequences() {
+    auto seqs = std::move(sequences_);
+    sequences_.clear();
+    for (auto& s : seqs) s->Kill();
+}
+
+void Component::RegisterHostMethod(const std::string& method, std::function<void(const std::string&)> fn) {
+    for (auto& m : hostMethods_)
+        if (m.first == method) { m.second = std::move(fn); return; }
+    hostMethods_.emplace_back(method, std::move(fn));
+}
+
+void Component::Destroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    App::Current().QueueDestroy(c);
+}
+
+}  // namespace eng

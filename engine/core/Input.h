@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class Key { Escape, Space, Return, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Other };
+
+// Parse "Escape", "Space", "Return" or a letter A to Z; false for anything else.
+bool ParseKey(const std::string& name, Key& out);
+
+// What the front end read for one frame.
+struct InputFrame {
+    Vec2 pointer;              // canvas pixels
+    bool pointerDown = false;  // primary button went down this frame
+    bool pointerUp = false;    // primary button went up this frame
+    bool pointerHeld = false;  // primary button is down
+    std::vector<Key> keysDown; // keys that went down this frame
+};
+
+// The input of the current frame, as components read it.
+class Input {
+public:
+    // Primary pointer button (0) went down in this frame.
+    static bool GetMouseButtonDown(int button);
+    // Primary pointer button went up in this frame.
+    static bool GetMouseButtonUp(int button);
+    // Primary pointer button is held.
+    static bool GetMouseButton(int button);
+    // Pointer position in canvas pixels (the canvas is the screen).
+    static Vec2 mousePosition();
+    // `key` went down in this frame.
+    static bool GetKeyDown(Key key);
+    // Some key went down in this frame.
+    static bool anyKeyDown();
+
+    // The front end hands over the next frame's input.
+    static void Set(const InputFrame& frame);
+    // Back to no input.
+    static void Reset();
+    static const InputFrame& Current();
+};
+
+}  // namespace eng

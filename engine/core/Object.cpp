@@ -1,0 +1,264 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/App.h"
+#include "engine/core/SceneError.h"
+
+namespace eng {
+
+Vec2 RectTransform::WorldScale() const {
+    Vec2 s = localScale;
+    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent())
+        s = {s.x * p->rect.localScale.x, s.y * p->rect.localScale.y};
+    return s;
+}
+
+float RectTransform::WorldRotation() const {
+    float r = localRotation;
+    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent()) r += p->rect.localRotation;
+    return r;
+}
+
+Vec2 RectTransform::Size() const {
+    if (!stretch) return sizeDelta;
+    Object* p = owner_ ? owner_->Parent() : nullptr;
+    Vec2 base = p ? p->rect.Size() : Vec2{0, 0};
+    return base + sizeDelta;
+}
+
+Vec2 RectTransform::WorldPosition() const {
+    Object* p = owner_ ? owner_->Parent() : nullptr;
+    if (!p) return anchoredPosition;
+    const Vec2 ps = p->rect.WorldScale();
+    const Vec2 local{anchoredPosition.x * ps.x, anchoredPosition.y * ps.y};
+    return p->rect.WorldPosition() + Rotate(local, p->rect.WorldRotation());
+}
+
+void RectTransform::SetWorldPosition(Vec2 w) {
+    Object* p = owner_ ? owner_->Parent() : nullptr;
+    if (!p) { anchoredPosition = w; return; }
+    const Vec2 ps = p->rect.WorldScale();
+    const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
+    anchoredPosition = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+}
+
+bool RectTransform::Contains(Vec2 p) const {
+    const Vec2 c = WorldPosition();
+    const Vec2 s = WorldScale();
+    const Vec2 size = Size();
+    const Vec2 local = Rotate(p - c, -WorldRotation());
+    const float hw = std::abs(size.x * s.x) / 2, hh = std::abs(size.y * s.y) / 2;
+    return local.x >= -hw && local.x <= hw && local.y >= -hh && local.y <= hh;
+}
+
+Object::Object(std::string n) : name(std::move(n)) { rect.owner_ = this; }
+
+Object::~Object() {
+    Expire();
+    children_.clear();
+    components_.clear();
+}
+
+bool Object::ActiveInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return inWorld_;
+}
+
+void Object::SetActive(bool active) {
+    if (active_ == active) return;
+    const bool was = ActiveInHierarchy();
+    active_ = active;
+    RefreshActive(was);
+}
+
+void Object::RefreshActive(bool wasActive) {
+    const bool now = ActiveInHierarchy();
+    if (now == wasActive) return;
+    // Snapshot: a callback may add components or children.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : components_) comps.emplace_back(c.get());
+    std::vector<Ref<Object>> kids;
+    for (auto& k : children_) kids.emplace_back(k.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c) continue;
+        if (now) {
+            if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+            if (c && r && c->enabled_ && ActiveInHierarchy()) c->OnEnable();
+        } else if (c->awoken_ && c->enabled_) {
+            c->OnDisable();
+        }
+    }
+    for (auto& k : kids)
+        if (Object* o = k.get(); o && o->parent_ == this && o->active_) o->RefreshActive(wasActive);
+}
+
+void Object::EnterWorld() {
+    inWorld_ = true;
+    for (auto& k : children_) k->EnterWorld();
+}
+
+Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
+    Object* raw = obj.get();
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        App::Current().AddRoot(std::move(obj));
+    }
+    if (!parent || parent->inWorld_) {
+        // Bring the subtree to life: inactive parts wake when first activated.
+        std::vector<Object*> stack{raw};
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            o->inWorld_ = true;
+            for (auto& k : o->children_) stack.push_back(k.get());
+        }
+        if (raw->ActiveInHierarchy()) {
+            raw->inWorld_ = true;
+            // RefreshActive compares with "was inactive".
+            raw->RefreshActive(false);
+        }
+    }
+    return raw;
+}
+
+std::unique_ptr<Object> Object::Detach() {
+    if (parent_) {
+        auto& sib = parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+        std::unique_ptr<Object> self = std::move(*it);
+        sib.erase(it);
+        parent_ = nullptr;
+        return self;
+    }
+    if (App::HasCurrent()) return App::Current().TakeRoot(this);
+    return nullptr;
+}
+
+void Object::SetParent(Object* parent, bool worldPositionStays) {
+    if (parent == parent_ && (parent || !inWorld_)) {
+        // Same parent: Unity moves it to the end of the children.
+        if (parent) SetSiblingIndex(parent->ChildCount() - 1);
+        return;
+    }
+    for (Object* p = parent; p; p = p->parent_)
+        if (p == this) throw std::logic_error("SetParent: " + name + " cannot go below itself");
+    const Vec2 world = rect.WorldPosition();
+    const bool was = ActiveInHierarchy();
+    std::unique_ptr<Object> self = Detach();
+    if (!self) throw std::logic_error("SetParent: " + name + " is not owned");
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(std::move(self));
+    } else {
+        App::Current().AddRoot(std::move(self));
+    }
+    if (worldPositionStays) rect.SetWorldPosition(world);
+    RefreshActive(was);
+}
+
+Object* Object::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[index].get();
+}
+
+Object* Object::FindChild(const std::string& childName) const {
+    for (auto& c : children_)
+        if (c->name == childName && !c->destroyPending_) return c.get();
+    return nullptr;
+}
+
+Object* Object::Find(const std::string& path) const {
+    const Object* cur = this;
+    size_t start = 0;
+    while (cur && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) cur = cur->FindChild(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Object*>(cur);
+}
+
+Object& Object::FindOrThrow(const std::string& path) const {
+    Object* o = Find(path);
+    if (!o) throw SceneError("scene object " + Path() + " has no child " + path);
+    return *o;
+}
+
+int Object::SiblingIndex() const {
+    if (parent_) {
+        auto& s = parent_->children_;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i].get() == this) return int(i);
+        return -1;
+    }
+    if (!App::HasCurrent()) return -1;
+    auto& r = App::Current().Roots();
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i].get() == this) return int(i);
+    return -1;
+}
+
+void Object::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    int cur = SiblingIndex();
+    index = std::clamp(index, 0, int(s.size()) - 1);
+    if (cur < 0 || cur == index) return;
+    auto self = std::move(s[cur]);
+    s.erase(s.begin() + cur);
+    s.insert(s.begin() + index, std::move(self));
+}
+
+std::string Object::Path() const {
+    std::string p = name;
+    for (Object* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    return p;
+}
+
+Component* Object::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    if (ActiveInHierarchy()) {
+        Ref<Component> alive(raw);
+        raw->awoken_ = true;
+        raw->Awake();
+        if (alive && raw->enabled_ && ActiveInHierarchy()) raw->OnEnable();
+    }
+    return raw;
+}
+
+void Object::Destroy(Object* obj) {
+    if (!obj || obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    App::Current().QueueDestroy(obj);
+}
+
+void Object::DestroyNow() {
+    const bool active = ActiveInHierarchy();
+    struct Teardown {
+        static void Run(Object& o, bool active) {
+            for (auto& c : o.components_)
+                if (active && c->awoken_ && c->enabled_) c->OnDisable();
+            for (auto& k : o.children_) Run(*k, active && k->active_);
+            for (auto& c : o.components_) {
+                if (c->awoken_) c->OnDestroy();
+                c->DestroySequences();
+            }
+            o.inWorld_ = false;
+        }
+    };
+    Teardown::Run(*this, active);
+    std::unique_ptr<Object> self = Detach();
+    self.reset();
+}
+
+}  // namespace eng

@@ -1,0 +1,155 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace eng {
+
+class Object;
+class Component;
+
+// Where an object sits: its centre relative to its parent's centre, its size,
+// scale and rotation. A stretched rect takes its parent's size plus sizeDelta.
+class RectTransform {
+public:
+    Vec2 anchoredPosition;          // centre offset from the parent's centre
+    Vec2 sizeDelta{100, 100};       // size, or growth over the parent's size when stretched
+    Vec2 localScale{1, 1};
+    float localRotation = 0;        // degrees, clockwise on screen
+    bool stretch = false;
+
+    // Centre in canvas pixels.
+    Vec2 WorldPosition() const;
+    // Move so the centre lands on `p` (canvas pixels).
+    void SetWorldPosition(Vec2 p);
+    // Own size, before any scale.
+    Vec2 Size() const;
+    // Scale with every parent's scale applied.
+    Vec2 WorldScale() const;
+    // Rotation with every parent's rotation added.
+    float WorldRotation() const;
+    // True when the canvas point `p` lies inside the drawn rect.
+    bool Contains(Vec2 p) const;
+
+private:
+    friend class Object;
+    Object* owner_ = nullptr;
+};
+
+// A node of the scene: name, active flag, parent, ordered children, a rect
+// and components.
+class Object : public Lifetime {
+public:
+    explicit Object(std::string name = "Object");
+    ~Object() override;
+
+    std::string name;
+    RectTransform rect;
+    // Survives scene loads (set with App::DontDestroyOnLoad).
+    bool keepOnLoad = false;
+
+    // Own active flag.
+    bool activeSelf() const { return active_; }
+    // Active and every parent active, and part of the loaded world.
+    bool ActiveInHierarchy() const;
+    // Switch the own active flag; enable/disable calls follow.
+    void SetActive(bool active);
+
+    Object* Parent() const { return parent_; }
+    // Move under `parent` (nullptr: a root of the scene), at the end of its
+    // children; keep the world position unless told otherwise.
+    void SetParent(Object* parent, bool worldPositionStays = true);
+    int ChildCount() const { return int(children_.size()); }
+    // Child at `index`, or nullptr.
+    Object* GetChild(int index) const;
+    // First direct child called `childName`, or nullptr.
+    Object* FindChild(const std::string& childName) const;
+    // Descendant by a path of child names "A/B/C"; nullptr when some step is missing.
+    Object* Find(const std::string& path) const;
+    // Like Find, but a missing step throws a scene error naming the path.
+    Object& FindOrThrow(const std::string& path) const;
+    int SiblingIndex() const;
+    // Move to `index` among the siblings.
+    void SetSiblingIndex(int index);
+    // Path from the root: "Canvas/Panel_Text/Image_TextBG".
+    std::string Path() const;
+    // Part of the loaded world (false for a template being built).
+    bool InWorld() const { return inWorld_; }
+    // Destroy has been asked for and the end of the frame has not come yet.
+    bool DestroyPending() const { return destroyPending_; }
+
+    // First component of type T on this object.
+    template <class T> T* GetComponent() const;
+    // First component of type T on this object or below (inactive ones only when asked).
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every component of type T on this object and below.
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Add a component; its set-up runs at once when the object is active.
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    Component* AddComponent(std::unique_ptr<Component> c);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
+
+    // Attach a freshly built object below `parent` (nullptr: scene root) and
+    // bring it to life.
+    static Object* Attach(std::unique_ptr<Object> obj, Object* parent);
+    // Ask for `obj` to go at the end of the frame.
+    static void Destroy(Object* obj);
+
+private:
+    friend class App;
+    friend class Component;
+    void EnterWorld();
+    void RefreshActive(bool wasActive);
+    void DestroyNow();
+    std::unique_ptr<Object> Detach();
+
+    bool active_ = true;
+    bool inWorld_ = false;
+    bool destroyPending_ = false;
+    Object* parent_ = nullptr;
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng
+
+#include "engine/core/Component.h"
+
+namespace eng {
+
+template <class T> T* Object::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) return t;
+    return nullptr;
+}
+
+template <class T> T* Object::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) out.push_back(t);
+    for (auto& ch : children_) {
+        auto sub = ch->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <class T, class... Args> T* Object::AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+}  // namespace eng

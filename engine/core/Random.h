@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+// The run's random source. Draws are our own arithmetic on a fixed
+// generator, so a seed gives the same game on every standard library.
+class Random {
+public:
+    // Restart the sequence from `seed`.
+    static void InitState(uint64_t seed);
+    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // Real in [min, max], both ends included.
+    static float Range(float minInclusive, float maxInclusive);
+    // Real in [0, 1], both ends included.
+    static float Value();
+    // The raw 32-bit draw beneath the others.
+    static uint32_t Next();
+};
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#include "engine/host/Host.h"
+
+#include <exception>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+std::shared_ptr<HostActivity>& Current() {
+    static std::shared_ptr<HostActivity> host;
+    return host;
+}
+struct Message {
+    std::string object, method, arg;
+};
+std::vector<Message>& Queue() {
+    static std::vector<Message> q;
+    return q;
+}
+template <class F>
+void Guarded(const std::string& method, F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Write("host request " + method + " failed: " + e.what());
+    } catch (...) {
+        Log::Write("host request " + method + " failed");
+    }
+}
+}  // namespace
+
+void Host::Set(std::shared_ptr<HostActivity> host) { Current() = std::move(host); }
+HostActivity* Host::Get() { return Current().get(); }
+
+void Host::Call(const std::string& method) {
+    if (auto h = Current()) Guarded(method, [&] { h->Call(method); });
+}
+
+void Host::Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) {
+    if (auto h = Current()) Guarded(method, [&] { h->Call(method, a, b, c); });
+}
+
+void HostMessages::Send(const std::string& object, const std::string& method, const std::string& arg) {
+    Queue().push_back({object, method, arg});
+}
+
+void HostMessages::Deliver(App& app) {
+    auto q = std::move(Queue());
+    Queue().clear();
+    for (auto& m : q) {
+        Object* obj = app.FindByName(m.object);
+        std::function<void(const std::string&)> fn;
+        if (obj)
+            for (auto& c : obj->Components())
+                for (auto& hm : c->HostMethods())
+                    if (hm.first == m.method && !fn) fn = hm.second;
+        if (!fn) {
+            Log::Write("host message dropped: " + m.object + "." + m.method + (obj ? " (not host-callable)" : " (no such object)"));
+            continue;
+        }
+        fn(m.arg);
+    }
+}
+
+void HostMessages::Reset() { Queue().clear(); }
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class App;
+
+// The publisher's activity around the game: it takes named requests and
+// never fails towards the game.
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+    // A request without arguments.
+    virtual void Call(const std::string& method) = 0;
+    // A request with three strings.
+    virtual void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) = 0;
+};
+
+// Keeps every request, as "NAME" or "NAME(a,b,c)" (tests and the scenario runner).
+class RecordingHost : public HostActivity {
+public:
+    void Call(const std::string& method) override { requests.push_back(method); }
+    void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override {
+        requests.push_back(method + "(" + a + "," + b + "," + c + ")");
+    }
+    std::vector<std::string> requests;
+};
+
+// How the game reaches the host: errors in a request are caught and logged.
+class Host {
+public:
+    // Use `host` for requests (nullptr: requests do nothing).
+    static void Set(std::shared_ptr<HostActivity> host);
+    static HostActivity* Get();
+    // Send a request without arguments.
+    static void Call(const std::string& method);
+    // Send a request with three strings.
+    static void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c);
+};
+
+// Callbacks from the host: object name, method name, one string. Queued and
+// delivered at the start of the next frame to host-callable methods only.
+class HostMessages {
+public:
+    // Queue a callback (any thread is not supported: call from the frame loop's thread).
+    static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
+    // Deliver every queued callback; unknown targets are dropped with a log line.
+    static void Deliver(App& app);
+    // Drop whatever is queued.
+    static void Reset();
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+class App;
+class Object;
+
+// One thing to draw, in canvas pixels. A front end draws these in order.
+struct DrawItem {
+    enum class Kind { Image, Text };
+    Kind kind = Kind::Image;
+    const Object* object = nullptr;  // valid during the frame it was built; not compared
+    std::string sprite;              // images: sprite name, empty for a plain rect
+    Color color;
+    Vec2 center;
+    Vec2 size;                       // after scale
+    float rotation = 0;              // degrees
+    float fillAmount = 1;
+    bool preserveAspect = false;
+    bool raycast = false;
+    std::string text;                // texts
+    int fontSize = 0;                // after scale
+    TextAlign align = TextAlign::MiddleCenter;
+
+    bool operator==(const DrawItem& o) const;
+};
+
+// What the scene shows this frame, front-end neutral.
+struct DrawList {
+    std::vector<DrawItem> items;
+    bool operator==(const DrawList& o) const { return items == o.items; }
+    // Every enabled image and text of the active objects, in hierarchy order.
+    static DrawList Build(const App& app);
+};
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+#include "engine/seq/Sequence.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+namespace {
+std::vector<std::weak_ptr<SequenceState>>& All() {
+    static std::vector<std::weak_ptr<SequenceState>> all;
+    return all;
+}
+std::exception_ptr& Pending() {
+    static std::exception_ptr pending;
+    return pending;
+}
+std::string& PendingOwner() {
+    static std::string owner;
+    return owner;
+}
+// Waits of a float number of seconds land on frame boundaries that double
+// arithmetic may miss by a hair.
+constexpr double kEpsilon = 1e-5;
+}  // namespace
+
+bool SequenceState::Ready() const {
+    if (Ended() || !handle) return false;
+    if (waitingTime) return Time::frameCount > waitFrame && Time::timeExact + kEpsilon >= resumeAt;
+    if (awaited) return awaited->Ended();
+    return false;
+}
+
+void SequenceState::Resume() {
+    waitingTime = false;
+    awaited.reset();
+    handle.resume();
+    Sequences::RethrowPending();
+}
+
+void SequenceState::Kill() {
+    if (handle && !done) killed = true;
+    if (handle) {
+        auto h = handle;
+        handle = {};
+        h.destroy();
+    }
+    awaited.reset();
+}
+
+SequenceState::~SequenceState() {
+    if (handle) handle.destroy();
+}
+
+coro::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto state = h.promise().state;
+    if (!state) return coro::noop_coroutine();
+    state->done = true;
+    if (Pending()) return coro::noop_coroutine();
+    // The sequence that awaited this one goes on in the same frame.
+    if (auto w = state->waiter.lock(); w && w->handle && !w->Ended() && w->awaited == state) {
+        w->awaited.reset();
+        return w->handle;
+    }
+    return coro::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    Pending() = std::current_exception();
+    PendingOwner() = state ? state->ownerName : std::string("?");
+}
+
+void SequenceHandle::await_suspend(Sequence::Handle h) noexcept {
+    auto& me = h.promise().state;
+    me->awaited = state_;
+    state_->waiter = me;
+}
+
+void Wait::await_suspend(Sequence::Handle h) noexcept {
+    auto& me = h.promise().state;
+    me->waitingTime = true;
+    me->resumeAt = Time::timeExact + double(seconds);
+    me->waitFrame = Time::frameCount;
+}
+
+void Sequences::Add(const std::shared_ptr<SequenceState>& s) { All().push_back(s); }
+
+void Sequences::ResumeReady() {
+    auto& all = All();
+    // Index loop: sequences started while resuming are appended and waited for next frame.
+    for (size_t i = 0; i < all.size(); ++i) {
+        auto s = all[i].lock();
+        if (s && s->Ready()) s->Resume();
+    }
+    std::erase_if(all, [](const std::weak_ptr<SequenceState>& w) {
+        auto s = w.lock();
+        return !s || s->Ended();
+    });
+}
+
+void Sequences::RethrowPending() {
+    if (auto e = Pending()) {
+        Pending() = nullptr;
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            Log::Write("sequence on " + PendingOwner() + " failed: " + ex.what());
+        } catch (...) {
+            Log::Write("sequence on " + PendingOwner() + " failed");
+        }
+        std::rethrow_exception(e);
+    }
+}
+
+void Sequences::Reset() {
+    All().clear();
+    Pending() = nullptr;
+}
+
+int Sequences::Running() {
+    int n = 0;
+    for (auto& w : All())
+        if (auto s = w.lock(); s && !s->Ended()) ++n;
+    return n;
+}
+
+}  // namespace eng

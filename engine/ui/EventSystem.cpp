@@ -1,0 +1,117 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+namespace {
+Ref<Object> selected;
+Ref<Object> pressed;
+std::vector<Ref<Object>> hovered;
+
+template <class H>
+bool Has(const Object& o) {
+    for (auto& c : o.Components())
+        if (dynamic_cast<H*>(c.get()) && c->enabled() && !c->DestroyPending()) return true;
+    return false;
+}
+
+template <class H, class F>
+void Each(Object& o, F f) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o.Components())
+        if (dynamic_cast<H*>(c.get()) && c->enabled()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (auto* c = r.get()) f(*dynamic_cast<H*>(c));
+}
+
+bool TakesPress(const Object& o) {
+    return Has<IPointerDownHandler>(o) || o.GetComponent<Selectable>() != nullptr;
+}
+
+// The nearest object at or above `o` that takes presses.
+Object* PressTarget(Object* o) {
+    for (; o; o = o->Parent())
+        if (TakesPress(*o)) return o;
+    return nullptr;
+}
+
+Object* ClickTarget(Object* o) {
+    for (; o; o = o->Parent())
+        if (o->GetComponent<Button>()) return o;
+    return nullptr;
+}
+
+void CollectGraphics(Object& o, std::vector<Graphic*>& out) {
+    if (!o.activeSelf() || o.DestroyPending()) return;
+    for (auto& c : o.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->DestroyPending()) out.push_back(g);
+    for (auto& k : o.Children()) CollectGraphics(*k, out);
+}
+}  // namespace
+
+Graphic* EventSystem::HitTest(Vec2 p) {
+    std::vector<Graphic*> order;
+    for (auto& r : App::Current().Roots()) CollectGraphics(*r, order);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget) continue;
+        if (g->object().rect.Contains(p)) return g;
+    }
+    return nullptr;
+}
+
+void EventSystem::Process() {
+    const InputFrame& in = Input::Current();
+    Graphic* hit = HitTest(in.pointer);
+    Object* over = hit ? &hit->object() : nullptr;
+    PointerEvent ev{in.pointer};
+
+    // Hover: every object from the hit up to its root is under the pointer.
+    std::vector<Ref<Object>> chain;
+    for (Object* o = over; o; o = o->Parent()) chain.emplace_back(o);
+    auto contains = [](const std::vector<Ref<Object>>& v, Object* o) {
+        return std::any_of(v.begin(), v.end(), [o](const Ref<Object>& r) { return r.get() == o; });
+    };
+    auto old = hovered;
+    hovered = chain;
+    for (auto& r : old)
+        if (Object* o = r.get(); o && !contains(chain, o))
+            Each<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(ev); });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (Object* o = it->get(); o && !contains(old, o))
+            Each<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(ev); });
+
+    if (in.pointerDown) {
+        Object* target = PressTarget(over);
+        pressed = target;
+        if (target && target->GetComponent<Selectable>()) {
+            auto* s = target->GetComponent<Selectable>();
+            selected = s->interactable ? target : nullptr;
+        } else {
+            selected = nullptr;
+        }
+        if (target) Each<IPointerDownHandler>(*target, [&](IPointerDownHandler& h) { h.OnPointerDown(ev); });
+    }
+    if (in.pointerUp) {
+        Object* p = pressed.get();
+        pressed.reset();
+        if (p && ClickTarget(over) == p) {
+            auto* b = p->GetComponent<Button>();
+            if (b && b->interactable && b->enabled() && p->ActiveInHierarchy()) b->onClick.Invoke();
+        }
+    }
+}
+
+Object* EventSystem::currentSelectedGameObject() { return selected.get(); }
+void EventSystem::SetSelectedGameObject(Object* obj) { selected = obj; }
+void EventSystem::Reset() {
+    selected.reset();
+    pressed.reset();
+    hovered.clear();
+}
+
+}  // namespace eng

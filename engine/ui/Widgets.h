@@ -1,0 +1,96 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// Something drawn in the rect: an image or a text. It can take pointer hits.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+};
+
+// A picture by sprite name; an empty name draws a plain rect in `color`.
+class Image : public Graphic {
+public:
+    std::string sprite;
+    bool preserveAspect = false;
+    // Share of the picture shown, cut from the right (bars).
+    float fillAmount = 1;
+};
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Text in the rect, wrapped to its width.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; color = {0.15f, 0.1f, 0.1f, 1}; }
+    std::string text;
+    int fontSize = 48;
+    TextAlign alignment = TextAlign::MiddleCenter;
+};
+
+// Listeners without arguments; safe to change while they run.
+class Event {
+public:
+    // Add `fn`; returns an id.
+    int AddListener(std::function<void()> fn) {
+        listeners_.emplace_back(next_, std::move(fn));
+        return next_++;
+    }
+    // Remove the listener with `id`.
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int ListenerCount() const { return int(listeners_.size()); }
+    // Call every listener (a copy, so listeners may change the list).
+    void Invoke() const {
+        auto copy = listeners_;
+        for (auto& l : copy) l.second();
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int next_ = 1;
+};
+
+// Marks an object the event system can select (a press on it selects it).
+class Selectable : public Component {
+public:
+    bool interactable = true;
+};
+
+// A selectable that calls its click listeners on a release over itself.
+class Button : public Selectable {
+public:
+    Event onClick;
+};
+
+struct PointerEvent {
+    Vec2 position;
+};
+
+// Press handler: the nearest one at or above the hit widget takes the press.
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& e) = 0;
+};
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(const PointerEvent& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEvent& e) = 0;
+};
+
+}  // namespace eng

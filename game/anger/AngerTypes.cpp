@@ -1,0 +1,9 @@
+#include "game/Game.h"
+
+namespace game {
+
+void RegisterAngerTypes() {}
+
+void ResetAngerStatics() {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/Game.h"
+
+namespace game {
+
+void RegisterPropsTypes() {}
+
+void ResetPropsStatics() {}
+
+}  // namespace game

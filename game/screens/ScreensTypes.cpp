@@ -1,0 +1,9 @@
+#include "game/Game.h"
+
+namespace game {
+
+void RegisterScreensTypes() {}
+
+void ResetScreensStatics() {}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/Game.h"
+
+namespace game {
+
+void RegisterStateTypes() {}
+
+void ResetStateStatics() {}
+
+}  // namespace game

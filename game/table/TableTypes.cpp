@@ -1,0 +1,9 @@
+#include "game/Game.h"
+
+namespace game {
+
+void RegisterTableTypes() {}
+
+void ResetTableStatics() {}
+
+}  // namespace game
