@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Sequence.h"
+
+namespace game {
+
+// The six endings. Lives on the kept object "GameOver"; refreshes its play
+// scene references each time the play scene is loaded.
+class GameOver : public eng::Component {
+public:
+    eng::Ref<eng::Object> canvas;
+    eng::Ref<eng::Object> panel_anger;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void SceneLoaded(int buildIndex);
+    void InitUI();
+    eng::Sequence InitEnd1();
+    eng::Sequence InitEnd2();
+    eng::Sequence InitEnd3();
+    void InitEnd4();
+    eng::Sequence InitEnd5();
+    eng::Sequence InitEnd6();
+
+private:
+    int sceneLoadedId_ = 0;
+};
+
+}  // namespace game

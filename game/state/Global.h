@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// The prop counts by prop index: 0 scissors, 1 flashlight, 2 radio, 3 candy,
+// 4 knife, 5 card. Shared: the prop bar holds the same array.
+using PropsArray = std::shared_ptr<std::array<int32_t, 6>>;
+
+// The player's lasting progress, loaded from the store once per run when the
+// "Global" object is created.
+class Global : public eng::Component {
+public:
+    static inline PropsArray propsCount = std::make_shared<std::array<int32_t, 6>>();
+    static inline int32_t anger = 0;
+
+    void Awake() override;
+
+    static void LoadData();
+    static int32_t GetPointsAll();
+    static void ReducePointsAll(int32_t price);
+    static void AddPointsAll(int32_t points);
+    // `count` is a shop slot index.
+    static void AddPropsCount(int32_t count);
+    // Shop slot index to prop index.
+    static int32_t SwitchCount(int32_t count);
+    static void SavePoints();
+    static void SaveAnger();
+    static void SaveProps();
+
+    // Back to a fresh launch (new app run).
+    static void ResetStatics();
+
+private:
+    static inline int32_t pointsAll = 0;
+};
+
+// The level being played: 0 to 5 ordinary, 6 the boss level. Loaded lazily
+// from "level" at the first use in a run.
+class BattleLevel {
+public:
+    // The level (loads it on first use in the run).
+    static int32_t& currentLevel();
+    // currentLevel += 1, then store "level".
+    static void SaveLevel();
+
+    // The level schedule: starts the current level's greeting on `component`.
+    static void LevelLoad(eng::Component& component);
+    static void LevelLoad0(eng::Component& component);
+    static void LevelLoad1(eng::Component& component);
+    static void LevelLoad2(eng::Component& component);
+    static void LevelLoad3(eng::Component& component);
+    static void LevelLoad4(eng::Component& component);
+    static void LevelLoad5(eng::Component& component);
+    static void LevelLoad6(eng::Component& component);
+    static void Level1Set();
+    static void Level2Set();
+    static void Level3Set();
+    static void Level4Set();
+    static void Level5Set();
+
+    static void ResetStatics();
+
+private:
+    static inline bool loaded = false;
+    static inline int32_t level = 0;
+};
+
+}  // namespace game
