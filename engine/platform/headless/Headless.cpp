@@ -1,0 +1,109 @@
+#include "engine/platform/headless/Headless.h"
+
+#include <stdexcept>
+
+#include "engine/core/Time.h"
+
+namespace eng {
+
+void Headless::Step(InputFrame in) {
+    in.pointer = pointer_;
+    in.pointerHeld = held_;
+    app_.Step(dt_, in);
+}
+
+void Headless::Frame() { Step({}); }
+
+void Headless::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void Headless::WaitSeconds(float seconds) {
+    const double end = Time::timeExact + double(seconds) - 1e-6;
+    do {
+        Frame();
+    } while (Time::timeExact < end && Time::timeScale > 0);
+    // A frozen clock would never get there: run real time instead of hanging.
+    while (Time::timeExact < end) {
+        double real = 0;
+        while (Time::timeScale == 0 && real < 60) {
+            Frame();
+            real += dt_;
+        }
+        if (Time::timeScale == 0) break;
+        Frame();
+    }
+}
+
+void Headless::WaitReal(float seconds) {
+    const double end = Time::unscaledTime + double(seconds) - 1e-6;
+    do {
+        Frame();
+    } while (Time::unscaledTime < end);
+}
+
+bool Headless::RunUntil(const std::function<bool()>& done, float maxRealSeconds) {
+    const double end = Time::unscaledTime + double(maxRealSeconds);
+    while (!done()) {
+        if (Time::unscaledTime >= end) return false;
+        Frame();
+    }
+    return true;
+}
+
+Object& Headless::At(const std::string& path) const {
+    Object* o = app_.FindPath(path);
+    if (!o) throw std::runtime_error("no object at " + path);
+    return *o;
+}
+
+void Headless::Tap(const std::string& path) {
+    Down(path);
+    Up(path);
+}
+
+void Headless::Down(const std::string& path) {
+    pointer_ = At(path).rect.WorldPosition();
+    InputFrame in;
+    in.pointerDown = true;
+    held_ = true;
+    Step(in);
+}
+
+void Headless::Up(const std::string& path) {
+    pointer_ = At(path).rect.WorldPosition();
+    InputFrame in;
+    in.pointerUp = true;
+    held_ = false;
+    Step(in);
+}
+
+void Headless::Hover(const std::string& path) {
+    pointer_ = At(path).rect.WorldPosition();
+    Frame();
+}
+
+void Headless::Point(Vec2 p) {
+    pointer_ = p;
+    Frame();
+}
+
+void Headless::TapAt(Vec2 p) {
+    pointer_ = p;
+    InputFrame down;
+    down.pointerDown = true;
+    held_ = true;
+    Step(down);
+    InputFrame up;
+    up.pointerUp = true;
+    held_ = false;
+    Step(up);
+}
+
+void Headless::PressKey(Key key) {
+    InputFrame in;
+    in.keysDown.push_back(key);
+    Step(in);
+}
+
+}  // namespace eng
