@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "game/Game.h"
+
+namespace {
+
+using nlohmann::json;
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return json::parse(ss.str());
+}
+
+// Every sprite an authored Image shows, and every name in sprite-list fields.
+void CollectSprites(const json& obj, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {
+    if (!obj.is_object()) return;
+    const std::string here = path + "/" + obj.value("name", "?");
+    if (obj.contains("components"))
+        for (auto& c : obj["components"]) {
+            if (c.value("type", "") == "Image" && c.contains("sprite") && c["sprite"].is_string() &&
+                !c["sprite"].get<std::string>().empty())
+                out.emplace_back(here, c["sprite"].get<std::string>());
+            for (auto& [k, v] : c.items()) {
+                const bool spriteList = k.find("prite") != std::string::npos || k.find("IMG") != std::string::npos;
+                if (spriteList && v.is_array())
+                    for (auto& e : v)
+                        if (e.is_string() && !e.get<std::string>().empty()) out.emplace_back(here + "." + k, e.get<std::string>());
+            }
+        }
+    if (obj.contains("children"))
+        for (auto& k : obj["children"]) CollectSprites(k, here, out);
+}
+
+TEST(AuthoredAssets, EverySceneSpriteHasAPictureInTheCatalogue) {
+    const std::string assets = game::DefaultAssetsDir();
+    const auto catalogue = eng::SpriteCatalogue::Load(assets);
+    const json build = ReadJson(assets + "/scenes/build.json");
+    for (auto& scene : build) {
+        const std::string file = assets + "/" + scene.get<std::string>();
+        std::ifstream probe(file);
+        if (!probe) continue;  // scenes land one by one
+        const json doc = ReadJson(file);
+        std::vector<std::pair<std::string, std::string>> used;
+        for (auto& o : doc["objects"]) CollectSprites(o, "", used);
+        if (doc.contains("templates"))
+            for (auto& [name, t] : doc["templates"].items()) CollectSprites(t, "templates", used);
+        for (auto& [where, sprite] : used)
+            EXPECT_TRUE(catalogue.Has(sprite)) << file << ": " << where << " shows \"" << sprite << "\", which sprites.json lacks";
+    }
+}
+
+TEST(AuthoredAssets, EveryScenesLoadsWithoutError) {
+    const std::string assets = game::DefaultAssetsDir();
+    eng::AppConfig config = game::MakeConfig(assets);
+    for (size_t i = 0; i < config.scenes.size(); ++i) {
+        std::ifstream probe(assets + "/" + config.scenes[i]);
+        if (!probe) continue;
+        eng::AppConfig c = game::MakeConfig(assets);
+        eng::App app(c);
+        EXPECT_NO_THROW(app.Begin(int(i))) << config.scenes[i];
+    }
+}
+
+}  // namespace
