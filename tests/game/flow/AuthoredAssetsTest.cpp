@@ -59,7 +59,7 @@ TEST(AuthoredAssets, EverySceneSpriteHasAPictureInTheCatalogue) {
     }
 }
 
-TEST(AuthoredAssets, EveryScenesLoadsWithoutError) {
+TEST(AuthoredAssets, EverySceneLoadsWithoutError) {
     const std::string assets = game::DefaultAssetsDir();
     eng::AppConfig config = game::MakeConfig(assets);
     for (size_t i = 0; i < config.scenes.size(); ++i) {
