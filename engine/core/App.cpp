@@ -167,21 +167,28 @@ void App::RunUpdates() {
 }
 
 void App::EndOfFrame() {
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
-    for (auto& r : comps) {
-        Component* c = r.get();
-        if (!c) continue;
-        Object& o = c->object();
-        if (c->awoken_ && c->enabled_ && o.ActiveInHierarchy()) c->OnDisable();
-        if (c->awoken_) c->OnDestroy();
-        c->DestroySequences();
-        std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
+    // An OnDestroy may ask for more destroys: they go in this same frame.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            Object& o = c->object();
+            if (c->awoken_ && c->enabled_ && o.ActiveInHierarchy()) c->OnDisable();
+            if (c->awoken_) c->OnDestroy();
+            c->DestroySequences();
+            std::unique_ptr<Component> gone;
+            for (auto& p : o.components_)
+                if (p.get() == c) gone = std::move(p);
+            std::erase_if(o.components_, [](auto& p) { return !p; });
+            gone.reset();
+        }
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& r : objs)
+            if (Object* o = r.get()) o->DestroyNow();
     }
-    auto objs = std::move(destroyObjects_);
-    destroyObjects_.clear();
-    for (auto& r : objs)
-        if (Object* o = r.get()) o->DestroyNow();
     if (pendingScene_ >= 0) {
         const int idx = pendingScene_;
         pendingScene_ = -1;

@@ -245,14 +245,21 @@ void Object::Destroy(Object* obj) {
 void Object::DestroyNow() {
     const bool active = ActiveInHierarchy();
     struct Teardown {
+        // Snapshots: OnDisable and OnDestroy may add components or children.
         static void Run(Object& o, bool active) {
-            for (auto& c : o.components_)
-                if (active && c->awoken_ && c->enabled_) c->OnDisable();
-            for (auto& k : o.children_) Run(*k, active && k->active_);
-            for (auto& c : o.components_) {
-                if (c->awoken_) c->OnDestroy();
-                c->DestroySequences();
-            }
+            std::vector<Ref<Component>> comps;
+            for (auto& c : o.components_) comps.emplace_back(c.get());
+            std::vector<Ref<Object>> kids;
+            for (auto& k : o.children_) kids.emplace_back(k.get());
+            for (auto& r : comps)
+                if (Component* c = r.get(); c && active && c->awoken_ && c->enabled_) c->OnDisable();
+            for (auto& k : kids)
+                if (Object* ch = k.get(); ch && ch->parent_ == &o) Run(*ch, active && ch->active_);
+            for (auto& r : comps)
+                if (Component* c = r.get()) {
+                    if (c->awoken_) c->OnDestroy();
+                    c->DestroySequences();
+                }
             o.inWorld_ = false;
         }
     };
