@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 // xoshiro128** : small, fast and fully specified.
@@ -38,13 +40,18 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(r % span));
 }
 
-float Random::Value() {
+float Random::UnitFromBits(uint32_t raw) {
     // 24 bits spread over [0, 1] with both ends reachable.
-    return float(Next() >> 8) / float((1u << 24) - 1);
+    return float(raw >> 8) / float((1u << 24) - 1);
 }
 
+float Random::Value() { return UnitFromBits(Next()); }
+
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    const float v = minInclusive + (maxInclusive - minInclusive) * Value();
+    // Rounding may step a hair past an end; the ends themselves are in range.
+    const float lo = std::min(minInclusive, maxInclusive), hi = std::max(minInclusive, maxInclusive);
+    return std::clamp(v, lo, hi);
 }
 
 }  // namespace eng

@@ -17,6 +17,8 @@ public:
     static float Value();
     // The raw 32-bit draw beneath the others.
     static uint32_t Next();
+    // How Value maps a raw draw onto [0, 1]: 0 gives 0, 0xFFFFFFFF gives 1.
+    static float UnitFromBits(uint32_t raw);
 };
 
 }  // namespace eng
