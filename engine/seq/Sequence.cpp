@@ -32,7 +32,9 @@ bool SequenceState::Ready() const {
 void SequenceState::Resume() {
     waitingTime = false;
     awaited.reset();
-    handle.resume();
+    // The frame may free itself (and clear `handle`) before resume() returns.
+    auto h = handle;
+    h.resume();
     Sequences::RethrowPending();
 }
 
@@ -54,6 +56,10 @@ coro::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcep
     auto state = h.promise().state;
     if (!state) return coro::noop_coroutine();
     state->done = true;
+    // The frame holds the state and the state the frame: free the frame now
+    // that it has ended, or a finished sequence would never be released.
+    state->handle = {};
+    h.destroy();
     if (Pending()) return coro::noop_coroutine();
     // The sequence that awaited this one goes on in the same frame.
     if (auto w = state->waiter.lock(); w && w->handle && !w->Ended() && w->awaited == state) {
