@@ -1,0 +1,163 @@
+#include <string>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Widgets.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+std::vector<std::string> events;
+
+// Takes presses itself, as a food lying on a dish does.
+class PressTaker : public Component, public IPointerDownHandler {
+public:
+    void OnPointerDown(const PointerEvent&) override { events.push_back("down:" + object().name); }
+};
+class Hover : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    void OnPointerEnter(const PointerEvent&) override { events.push_back("enter:" + object().name); }
+    void OnPointerExit(const PointerEvent&) override { events.push_back("exit:" + object().name); }
+};
+// Reads the selection in its Update, as game code does.
+class SelectionReader : public Component {
+public:
+    std::vector<std::string> seen;
+    void Update() override {
+        Object* s = EventSystem::currentSelectedGameObject();
+        seen.push_back(s ? s->name : "-");
+    }
+};
+
+// Dish (selectable, left), with a food on it that takes presses; an empty
+// dish (right); a glass cover over the right dish that takes no hits; a
+// button at the bottom and a second one beside it.
+const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 960], "size": [1080, 1920]}, "children": [
+  {"name": "Dish", "rect": {"pos": [-300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}],
+   "children": [{"name": "Food", "rect": {"size": [100, 100]}, "components": [{"type": "Image"}]}]},
+  {"name": "Empty", "rect": {"pos": [300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}]},
+  {"name": "Glass", "rect": {"pos": [300, 0], "size": [400, 400]}, "components": [{"type": "Image", "raycastTarget": false}]},
+  {"name": "Ok", "rect": {"pos": [-200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]},
+  {"name": "Other", "rect": {"pos": [200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
+
+const Vec2 kFood{240, 960}, kDishEdge{120, 960}, kEmpty{840, 960}, kNothing{540, 200}, kOk{340, 1560}, kOther{740, 1560};
+
+class EventSystemTest : public EngineTest {
+protected:
+    void SetUp() override {
+        events.clear();
+        Boot({kScene});
+        app->FindPath("Dish/Food")->AddComponent<PressTaker>();
+        reader = app->FindByName("Canvas")->AddComponent<SelectionReader>();
+        app->FindByName("Ok")->GetComponent<Button>()->onClick.AddListener([] { events.push_back("click:Ok"); });
+        app->FindByName("Other")->GetComponent<Button>()->onClick.AddListener([] { events.push_back("click:Other"); });
+        Step();
+    }
+    std::string Selected() const {
+        Object* s = EventSystem::currentSelectedGameObject();
+        return s ? s->name : "-";
+    }
+    SelectionReader* reader = nullptr;
+};
+}  // namespace
+
+TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
+    struct Case {
+        const char* what;
+        Vec2 at;
+        std::string selected;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"a food that takes the press, on a selectable dish", kFood, "-", {"down:Food"}},
+        {"the bare edge of the dish", kDishEdge, "Dish", {}},
+        {"an empty dish, through a glass that takes no hits", kEmpty, "Empty", {}},
+        {"nothing", kNothing, "-", {}},
+    };
+    for (const Case& c : cases) {
+        // Start each case from some other selection.
+        EventSystem::SetSelectedGameObject(app->FindByName("Other"));
+        events.clear();
+        reader->seen.clear();
+        Down(c.at);
+        EXPECT_EQ(Selected(), c.selected) << c.what;
+        // The selection is already visible to the updates of the press's own frame.
+        EXPECT_EQ(reader->seen, std::vector<std::string>{c.selected}) << c.what;
+        EXPECT_EQ(events, c.events) << c.what;
+        Up(c.at);
+    }
+}
+
+TEST_F(EventSystemTest, HitTestSkipsWidgetsThatTakeNoHits) {
+    Graphic* g = EventSystem::HitTest(kEmpty);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->object().name, "Empty");
+}
+
+TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton) {
+    struct Case {
+        const char* what;
+        Vec2 down, up;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"release over the button", kOk, kOk, {"click:Ok"}},
+        {"release over nothing", kOk, kNothing, {}},
+        {"release over another button", kOk, kOther, {}},
+        {"press elsewhere, release over the button", kNothing, kOk, {}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        Down(c.down);
+        Move(c.up);
+        Up(c.up);
+        EXPECT_EQ(events, c.events) << c.what;
+    }
+}
+
+TEST_F(EventSystemTest, NonInteractableButtonNeitherSelectsNorClicks) {
+    app->FindByName("Ok")->GetComponent<Button>()->interactable = false;
+    Down(kOk);
+    Up(kOk);
+    EXPECT_EQ(Selected(), "-");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(EventSystemTest, ListenersMayChangeWhileClicking) {
+    Button* ok = app->FindByName("Ok")->GetComponent<Button>();
+    ok->onClick.AddListener([ok] {
+        ok->onClick.RemoveAllListeners();
+        ok->onClick.AddListener([] { events.push_back("late"); });
+    });
+    Down(kOk);
+    Up(kOk);
+    EXPECT_EQ(events, (std::vector<std::string>{"click:Ok"}));
+    Down(kOk);
+    Up(kOk);
+    EXPECT_EQ(events, (std::vector<std::string>{"click:Ok", "late"}));
+}
+
+TEST_F(EventSystemTest, HoverEntersAndExitsAlongTheChain) {
+    app->FindByName("Dish")->AddComponent<Hover>();
+    app->FindPath("Dish/Food")->AddComponent<Hover>();
+    app->FindByName("Empty")->AddComponent<Hover>();
+    Move(kFood);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter:Dish", "enter:Food"}));
+    events.clear();
+    Move(kDishEdge);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit:Food"}));
+    events.clear();
+    Move(kDishEdge);
+    EXPECT_TRUE(events.empty());
+    Move(kEmpty);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit:Dish", "enter:Empty"}));
+}
+
+TEST_F(EventSystemTest, InactiveWidgetsTakeNoPress) {
+    app->FindPath("Dish/Food")->SetActive(false);
+    Down(kFood);
+    EXPECT_EQ(Selected(), "Dish");
+    EXPECT_TRUE(events.empty());
+}
