@@ -36,17 +36,18 @@ void Animator::Update() {
     // Transitions: the first that matches, in authored order.
     if (controller.contains("transitions") && controller["transitions"].is_array()) {
         for (auto& t : controller["transitions"]) {
+            if (!t.is_object()) continue;
             const std::string from = t.value("from", "Any");
             const std::string to = t.value("to", "");
             if (to.empty() || (from != "Any" && from != state_)) continue;
             bool take = false;
-            if (t.contains("trigger")) {
+            if (t.contains("trigger") && t["trigger"].is_string()) {
                 auto it = std::find(triggers_.begin(), triggers_.end(), t["trigger"].get<std::string>());
                 if (it != triggers_.end()) {
                     triggers_.erase(it);
                     take = true;
                 }
-            } else if (t.contains("bool")) {
+            } else if (t.contains("bool") && t["bool"].is_string()) {
                 take = GetBool(t["bool"].get<std::string>()) == t.value("value", true) && to != state_;
             }
             if (take) {
@@ -59,10 +60,11 @@ void Animator::Update() {
     stateTime_ += Time::deltaTime;
     const nlohmann::json* st = nullptr;
     if (controller.contains("states") && controller["states"].contains(state_)) st = &controller["states"][state_];
-    if (st && st->contains("clip")) {
+    if (st && st->is_object() && st->contains("clip") && (*st)["clip"].is_object()) {
         const auto& clip = (*st)["clip"];
         const float length = clip.value("length", 0.0f);
-        if (!clip.value("loop", false) && length > 0 && stateTime_ >= length && st->contains("next")) {
+        if (!clip.value("loop", false) && length > 0 && stateTime_ >= length && st->contains("next") &&
+            (*st)["next"].is_string()) {
             Apply();
             Enter((*st)["next"].get<std::string>());
             return;
@@ -75,9 +77,14 @@ namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 // The key pair around `t` and how far between them it lies.
+bool IsKey(const nlohmann::json& k) { return k.is_array() && k.size() == 2 && k[0].is_number(); }
+
 template <class F>
 void Sample(const nlohmann::json& keys, float t, F apply) {
+    // Malformed authored keys are skipped rather than read out of bounds.
     if (!keys.is_array() || keys.empty()) return;
+    for (auto& k : keys)
+        if (!IsKey(k)) return;
     size_t i = 0;
     while (i + 1 < keys.size() && keys[i + 1][0].get<float>() <= t) ++i;
     const auto& a = keys[i];
@@ -94,14 +101,15 @@ void Sample(const nlohmann::json& keys, float t, F apply) {
 void Animator::Apply() {
     if (!controller.is_object() || !controller.contains("states") || !controller["states"].contains(state_)) return;
     const auto& st = controller["states"][state_];
-    if (!st.contains("clip")) return;
+    if (!st.is_object() || !st.contains("clip") || !st["clip"].is_object()) return;
     const auto& clip = st["clip"];
     const float length = clip.value("length", 0.0f);
     float t = stateTime_;
     if (clip.value("loop", false) && length > 0) t = std::fmod(t, length);
     else if (length > 0) t = std::min(t, length);
-    if (!clip.contains("tracks")) return;
+    if (!clip.contains("tracks") || !clip["tracks"].is_array()) return;
     for (auto& track : clip["tracks"]) {
+        if (!track.is_object() || !track.contains("keys")) continue;
         const std::string target = track.value("target", "");
         Object* o = target.empty() ? &object() : object().Find(target);
         if (!o) continue;
