@@ -1,0 +1,109 @@
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/Widgets.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+// Idle loops a bob of one second; Eat (on a trigger) plays once for half a
+// second and goes back to Idle; Angry holds while the bool is set.
+const char* kScene = R"({"objects": [{"name": "Face", "components": [{"type": "Image", "sprite": "idle"},
+  {"type": "Animator", "controller": {
+    "default": "Idle",
+    "states": {
+      "Idle": {"clip": {"length": 1, "loop": true, "tracks": [
+        {"property": "position", "keys": [[0, [0, 0]], [1, [0, 100]]]},
+        {"property": "sprite", "keys": [[0, "idle"]]}]}},
+      "Eat": {"next": "Idle", "clip": {"length": 0.5, "tracks": [
+        {"property": "scale", "keys": [[0, [1, 1]], [0.5, [2, 2]]]},
+        {"property": "rotation", "keys": [[0, 0], [0.5, 90]]},
+        {"property": "sprite", "keys": [[0, "open"], [0.25, "chew"]]},
+        {"target": "Crumbs", "property": "alpha", "keys": [[0, 1], [0.5, 0]]}]}},
+      "Angry": {"clip": {"length": 1, "tracks": [{"property": "sprite", "keys": [[0, "angry"]]}]}}},
+    "transitions": [
+      {"from": "Any", "to": "Eat", "trigger": "eat"},
+      {"from": "Idle", "to": "Angry", "bool": "angry", "value": true},
+      {"from": "Angry", "to": "Idle", "bool": "angry", "value": false}]}}],
+  "children": [{"name": "Crumbs", "components": [{"type": "Image"}]}]}]})";
+
+class AnimatorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        Boot({kScene});
+        face = app->FindByName("Face");
+        anim = face->GetComponent<Animator>();
+        image = face->GetComponent<Image>();
+        Step();
+    }
+    Object* face = nullptr;
+    Animator* anim = nullptr;
+    Image* image = nullptr;
+};
+}  // namespace
+
+TEST_F(AnimatorTest, LoopingClipInterpolatesAndWraps) {
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+    Steps(29);  // 0.5 s in
+    EXPECT_NEAR(face->rect.anchoredPosition.y, 50, 1.0);
+    Steps(45);  // 1.25 s: wrapped round
+    EXPECT_NEAR(face->rect.anchoredPosition.y, 25, 2.0);
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, TriggerPlaysOnceThenGoesToNext) {
+    anim->SetTrigger("eat");
+    Step();
+    EXPECT_EQ(anim->CurrentState(), "Eat");
+    EXPECT_EQ(image->sprite, "open");
+    Steps(15);  // about 0.27 s
+    EXPECT_EQ(image->sprite, "chew");
+    EXPECT_NEAR(face->rect.localRotation, 48, 3);
+    EXPECT_NEAR(face->rect.localScale.x, 1.53, 0.05);
+    EXPECT_NEAR(face->FindChild("Crumbs")->GetComponent<Image>()->color.a, 0.47, 0.05);
+    Steps(20);
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+    EXPECT_EQ(image->sprite, "idle");
+    // The trigger was used up.
+    Steps(5);
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, BoolTransitionsBothWays) {
+    anim->SetBool("angry", true);
+    Step();
+    EXPECT_EQ(anim->CurrentState(), "Angry");
+    EXPECT_EQ(image->sprite, "angry");
+    Steps(120);
+    EXPECT_EQ(anim->CurrentState(), "Angry");
+    anim->SetBool("angry", false);
+    Step();
+    EXPECT_EQ(anim->CurrentState(), "Idle");
+}
+
+TEST_F(AnimatorTest, DisablingStopsTheClipWhereItIs) {
+    Steps(20);
+    anim->SetEnabled(false);
+    const float y = face->rect.anchoredPosition.y;
+    const float t = anim->StateTime();
+    Steps(20);
+    EXPECT_EQ(face->rect.anchoredPosition.y, y);
+    EXPECT_EQ(anim->StateTime(), t);
+    anim->SetEnabled(true);
+    Step();
+    EXPECT_GT(face->rect.anchoredPosition.y, y);
+}
+
+TEST(AnimatorDataTest, MalformedClipDataDoesNotCrash) {
+    struct Run : EngineTest {
+        void TestBody() override {}
+    } run;
+    run.Boot({R"({"objects": [{"name": "A", "components": [{"type": "Image"}, {"type": "Animator", "controller": {
+      "default": "S", "states": {"S": {"clip": {"length": 1, "loop": true, "tracks": [
+        {"property": "position"}, {"property": "alpha", "keys": [[0]]}, {"property": "rotation", "keys": "x"}, 7]}}},
+      "transitions": [{"to": "S", "trigger": 3}, 5]}}]}]})"});
+    run.Steps(10);
+    EXPECT_EQ(run.app->FindByName("A")->GetComponent<Animator>()->CurrentState(), "S");
+}
