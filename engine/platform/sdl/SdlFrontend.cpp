@@ -1,1 +1,221 @@
-// desktop front end
+#include "engine/platform/sdl/SdlFrontend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <SDL_image.h>
+
+#include "engine/platform/sdl/SdlKeys.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+namespace {
+double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Every picture the catalogue names must be on disk before the window opens,
+// so a missing picture is one message at start-up, not a hole in play.
+void CheckPictures(const SpriteCatalogue& sprites) {
+    std::string firstMissing;
+    int missing = 0;
+    for (auto& [name, e] : sprites.entries)
+        if (!std::ifstream(e.file)) {
+            if (!missing++) firstMissing = "sprite " + name + ": picture " + e.file + " cannot be read";
+        }
+    if (!missing) return;
+    std::string msg = firstMissing;
+    if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
+    if (firstMissing.find("node_modules") != std::string::npos) msg += "; the emoji pictures come with `npm ci` in the repo";
+    throw FrontendError(msg);
+}
+}  // namespace
+
+SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
+    SpriteCatalogue sprites;
+    try {
+        sprites = SpriteCatalogue::Load(options_.assetsDir);
+    } catch (const std::exception& e) {
+        throw FrontendError(e.what());
+    }
+    CheckPictures(sprites);
+    const std::string font = FindFont(options_.fontFile);
+
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // Touch already arrives as touch; its mouse echo would press twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw FrontendError(std::string("cannot open a window (is there a display?): ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        SDL_Quit();
+        throw FrontendError(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    SDL_SetWindowMinimumSize(window_, 135, 240);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw FrontendError(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    try {
+        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(sprites), font);
+    } catch (...) {
+        SDL_DestroyRenderer(sdlRenderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+        throw;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    pointerWindow_ = {w / 2.0f, h / 2.0f};
+}
+
+SdlFrontend::~SdlFrontend() {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Vec2 SdlFrontend::FromWindowPoints(float x, float y) const {
+    // On a high-density screen the renderer has more pixels than the window has points.
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {x, y};
+    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+}
+
+void SdlFrontend::Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: closed_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    dirty_ = true;
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointerQueue_.push_back({PointerEvent::Move, FromWindowPoints(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointerQueue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
+                                             FromWindowPoints(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // The first finger down is the pointer until it lifts; other fingers are ignored.
+                if (e.type == SDL_FINGERDOWN && !fingerDown_) fingerDown_ = true, finger_ = e.tfinger.fingerId;
+                else if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+                int pw = 0, ph = 0;
+                SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+                const Vec2 at{e.tfinger.x * float(pw), e.tfinger.y * float(ph)};
+                const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                                  : e.type == SDL_FINGERUP ? PointerEvent::Up
+                                                           : PointerEvent::Move;
+                if (type == PointerEvent::Up) fingerDown_ = false;
+                pointerQueue_.push_back({type, at});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) keys_.push_back(MapSdlKey(e.key.keysym.sym));
+                break;
+            default: break;
+        }
+    }
+}
+
+InputFrame SdlFrontend::NextInput() {
+    InputFrame in;
+    // One press or release per frame, so a quick click still reads as down, then up.
+    while (!pointerQueue_.empty()) {
+        const PointerEvent& e = pointerQueue_.front();
+        if (e.type != PointerEvent::Move && (in.pointerDown || in.pointerUp)) break;
+        pointerWindow_ = e.window;
+        if (e.type == PointerEvent::Down && !held_) in.pointerDown = true, held_ = true;
+        if (e.type == PointerEvent::Up && held_) in.pointerUp = true, held_ = false;
+        pointerQueue_.pop_front();
+    }
+    in.pointer = renderer_->Box().ToCanvas(pointerWindow_);
+    in.pointerHeld = held_;
+    in.keysDown = std::move(keys_);
+    keys_.clear();
+    return in;
+}
+
+void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const std::string& shotPath) {
+    lastOverlay_ = host ? host->Overlay() : std::vector<DrawItem>{};
+    renderer_->Draw(app.LastDrawList(), lastOverlay_);
+    if (!shotPath.empty()) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot) throw FrontendError(shotPath + ": cannot make the screenshot: " + SDL_GetError());
+        const bool read = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+        const bool saved = read && IMG_SavePNG(shot, shotPath.c_str()) == 0;
+        SDL_FreeSurface(shot);
+        if (!saved) throw FrontendError(shotPath + ": cannot save the screenshot: " + (read ? IMG_GetError() : SDL_GetError()));
+    }
+    SDL_RenderPresent(sdlRenderer_);
+    dirty_ = false;
+    ++framesDrawn_;
+    if (firstPresent_ < 0)
+        firstPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
+}
+
+void SdlFrontend::Run(App& app, DesktopHost* host) {
+    double last = Now(), next = last;
+    while (true) {
+        // Sleep until the next frame is due; input wakes us only to be queued.
+        while (true) {
+            Pump();
+            if (closed_) return;
+            const double left = next - Now();
+            if (left <= 0) break;
+            SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
+        }
+        const double now = Now();
+        const float dt = float(std::min(now - last, 0.1));
+        last = now;
+        // A long stall (a dragged window) restarts the beat instead of racing to catch up.
+        next = std::max(next + kFrameSeconds, now);
+        InputFrame in = ReadInput();
+        if (host) in = host->Filter(in);
+        app.Step(dt, in);
+        if (host) host->Update(dt);
+        if (app.QuitRequested() || (host && host->QuitRequested())) return;
+        if (dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_))) DrawAndPresent(app, host);
+    }
+}
+
+InputFrame SdlFrontend::ReadInput() {
+    Pump();
+    return NextInput();
+}
+
+bool SdlFrontend::Present(const App& app, const DesktopHost* host) {
+    Pump();
+    // Scripted runs bring their own input; what the player does meanwhile is dropped.
+    pointerQueue_.clear();
+    keys_.clear();
+    if (closed_) return false;
+    if (dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_))) DrawAndPresent(app, host);
+    return true;
+}
+
+void SdlFrontend::SaveShot(const App& app, const DesktopHost* host, const std::string& path) {
+    Pump();
+    DrawAndPresent(app, host, path);
+}
+
+}  // namespace eng

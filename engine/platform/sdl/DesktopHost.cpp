@@ -1,0 +1,157 @@
+#include "engine/platform/sdl/DesktopHost.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+bool Inside(Vec2 p, Vec2 center, Vec2 size) {
+    return std::abs(p.x - center.x) <= size.x / 2 && std::abs(p.y - center.y) <= size.y / 2;
+}
+
+DrawItem Rect(Vec2 center, Vec2 size, Color color) {
+    DrawItem d;
+    d.center = center;
+    d.size = size;
+    d.color = color;
+    return d;
+}
+
+DrawItem Label(const std::string& text, Vec2 center, Vec2 size, int fontSize, Color color) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.text = text;
+    d.center = center;
+    d.size = size;
+    d.fontSize = fontSize;
+    d.color = color;
+    return d;
+}
+
+const Color kShade{0, 0, 0, 0.6f}, kPanel{1, 0.97f, 0.92f, 1}, kInk{0.2f, 0.12f, 0.1f, 1}, kRed{0.85f, 0.22f, 0.16f, 1};
+}  // namespace
+
+HostServices HostServices::Load(const std::string& path) {
+    HostServices s;
+    std::ifstream in(path);
+    if (!in) return s;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        auto j = nlohmann::json::parse(ss.str());
+        auto take = [&](const char* key, std::string& out) {
+            if (!j.contains(key)) return;
+            if (j[key].is_string()) out = j[key].get<std::string>();
+            else Log::Write(path + ": " + key + ": expected a string; using " + out);
+        };
+        take("email", s.email);
+        take("moreGame", s.moreGame);
+        take("policy", s.policy);
+    } catch (const nlohmann::json::exception& e) {
+        Log::Write(path + ": not valid JSON, using the default service values: " + e.what());
+    }
+    return s;
+}
+
+void DesktopHost::Call(const std::string& method) {
+    if (method == "ShowPropAD") {
+        // One ad at a time, as on a phone: a second tap during the ad is the same ad.
+        if (adLeft_ <= 0) adLeft_ = kAdSeconds;
+    } else if (method == "GameExit") {
+        exitPrompt_ = true;
+    } else if (method == "ShowShopAD") {
+        Notice("演示：商店广告（桌面版不播放）");
+    } else if (method == "ShowPassAD") {
+        Notice("演示：过关广告（桌面版不播放）");
+    } else if (method.starts_with("Show") && method.ends_with("EndAD")) {
+        Notice("演示：结局广告（桌面版不播放）");
+    } else if (method == "MoreGame") {
+        Notice("演示：这里会打开更多游戏页面");
+    } else if (method == "Policy") {
+        Notice("演示：这里会打开隐私政策页面");
+    } else {
+        Log::Write("desktop host: no stand-in for " + method);
+    }
+}
+
+void DesktopHost::Call(const std::string& method, const std::string& a, const std::string& b, const std::string&) {
+    // The game names the object and the callback; the publisher decides the value.
+    if (method == "SetEmail") HostMessages::Send(a, b, services_.email);
+    else if (method == "SetMoreGame") HostMessages::Send(a, b, services_.moreGame);
+    else if (method == "SetPolicy") HostMessages::Send(a, b, services_.policy);
+    else Log::Write("desktop host: no stand-in for " + method);
+}
+
+void DesktopHost::Update(float realSeconds) {
+    if (adLeft_ > 0) {
+        adLeft_ -= realSeconds;
+        if (adLeft_ <= 0) {
+            adLeft_ = 0;
+            HostMessages::Send("ADSS", "AddProp_CallBack", "");
+        }
+    }
+    if (noticeLeft_ > 0) {
+        noticeLeft_ -= realSeconds;
+        if (noticeLeft_ <= 0) notice_.clear();
+    }
+}
+
+InputFrame DesktopHost::Filter(const InputFrame& in) {
+    if (!Modal()) return in;
+    if (exitPrompt_) {
+        bool yes = false, no = false;
+        if (in.pointerDown) {
+            yes = Inside(in.pointer, kYesCenter, kButtonSize);
+            no = Inside(in.pointer, kNoCenter, kButtonSize);
+        }
+        for (Key k : in.keysDown) {
+            yes = yes || k == Key::Return || k == Key::Y;
+            no = no || k == Key::Escape || k == Key::N;
+        }
+        if (yes) quit_ = true;
+        if (yes || no) exitPrompt_ = false;
+    }
+    // The game sees the pointer where it is but nothing pressed.
+    InputFrame out;
+    out.pointer = in.pointer;
+    return out;
+}
+
+std::vector<DrawItem> DesktopHost::Overlay() const {
+    std::vector<DrawItem> out;
+    if (adLeft_ > 0) {
+        out.push_back(Rect({540, 960}, {1080, 1920}, {0.08f, 0.08f, 0.1f, 0.92f}));
+        out.push_back(Rect({540, 900}, {860, 620}, kPanel));
+        out.push_back(Rect({540, 640}, {860, 100}, kRed));
+        out.push_back(Label("广告（演示）", {540, 640}, {840, 100}, 56, {1, 1, 1, 1}));
+        out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {780, 240}, 44, kInk));
+        const int secs = int(std::ceil(adLeft_));
+        out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1090}, {780, 90}, 52, kRed));
+    }
+    if (exitPrompt_) {
+        out.push_back(Rect({540, 960}, {1080, 1920}, kShade));
+        out.push_back(Rect({540, 960}, {800, 420}, kPanel));
+        out.push_back(Label("退出游戏？", {540, 850}, {760, 120}, 72, kInk));
+        out.push_back(Rect(kYesCenter, kButtonSize, kRed));
+        out.push_back(Label("是", kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
+        out.push_back(Rect(kNoCenter, kButtonSize, {0.55f, 0.55f, 0.55f, 1}));
+        out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
+    }
+    if (!notice_.empty()) {
+        out.push_back(Rect({540, 1800}, {900, 90}, {0, 0, 0, 0.55f}));
+        out.push_back(Label(notice_, {540, 1800}, {880, 90}, 38, {1, 1, 1, 1}));
+    }
+    return out;
+}
+
+void DesktopHost::Notice(const std::string& text) {
+    notice_ = text;
+    noticeLeft_ = kNoticeSeconds;
+}
+
+}  // namespace eng

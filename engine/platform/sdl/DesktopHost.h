@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/host/Host.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+// The service values the publisher would hand out, from host.json beside
+// the store: {"email": "...", "moreGame": "1", "policy": "1"}.
+struct HostServices {
+    std::string email = "tomato.table.help";
+    std::string moreGame = "1";
+    std::string policy = "1";
+    // Read `path`; a missing file gives the defaults, a bad one the defaults and a log line.
+    static HostServices Load(const std::string& path);
+};
+
+// Stands in on the desktop for the publisher's activity: a pretend rewarded
+// ad that calls back after a countdown, an exit prompt, notices for the
+// other requests and service values from a file. It draws nothing itself;
+// the front end draws Overlay() on top of the canvas.
+class DesktopHost : public HostActivity {
+public:
+    static constexpr float kAdSeconds = 3.0f;
+    static constexpr float kNoticeSeconds = 2.0f;
+
+    explicit DesktopHost(HostServices services = {}) : services_(std::move(services)) {}
+
+    void Call(const std::string& method) override;
+    void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
+
+    // Let `realSeconds` pass (the ad counts down in real time, whatever the game's time scale).
+    void Update(float realSeconds);
+    // Take this frame's input; returns what the game still gets (a prompt or an ad keeps the pointer and keys).
+    InputFrame Filter(const InputFrame& in);
+    // What to draw over the canvas, in canvas pixels.
+    std::vector<DrawItem> Overlay() const;
+    // The player said yes to leaving.
+    bool QuitRequested() const { return quit_; }
+    // An ad or a prompt covers the game.
+    bool Modal() const { return adLeft_ > 0 || exitPrompt_; }
+
+    // The prompt's buttons, in canvas pixels (tests tap them).
+    static constexpr Vec2 kYesCenter{360, 1060}, kNoCenter{720, 1060}, kButtonSize{260, 110};
+
+private:
+    void Notice(const std::string& text);
+
+    HostServices services_;
+    float adLeft_ = 0;
+    bool exitPrompt_ = false;
+    bool quit_ = false;
+    std::string notice_;
+    float noticeLeft_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace eng {
+
+// The canvas fitted into a window: uniform scale, centred, bars on the
+// longer side.
+struct Letterbox {
+    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
+    float scale = 0.5f;   // window pixels per canvas pixel
+    float offsetX = 0;    // window pixels left of the canvas
+    float offsetY = 0;    // window pixels above the canvas
+
+    // The fit for a window of `w` x `h` pixels.
+    static Letterbox Fit(int w, int h);
+    // A window pixel as a canvas pixel (outside the canvas too).
+    Vec2 ToCanvas(Vec2 window) const { return {(window.x - offsetX) / scale, (window.y - offsetY) / scale}; }
+    // A canvas pixel as a window pixel.
+    Vec2 ToWindow(Vec2 canvas) const { return {canvas.x * scale + offsetX, canvas.y * scale + offsetY}; }
+};
+
+}  // namespace eng

@@ -1,0 +1,284 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <SDL_image.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/TextLayout.h"
+
+namespace eng {
+namespace {
+// Textures not drawn for this many frames go (old sizes after a resize, typewriter prefixes).
+constexpr uint64_t kEvictAfterFrames = 180;
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+bool Readable(const std::string& path) { return bool(std::ifstream(path)); }
+
+// A fontconfig match for `family` that really has Chinese characters
+// (fontconfig falls back to any font rather than fail).
+std::string MatchCjk(const char* family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* path = nullptr;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+            FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, 0x756A) &&
+            FcCharSetHasChar(chars, 0x8304))
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+}  // namespace
+
+std::string FindFont(const std::string& explicitFile) {
+    std::string file = explicitFile, source = "--font";
+    if (file.empty())
+        if (const char* env = std::getenv("TT_FONT"); env && *env) file = env, source = "TT_FONT";
+    if (!file.empty()) {
+        if (!Readable(file)) throw FrontendError("font " + file + " (from " + source + ") cannot be read");
+        return file;
+    }
+    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC", "sans-serif:lang=zh-cn"}) {
+        file = MatchCjk(family);
+        if (!file.empty()) return file;
+    }
+    throw FrontendError(
+        "no font with Chinese characters found: fontconfig has none of \"WenQuanYi Micro Hei\", \"WenQuanYi Zen Hei\", "
+        "\"Noto Sans CJK SC\" (install fonts-wqy-microhei, or give --font FILE or TT_FONT=FILE)");
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile)
+    : renderer_(renderer), sprites_(std::move(sprites)), fontFile_(fontFile) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    // Probe the font now, so a bad file is a start-up error rather than blank text later.
+    TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 24);
+    if (!probe) throw FrontendError("font " + fontFile_ + " cannot be opened: " + TTF_GetError());
+    fonts_[24] = probe;
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 px = 0xFFFFFFFF;
+    SDL_UpdateTexture(white_, nullptr, &px, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+Letterbox SdlRenderer::Box() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Letterbox::Fit(w, h);
+}
+
+void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overlay) {
+    ++frame_;
+    const Letterbox box = Box();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 24, 18, 18, 255);
+    SDL_RenderClear(renderer_);
+    // Nothing of the scene may spill into the bars.
+    const SDL_Rect canvas{int(std::lround(box.offsetX)), int(std::lround(box.offsetY)),
+                          int(std::lround(Letterbox::kCanvasW * box.scale)), int(std::lround(Letterbox::kCanvasH * box.scale))};
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+    for (const auto* list : {&scene.items, &overlay})
+        for (const DrawItem& d : *list) {
+            if (d.color.a <= 0) continue;
+            if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
+            else DrawText(d, box);
+        }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Evict();
+}
+
+void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
+    float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    if (d.preserveAspect && !d.sprite.empty()) {
+        const float aspect = Aspect(d.sprite);
+        if (w / h > aspect) w = h * aspect;
+        else h = w / aspect;
+    }
+    const float fill = std::clamp(d.fillAmount, 0.0f, 1.0f);
+    if (w < 0.5f || h < 0.5f || fill <= 0) return;
+    const Vec2 c = box.ToWindow(d.center);
+    SDL_Texture* tex = white_;
+    int texW = 1;
+    if (!d.sprite.empty()) {
+        const Cached* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
+        if (pic) tex = pic->texture, texW = pic->w;
+    }
+    SDL_SetTextureColorMod(tex, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
+    SDL_SetTextureAlphaMod(tex, Channel(d.color.a));
+    // A fill cuts from the right; the picture still turns about the centre of its whole rect.
+    SDL_Rect src{0, 0, tex == white_ ? 1 : std::max(1, int(std::lround(texW * fill))), 0};
+    int th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, nullptr, &th);
+    src.h = th;
+    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w * fill, h};
+    const SDL_FPoint pivot{w / 2, h / 2};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawText(const DrawItem& d, const Letterbox& box) {
+    if (d.text.empty() || d.fontSize <= 0) return;
+    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
+    const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
+    if (!block) return;
+    SDL_SetTextureColorMod(block->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
+    SDL_SetTextureAlphaMod(block->texture, Channel(d.color.a));
+    const Vec2 c = box.ToWindow(d.center);
+    const float left = c.x - w / 2, top = c.y - h / 2;
+    // Whole window pixels keep glyphs sharp.
+    const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - block->w / 2.0f : left + w - block->w);
+    const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - block->h / 2.0f : top + h - block->h);
+    const SDL_FRect dst{x, y, float(block->w), float(block->h)};
+    const SDL_FPoint pivot{c.x - x, c.y - y};
+    SDL_RenderCopyExF(renderer_, block->texture, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::Report(const std::string& sprite, const std::string& what) {
+    if (!reported_.insert(sprite).second) return;
+    Log::Write("sprite " + sprite + ": " + what);
+}
+
+const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w, int h) {
+    // Cap the longer side, keeping the shape.
+    const int longest = std::max(w, h);
+    if (longest > kMaxPictureSide) {
+        w = std::max(1, w * kMaxPictureSide / longest);
+        h = std::max(1, h * kMaxPictureSide / longest);
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
+    const PictureKey key{sprite, w, h};
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    if (reported_.count(sprite)) return nullptr;
+    auto entry = sprites_.entries.find(sprite);
+    if (entry == sprites_.entries.end()) {
+        Report(sprite, "no picture in sprites.json");
+        return nullptr;
+    }
+    const std::string& file = entry->second.file;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        Report(sprite, file + " cannot be read");
+        return nullptr;
+    }
+    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface) {
+        Report(sprite, file + " cannot be drawn: " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        Report(sprite, file + " cannot become a texture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Cached c;
+    c.texture = tex;
+    SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
+    c.lastUsed = frame_;
+    return &(pictures_[key] = c);
+}
+
+float SdlRenderer::Aspect(const std::string& sprite) {
+    if (auto it = aspects_.find(sprite); it != aspects_.end()) return it->second;
+    float aspect = 1;
+    if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end())
+        if (SDL_Surface* s = IMG_Load(entry->second.file.c_str())) {
+            if (s->w > 0 && s->h > 0) aspect = float(s->w) / float(s->h);
+            SDL_FreeSurface(s);
+        }
+    return aspects_[sprite] = aspect;
+}
+
+TTF_Font* SdlRenderer::Font(int px) {
+    if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    return fonts_[px] = f;
+}
+
+const SdlRenderer::Cached* SdlRenderer::TextBlock(const std::string& text, int px, int wrapWidth, int hAlign) {
+    const TextKey key{text, px, wrapWidth, hAlign};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(px);
+    if (!font) return nullptr;
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    const auto lines = WrapText(text, wrapWidth, measure);
+    const int skip = TTF_FontLineSkip(font);
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (const auto& line : lines) {
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) width = std::max(width, s->w);
+        rendered.push_back(s);
+    }
+    const int height = std::max(1, skip * int(lines.size()));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return nullptr;
+    SDL_FillRect(block, nullptr, 0);
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        SDL_Surface* s = rendered[i];
+        if (!s) continue;
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_Rect at{hAlign == 0 ? 0 : hAlign == 1 ? (width - s->w) / 2 : width - s->w, int(i) * skip, s->w, s->h};
+        SDL_BlitSurface(s, nullptr, block, &at);
+        SDL_FreeSurface(s);
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
+    SDL_FreeSurface(block);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    Cached c{tex, width, height, frame_};
+    return &(texts_[key] = c);
+}
+
+void SdlRenderer::Evict() {
+    if (frame_ % 60 != 0) return;
+    auto stale = [&](auto& kv) {
+        if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    };
+    std::erase_if(pictures_, stale);
+    std::erase_if(texts_, stale);
+}
+
+}  // namespace eng

@@ -1,0 +1,81 @@
+#pragma once
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/platform/sdl/Letterbox.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+// A front end that cannot start (no window, no font, missing art); the
+// message names what was looked for.
+class FrontendError : public std::runtime_error {
+public:
+    explicit FrontendError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The font to draw with: `explicitFile` if given, else $TT_FONT, else a CJK
+// font found through fontconfig. Throws FrontendError naming what it tried.
+std::string FindFont(const std::string& explicitFile);
+
+// Draws draw lists with one SDL renderer: SVG pictures rasterised at the
+// size they are drawn and text laid out with SDL_ttf, both cached.
+class SdlRenderer {
+public:
+    // Largest side of a rasterised picture, so a bad picture cannot exhaust memory.
+    static constexpr int kMaxPictureSide = 2048;
+
+    SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clear, then draw `scene` and `overlay` (both in canvas pixels) letterboxed into the output.
+    void Draw(const DrawList& scene, const std::vector<DrawItem>& overlay);
+    // The fit of the canvas into the current output size.
+    Letterbox Box() const;
+
+    size_t CachedPictures() const { return pictures_.size(); }
+    size_t CachedTexts() const { return texts_.size(); }
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    using PictureKey = std::tuple<std::string, int, int>;
+    using TextKey = std::tuple<std::string, int, int, int>;
+
+    void DrawImage(const DrawItem& d, const Letterbox& box);
+    void DrawText(const DrawItem& d, const Letterbox& box);
+    // The picture of `sprite` rasterised at w x h window pixels; nullptr when it has none.
+    const Cached* Picture(const std::string& sprite, int w, int h);
+    // The natural width / height of a picture (for preserveAspect); 1 when unknown.
+    float Aspect(const std::string& sprite);
+    TTF_Font* Font(int px);
+    const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
+    void Report(const std::string& sprite, const std::string& what);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    SpriteCatalogue sprites_;
+    std::string fontFile_;
+    SDL_Texture* white_ = nullptr;
+    std::map<PictureKey, Cached> pictures_;
+    std::map<TextKey, Cached> texts_;
+    std::map<std::string, float> aspects_;
+    std::map<int, TTF_Font*> fonts_;
+    std::set<std::string> reported_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+#include "engine/platform/sdl/DesktopHost.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+#include "engine/core/Component.h"
+#include "engine/platform/headless/Headless.h"
+
+namespace eng {
+namespace {
+
+// Records the host's callbacks the way game components receive them.
+class Callbacks : public Component {
+public:
+    void Awake() override {
+        for (const char* m : {"AddProp_CallBack", "setEmail", "setMoreGame", "setPolicy"})
+            RegisterHostMethod(m, [this, m](const std::string& v) { got.push_back(std::string(m) + "(" + v + ")"); });
+    }
+    std::vector<std::string> got;
+};
+
+struct DesktopHostTest : ::testing::Test {
+    DesktopHostTest() : app(AppConfig{}), h(app) {
+        adss = app.CreateObject("ADSS")->AddComponent<Callbacks>();
+        mail = app.CreateObject("Email")->AddComponent<Callbacks>();
+    }
+    // Real time passes for the host while the game runs frames.
+    void Run(DesktopHost& host, float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) {
+            host.Update(0.1f);
+            h.Frame();
+        }
+    }
+    App app;
+    Headless h;
+    Callbacks* adss;
+    Callbacks* mail;
+};
+
+bool ShowsText(const DesktopHost& host, const std::string& text) {
+    for (const DrawItem& d : host.Overlay())
+        if (d.kind == DrawItem::Kind::Text && d.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(DesktopHostTest, PretendAdCountsDownThenRewards) {
+    DesktopHost host;
+    host.Call("ShowPropAD");
+    EXPECT_TRUE(host.Modal());
+    EXPECT_TRUE(ShowsText(host, "广告（演示）"));
+    EXPECT_TRUE(ShowsText(host, "3 秒"));
+    Run(host, 1.05f);
+    EXPECT_TRUE(ShowsText(host, "2 秒"));
+    // A second request during the ad does not restart it or reward twice.
+    host.Call("ShowPropAD");
+    Run(host, 1.5f);
+    EXPECT_TRUE(adss->got.empty());
+    Run(host, 1.0f);
+    EXPECT_EQ(adss->got, std::vector<std::string>{"AddProp_CallBack()"});
+    EXPECT_FALSE(host.Modal());
+    EXPECT_TRUE(host.Overlay().empty());
+}
+
+TEST_F(DesktopHostTest, AdKeepsThePointerFromTheGame) {
+    DesktopHost host;
+    host.Call("ShowPropAD");
+    InputFrame in;
+    in.pointer = {300, 400};
+    in.pointerDown = true;
+    in.keysDown = {Key::Escape};
+    const InputFrame out = host.Filter(in);
+    EXPECT_FALSE(out.pointerDown);
+    EXPECT_TRUE(out.keysDown.empty());
+    EXPECT_EQ(out.pointer, in.pointer);
+}
+
+TEST_F(DesktopHostTest, ExitPromptQuitsOnlyOnYes) {
+    struct Case {
+        const char* name;
+        InputFrame answer;
+        bool quits, stillAsking;
+    } cases[] = {
+        {"tap yes", {DesktopHost::kYesCenter, true, false, true, {}}, true, false},
+        {"tap no", {DesktopHost::kNoCenter, true, false, true, {}}, false, false},
+        {"tap beside the buttons", {{540, 1400}, true, false, true, {}}, false, true},
+        {"Return", {{}, false, false, false, {Key::Return}}, true, false},
+        {"Escape", {{}, false, false, false, {Key::Escape}}, false, false},
+    };
+    for (const Case& c : cases) {
+        DesktopHost host;
+        host.Call("GameExit");
+        ASSERT_TRUE(ShowsText(host, "退出游戏？")) << c.name;
+        host.Filter(c.answer);
+        EXPECT_EQ(host.QuitRequested(), c.quits) << c.name;
+        EXPECT_EQ(host.Modal(), c.stillAsking) << c.name;
+    }
+}
+
+TEST_F(DesktopHostTest, OtherRequestsShowANoticeThatGoes) {
+    for (const char* request : {"ShowShopAD", "ShowPassAD", "ShowKnifeEndAD", "MoreGame", "Policy"}) {
+        DesktopHost host;
+        host.Call(request);
+        EXPECT_FALSE(host.Modal()) << request;
+        EXPECT_TRUE(ShowsText(host, "演示")) << request;
+        Run(host, DesktopHost::kNoticeSeconds + 0.2f);
+        EXPECT_TRUE(host.Overlay().empty()) << request;
+    }
+}
+
+TEST_F(DesktopHostTest, ServiceRequestsAnswerTheNamedObjectFromTheFile) {
+    const std::string file = ::testing::TempDir() + "tt_host_services.json";
+    std::ofstream(file) << R"({"email": "help.desk", "policy": "-1"})";
+    DesktopHost host(HostServices::Load(file));
+    host.Call("SetEmail", "Email", "setEmail", "-1");
+    host.Call("SetMoreGame", "Email", "setMoreGame", "-1");
+    host.Call("SetPolicy", "Email", "setPolicy", "1");
+    h.Frame();
+    // The file decides; the game's own test value is not the answer.
+    EXPECT_EQ(mail->got, (std::vector<std::string>{"setEmail(help.desk)", "setMoreGame(1)", "setPolicy(-1)"}));
+    std::remove(file.c_str());
+}
+
+TEST(HostServices, DefaultsWhenTheFileIsMissingOrBad) {
+    const HostServices missing = HostServices::Load(::testing::TempDir() + "no_such_host.json");
+    EXPECT_FALSE(missing.email.empty());
+    EXPECT_EQ(missing.moreGame, "1");
+    EXPECT_EQ(missing.policy, "1");
+    const std::string file = ::testing::TempDir() + "tt_bad_host.json";
+    std::ofstream(file) << "{not json";
+    const HostServices bad = HostServices::Load(file);
+    EXPECT_EQ(bad.email, missing.email);
+    EXPECT_EQ(bad.moreGame, "1");
+    std::remove(file.c_str());
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,49 @@
+#include "engine/platform/sdl/Letterbox.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+TEST(Letterbox, FitsTheCanvasIntoWindowsOfEveryShape) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+    } cases[] = {
+        {540, 960, 0.5f, 0, 0},        // the default window: exact fit
+        {1080, 1920, 1, 0, 0},
+        {1000, 960, 0.5f, 230, 0},     // wide: bars left and right
+        {540, 1200, 0.5f, 0, 120},     // tall: bars above and below
+        {1920, 1080, 0.5625f, 656.25f, 0},
+        {0, 0, 0.5f, 0, 0},            // minimised: still a usable scale
+    };
+    for (const Case& c : cases) {
+        const Letterbox b = Letterbox::Fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(b.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(b.offsetX, c.offsetX) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(b.offsetY, c.offsetY) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Letterbox, MapsWindowPixelsToCanvasPixelsAndBack) {
+    const Letterbox b = Letterbox::Fit(1000, 960);
+    struct Case {
+        Vec2 window, canvas;
+    } cases[] = {
+        {{230, 0}, {0, 0}},           // top-left corner of the canvas
+        {{500, 480}, {540, 960}},     // centre
+        {{770, 960}, {1080, 1920}},   // bottom-right corner
+        {{0, 480}, {-460, 960}},      // in the left bar: off the canvas, not clamped
+    };
+    for (const Case& c : cases) {
+        const Vec2 canvas = b.ToCanvas(c.window);
+        EXPECT_NEAR(canvas.x, c.canvas.x, 1e-3) << c.window.x << "," << c.window.y;
+        EXPECT_NEAR(canvas.y, c.canvas.y, 1e-3) << c.window.x << "," << c.window.y;
+        const Vec2 back = b.ToWindow(canvas);
+        EXPECT_NEAR(back.x, c.window.x, 1e-3);
+        EXPECT_NEAR(back.y, c.window.y, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace eng

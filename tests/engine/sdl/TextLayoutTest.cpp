@@ -1,0 +1,45 @@
+#include "engine/platform/sdl/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+// Every code point is 10 wide, so a line of width 50 holds five characters.
+int Monospace(const std::string& s) { return int(SplitCodePoints(s).size()) * 10; }
+
+TEST(TextLayout, SplitsUtf8IntoCodePoints) {
+    EXPECT_EQ(SplitCodePoints("a积分:"), (std::vector<std::string>{"a", "积", "分", ":"}));
+    EXPECT_EQ(SplitCodePoints("é🍅"), (std::vector<std::string>{"é", "🍅"}));
+    // A cut sequence is kept byte by byte rather than read past the end.
+    EXPECT_EQ(SplitCodePoints(std::string("a\xE7\xA7")), (std::vector<std::string>{"a", "\xE7", "\xA7"}));
+}
+
+TEST(TextLayout, WrapsInsideTheWidth) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits", "积分:120", 100, {"积分:120"}},
+        {"cjk breaks between any characters", "今天想吃一个苹果", 50, {"今天想吃一", "个苹果"}},
+        {"latin breaks at spaces", "eat the red apple", 100, {"eat the", "red apple"}},
+        {"a word wider than the line is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"explicit breaks are kept", "第一行\n第二行", 100, {"第一行", "第二行"}},
+        {"an empty line stays", "a\n\nb", 100, {"a", "", "b"}},
+        {"closing punctuation stays on its line", "一二三四五，六", 50, {"一二三四", "五，六"}},
+        {"mixed text", "吃apple吗", 60, {"吃apple", "吗"}},
+        {"no space at a line's start", "ab cd ef", 50, {"ab cd", "ef"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, Monospace), c.lines) << c.name;
+}
+
+TEST(TextLayout, EveryLineFitsWhenCharactersDo) {
+    const std::string text = "你好！我是番茄。今天想吃一个苹果，再来一杯牛奶，可以吗？ Hello tomato table!";
+    for (int width : {30, 70, 120, 400})
+        for (const auto& line : WrapText(text, width, Monospace)) EXPECT_LE(Monospace(line), width + 10) << line;
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,151 @@
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/App.h"
+#include "engine/platform/headless/Headless.h"
+#include "engine/platform/sdl/SdlFrontend.h"
+#include "engine/ui/EventSystem.h"
+
+namespace eng {
+namespace {
+
+const std::string kFixture = std::string(TT_TEST_DIR) + "/engine/sdl/fixture";
+
+// Without a display, run this very test again inside a virtual one.
+bool NeedsVirtualDisplay(int& exitCode) {
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) return false;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        exitCode = -1;
+        return true;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // SDL unloads the X11 libraries on SDL_Quit; what they leave cannot be named for a suppression.
+    const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' /proc/") + std::to_string(getpid()) +
+                            "/exe --gtest_filter=" + info->test_suite_name() + "." + info->name();
+    exitCode = std::system(cmd.c_str());
+    return true;
+}
+
+struct Pixels {
+    SDL_Surface* s;
+    explicit Pixels(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+    }
+    ~Pixels() { SDL_FreeSurface(s); }
+    SDL_Color At(int x, int y) const {
+        const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255};
+    }
+};
+
+int Distance(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+void Click(Vec2 window, Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = int(window.x);
+    e.button.y = int(window.y);
+    SDL_PushEvent(&e);
+}
+
+TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    FrontendOptions options;
+    options.assetsDir = kFixture;
+    SdlFrontend window(options);
+    AppConfig config;
+    config.assetsDir = kFixture;
+    config.scenes = {"scenes/window.json"};
+    App app(config);
+    app.Begin(0);
+    Headless h(app);
+    for (int i = 0; i < 5; ++i) {
+        h.Frame();
+        ASSERT_TRUE(window.Present(app, nullptr));
+    }
+
+    // The apple's centre, through the letterbox, as the player's mouse would click it.
+    Object* apple = app.FindPath("Canvas/Apple");
+    const Vec2 at = window.Box().ToWindow(apple->rect.WorldPosition());
+    Click(at, SDL_MOUSEBUTTONDOWN);
+    Click(at, SDL_MOUSEBUTTONUP);
+    const InputFrame down = window.ReadInput();
+    EXPECT_TRUE(down.pointerDown);
+    EXPECT_FALSE(down.pointerUp);
+    EXPECT_NEAR(down.pointer.x, apple->rect.WorldPosition().x, 2);
+    EXPECT_NEAR(down.pointer.y, apple->rect.WorldPosition().y, 2);
+    app.Step(1.0f / 60, down);
+    EXPECT_EQ(EventSystem::currentSelectedGameObject(), apple);
+    EXPECT_TRUE(window.ReadInput().pointerUp);
+
+    const std::string shot = ::testing::TempDir() + "tt_window_shot.png";
+    window.SaveShot(app, nullptr, shot);
+    Pixels px(shot);
+    ASSERT_NE(px.s, nullptr) << shot;
+    ASSERT_EQ(px.s->w, 540);
+    ASSERT_EQ(px.s->h, 960);
+    auto canvasPixel = [&](Vec2 canvas) {
+        const Vec2 w = window.Box().ToWindow(canvas);
+        return px.At(int(w.x), int(w.y));
+    };
+
+    // Not blank: the picture has many colours.
+    int changes = 0;
+    for (int y = 0; y < 960; y += 20)
+        for (int x = 1; x < 540; x += 20) changes += Distance(px.At(x, y), px.At(x - 1, y)) > 0;
+    EXPECT_GT(changes, 40);
+    // The apple is drawn red where the table would show.
+    const SDL_Color table = canvasPixel({540, 1320}), appleColor = canvasPixel(apple->rect.WorldPosition());
+    EXPECT_GT(Distance(appleColor, table), 100);
+    EXPECT_GT(appleColor.r, 150);
+    EXPECT_LT(appleColor.g, 120);
+    // The speech text leaves dark ink in its rect; the same rect without it has none.
+    auto inkIn = [&](const Pixels& p, const Object& o) {
+        const Vec2 c = window.Box().ToWindow(o.rect.WorldPosition());
+        const float hw = o.rect.Size().x * window.Box().scale / 2, hh = o.rect.Size().y * window.Box().scale / 2;
+        int ink = 0;
+        for (int y = int(c.y - hh); y < int(c.y + hh); ++y)
+            for (int x = int(c.x - hw); x < int(c.x + hw); ++x) {
+                const SDL_Color k = p.At(x, y);
+                ink += k.r + k.g + k.b < 250;
+            }
+        return ink;
+    };
+    Object* say = app.FindPath("Canvas/Text_Say");
+    EXPECT_GT(inkIn(px, *say), 1500);
+    say->SetActive(false);
+    h.Frame();
+    const std::string bare = ::testing::TempDir() + "tt_window_bare.png";
+    window.SaveShot(app, nullptr, bare);
+    Pixels without(bare);
+    ASSERT_NE(without.s, nullptr);
+    EXPECT_LT(inkIn(without, *say), 50);
+}
+
+TEST(Window, MissingFontIsOneClearError) {
+    FrontendOptions options;
+    options.assetsDir = kFixture;
+    options.fontFile = "/no/such/font.ttf";
+    try {
+        SdlFrontend window(options);
+        FAIL() << "a missing font must stop the start";
+    } catch (const FrontendError& e) {
+        EXPECT_NE(std::string(e.what()).find("/no/such/font.ttf"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace eng
