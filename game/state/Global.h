@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 
@@ -47,6 +48,8 @@ public:
     static int32_t& currentLevel();
     // currentLevel += 1, then store "level".
     static void SaveLevel();
+    // The level if this run has loaded it already, without loading it (dumps).
+    static std::optional<int32_t> LoadedLevel();
 
     // The level schedule: starts the current level's greeting on `component`.
     static void LevelLoad(eng::Component& component);

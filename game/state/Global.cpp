@@ -1,0 +1,83 @@
+#include "game/state/Global.h"
+
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace game {
+namespace {
+eng::KeyValueStore& Store() { return eng::App::Current().Store(); }
+}  // namespace
+
+void Global::Awake() {
+    propsCount = std::make_shared<std::array<int32_t, 6>>();
+    LoadData();
+}
+
+void Global::LoadData() {
+    pointsAll = Store().GetInt("points");
+    anger = Store().GetInt("anger");
+    for (size_t i = 0; i < propsCount->size(); ++i) (*propsCount)[i] = Store().GetInt("props" + std::to_string(i));
+}
+
+int32_t Global::GetPointsAll() { return pointsAll; }
+
+void Global::ReducePointsAll(int32_t price) { pointsAll -= price; }
+
+void Global::AddPointsAll(int32_t points) { pointsAll += points; }
+
+void Global::AddPropsCount(int32_t count) {
+    // at(): a slot outside the shop is a programming error, not a silent write past the array.
+    propsCount->at(size_t(SwitchCount(count))) += 1;
+    SaveProps();
+}
+
+int32_t Global::SwitchCount(int32_t count) {
+    switch (count) {
+        case 2: return 4;
+        case 3: return 2;
+        case 4: return 3;
+        default: return count;
+    }
+}
+
+void Global::SavePoints() { Store().SetInt("points", pointsAll); }
+
+void Global::SaveAnger() { Store().SetInt("anger", anger); }
+
+void Global::SaveProps() {
+    for (size_t i = 0; i < propsCount->size(); ++i) Store().SetInt("props" + std::to_string(i), (*propsCount)[i]);
+}
+
+void Global::ResetStatics() {
+    // A new array: a prop bar left over from an earlier run keeps its own.
+    propsCount = std::make_shared<std::array<int32_t, 6>>();
+    anger = 0;
+    pointsAll = 0;
+}
+
+int32_t& BattleLevel::currentLevel() {
+    if (!loaded) {
+        level = Store().GetInt("level");
+        loaded = true;
+    }
+    return level;
+}
+
+std::optional<int32_t> BattleLevel::LoadedLevel() {
+    if (!loaded) return std::nullopt;
+    return level;
+}
+
+void BattleLevel::SaveLevel() {
+    currentLevel() += 1;
+    Store().SetInt("level", currentLevel());
+}
+
+void BattleLevel::ResetStatics() {
+    loaded = false;
+    level = 0;
+}
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneError.h"
+#include "engine/store/MemoryStore.h"
+#include "game/Game.h"
+#include "game/state/ConfigReader.h"
+#include "game/state/TxtReader.h"
+
+namespace {
+
+using game::ConfigReader;
+using game::TxtReader;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    ConfigReader::ReadFileByLine(text, [&](const std::string& line) { out.push_back(line); });
+    return out;
+}
+
+TEST(ConfigReader, SplitsAtEveryKindOfLineEnding) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"\n", {""}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"  a = b \t\n", {"  a = b \t"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nlohmann::json(c.text).dump());
+        EXPECT_EQ(Lines(c.text), c.lines);
+    }
+}
+
+TEST(ConfigReader, AHandlerFailureReachesTheCaller) {
+    int calls = 0;
+    EXPECT_THROW(ConfigReader::ReadFileByLine("a\nb\nc",
+                                              [&](const std::string&) {
+                                                  if (++calls == 2) throw std::runtime_error("bad line");
+                                              }),
+                 std::runtime_error);
+    EXPECT_EQ(calls, 2);
+}
+
+// An app run whose assets folder holds only a ConfigSay resource of the test's choosing.
+class SayTableRun : public ::testing::Test {
+protected:
+    SayTableRun() {
+        char tmpl[] = "/tmp/tt-say-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        dir = made ? made : "";
+        std::filesystem::create_directories(dir + "/resources");
+    }
+    ~SayTableRun() override {
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void WriteResource(const std::string& text) {
+        std::ofstream(dir + "/resources/ConfigSay.txt", std::ios::binary) << text;
+    }
+    void StartRun() {
+        app.reset();
+        game::RegisterGameTypes();
+        eng::AppConfig config;
+        config.assetsDir = dir;
+        config.store = std::make_shared<eng::MemoryStore>();
+        config.staticResets = {game::ResetStateStatics};
+        app = std::make_unique<eng::App>(std::move(config));
+        eng::Log::SetEcho(false);
+    }
+
+    std::string dir;
+    std::unique_ptr<eng::App> app;
+};
+
+TEST_F(SayTableRun, LinesBecomeKeysAndValues) {
+    struct Lookup {
+        std::string key;
+        std::optional<std::string> value;
+    };
+    struct Case {
+        std::string name;
+        std::string resource;
+        std::vector<Lookup> lookups;
+        int logLines = 0;
+    };
+    const std::vector<Case> cases{
+        {"blanks around key, sign and value", " \t apple  =  red apple \t\n", {{"apple", "red apple"}, {" \t apple", {}}}},
+        {"empty and blank lines add nothing", "\n   \n\t\nbread=warm\n\n", {{"bread", "warm"}, {"", {}}}},
+        {"text after a second sign is dropped", "a = b = c\n", {{"a", "b"}, {"a = b", {}}}},
+        {"keys compare exactly", "Apple=x\n", {{"Apple", "x"}, {"apple", {}}, {"APPLE", {}}, {"Apple ", {}}}},
+        {"a last line without ending counts", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
+        {"every line ending", "a=1\r\nb=2\rc=3\n", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+        {"an empty value is still a line", "egg=\n", {{"egg", ""}}},
+        {"multi-byte text is kept whole", "rice=一碗白米饭～\n", {{"rice", "一碗白米饭～"}}},
+        {"a repeated key keeps its first line", "fish=first\nfish=second\n", {{"fish", "first"}}, 1},
+        {"a line without a sign is skipped", "milk\nmilk=cold\ncorn\n", {{"milk", "cold"}, {"corn", {}}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteResource(c.resource);
+        StartRun();
+        for (const Lookup& l : c.lookups) EXPECT_EQ(TxtReader::GetContent(l.key), l.value) << "key \"" << l.key << "\"";
+        EXPECT_EQ(int(eng::Log::Lines().size()), c.logLines);
+    }
+}
+
+TEST_F(SayTableRun, BuiltOnceAtFirstUseOfTheRun) {
+    WriteResource("apple=old\n");
+    StartRun();
+    // Not read before the first use: a change up to then is seen.
+    WriteResource("apple=new\n");
+    EXPECT_EQ(TxtReader::GetContent("apple"), "new");
+    WriteResource("apple=newer\n");
+    EXPECT_EQ(TxtReader::GetContent("apple"), "new");
+    // A new run builds it again.
+    StartRun();
+    EXPECT_EQ(TxtReader::GetContent("apple"), "newer");
+}
+
+TEST_F(SayTableRun, AMissingResourceIsALoadErrorNamingTheFile) {
+    StartRun();
+    try {
+        TxtReader::GetContent("apple");
+        FAIL() << "expected a load error";
+    } catch (const eng::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("ConfigSay.txt"), std::string::npos) << e.what();
+    }
+}
+
+// The shipped table speaks for every food and every combined food of the scenes.
+TEST(ShippedSayTable, HasOneLineForEveryFoodName) {
+    const std::vector<std::string> foods{"apple",  "bread", "cheese",     "banana",     "egg",       "milk",
+                                         "meat",   "fish",  "rice",       "potato",     "corn",      "butter",
+                                         "carrot", "grapes", "strawberry", "watermelon", "chocolate", "lemon"};
+    const std::vector<std::string> combinations{"1-2", "1-6", "8-7", "10-11", "4-5", "3-5", "9-6"};
+    std::vector<std::string> names = foods;
+    for (const std::string& entry : combinations) {
+        const size_t dash = entry.find('-');
+        names.push_back(foods[std::stoul(entry.substr(0, dash))] + foods[std::stoul(entry.substr(dash + 1))]);
+    }
+
+    eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
+    config.store = std::make_shared<eng::MemoryStore>();
+    eng::App app(std::move(config));
+    eng::Log::SetEcho(false);
+    for (const std::string& name : names) {
+        const auto line = TxtReader::GetContent(name);
+        ASSERT_TRUE(line.has_value()) << "no line for " << name;
+        EXPECT_FALSE(line->empty()) << name;
+    }
+    EXPECT_TRUE(eng::Log::Lines().empty()) << "the shipped table has no repeated key and no line without \"=\"";
+
+    int keys = 0;
+    ConfigReader::ReadFileByLine(eng::Resources::LoadText("ConfigSay"), [&](const std::string& line) {
+        if (!line.empty()) ++keys;
+    });
+    EXPECT_EQ(keys, int(names.size())) << "a line for a name no food can have";
+}
+
+}  // namespace
