@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/SceneError.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+class Dish : public Component {
+public:
+    int count = 3;
+    float speed = 1.5f;
+    bool open = true;
+    std::string label = "dish";
+    Vec2 spot{1, 2};
+    Color tint;
+    Ref<Object> target;
+    Ref<Image> picture;
+    std::vector<int> slots;
+    Template food;
+    static void Register(Fields<Dish>& f) {
+        f.Add("count", &Dish::count)
+            .Add("speed", &Dish::speed)
+            .Add("open", &Dish::open)
+            .Add("label", &Dish::label)
+            .Add("spot", &Dish::spot)
+            .Add("tint", &Dish::tint)
+            .Add("target", &Dish::target)
+            .Add("picture", &Dish::picture)
+            .Add("slots", &Dish::slots)
+            .Add("food", &Dish::food);
+    }
+};
+
+class SceneLoaderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        Registry::Register<Dish>("TestDish");
+        Boot();
+    }
+};
+
+std::string Doc(const std::string& dishFields) {
+    return R"({"templates": {"Food": {"name": "Food"}}, "objects": [{"name": "Canvas", "children": [
+      {"name": "Pic", "components": [{"type": "Image"}]},
+      {"name": "Plate", "components": [{"type": "TestDish")" + dishFields + "}]}]}]}";
+}
+}  // namespace
+
+TEST_F(SceneLoaderTest, LoadsEveryFieldKindAndResolvesReferences) {
+    Object* canvas = Spawn(Doc(R"(, "count": 7, "speed": 2, "open": false, "label": "x", "spot": [5, 6],
+        "tint": "#ff000080", "target": "Canvas/Pic", "picture": "Pic", "slots": [1, 2], "food": "Food")"));
+    Dish* d = canvas->Find("Plate")->GetComponent<Dish>();
+    EXPECT_EQ(d->count, 7);
+    EXPECT_EQ(d->speed, 2.0f);
+    EXPECT_FALSE(d->open);
+    EXPECT_EQ(d->label, "x");
+    EXPECT_EQ(d->spot, (Vec2{5, 6}));
+    EXPECT_NEAR(d->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(d->tint.g, 0.0f);
+    EXPECT_EQ(d->target.get(), canvas->Find("Pic"));
+    EXPECT_EQ(d->picture.get(), canvas->Find("Pic")->GetComponent<Image>());
+    EXPECT_EQ(d->slots, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(d->food);
+}
+
+TEST_F(SceneLoaderTest, RegistryDumpGivesEveryRegisteredField) {
+    Object* canvas = Spawn(Doc(R"(, "target": "Pic")"));
+    Dish* d = canvas->Find("Plate")->GetComponent<Dish>();
+    const Json dump = Registry::DumpFields(*d);
+    const TypeInfo* info = Registry::Find("TestDish");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->fields.size(), 10u);
+    for (auto& f : info->fields) EXPECT_TRUE(dump.contains(f.name)) << f.name;
+    EXPECT_EQ(dump.size(), info->fields.size());
+    EXPECT_EQ(dump["count"], 3);
+    EXPECT_EQ(dump["target"], "Canvas/Pic");
+    EXPECT_EQ(dump["picture"], nullptr);
+    // Defaults come from a fresh component.
+    EXPECT_EQ(info->fields[0].defaultValue, 3);
+    EXPECT_EQ(info->fields[3].defaultValue, "dish");
+    // Engine widgets too.
+    const TypeInfo* image = Registry::Find("Image");
+    ASSERT_NE(image, nullptr);
+    const Json imageDump = Registry::DumpFields(*canvas->Find("Pic")->GetComponent<Image>());
+    for (const char* f : {"sprite", "color", "raycastTarget", "preserveAspect", "fillAmount"})
+        EXPECT_TRUE(imageDump.contains(f)) << f;
+}
+
+TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
+    struct Case {
+        const char* what;
+        std::string doc;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases{
+        {"unknown type", R"({"objects": [{"name": "Canvas", "children": [{"name": "P", "components": [{"type": "Nope"}]}]}]})",
+         {"scene.json", "Canvas/P", "components", "Nope"}},
+        {"unknown field", Doc(R"(, "colour": 1)"), {"scene.json", "Canvas/Plate", "TestDish.colour"}},
+        {"wrong value type", Doc(R"(, "count": "three")"), {"scene.json", "Canvas/Plate", "TestDish.count"}},
+        {"float for an int", Doc(R"(, "count": 1.5)"), {"Canvas/Plate", "TestDish.count"}},
+        {"bad list element", Doc(R"(, "slots": [1, "x"])"), {"Canvas/Plate", "TestDish.slots[1]"}},
+        {"bad ref path", Doc(R"(, "target": "Canvas/Nobody")"), {"scene.json", "Canvas/Plate", "TestDish.target", "Canvas/Nobody"}},
+        {"ref without the component", Doc(R"(, "picture": "Plate")"), {"Canvas/Plate", "TestDish.picture"}},
+        {"missing template", Doc(R"(, "food": "Soup")"), {"scene.json", "Canvas/Plate", "TestDish.food", "Soup"}},
+        {"bad colour", Doc(R"(, "tint": "#12")"), {"Canvas/Plate", "TestDish.tint"}},
+        {"bad rect", R"({"objects": [{"name": "A", "rect": {"pos": [1]}}]})", {"scene.json", "A", "rect.pos"}},
+        {"unknown object field", R"({"objects": [{"name": "A", "colour": 1}]})", {"scene.json", "A", "colour"}},
+        {"nameless object", R"({"objects": [{"active": true}]})", {"scene.json", "(object)", "name"}},
+        {"no objects", R"({"templates": {}})", {"scene.json", "objects"}},
+        {"bad template body", R"({"templates": {"T": {"name": "T", "components": [{"type": "Nope"}]}}, "objects": []})",
+         {"scene.json", "templates/T", "Nope"}},
+        {"invalid JSON", R"({"objects": [)", {"scene.json", "JSON"}},
+    };
+    for (const Case& c : cases) {
+        Write("scene.json", c.doc);
+        try {
+            SceneLoader::LoadFile((dir / "scene.json").string());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const SceneError& e) {
+            const std::string msg = e.what();
+            for (auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << c.what << ": " << msg << " lacks " << m;
+        }
+    }
+}
+
+TEST_F(SceneLoaderTest, MissingFileIsASceneError) {
+    try {
+        SceneLoader::LoadFile((dir / "nowhere.json").string());
+        FAIL() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("nowhere.json"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SceneLoaderTest, BrokenSceneLeavesTheCurrentOneInPlace) {
+    Write("scenes/s0.json", R"({"objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
+    Spawn(R"({"objects": [{"name": "Here"}]})");
+    app->LoadScene(0);
+    EXPECT_THROW(Step(), SceneError);
+    EXPECT_NE(app->FindByName("Here"), nullptr);
+}
