@@ -1,0 +1,84 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+std::vector<std::string> got;
+
+class Listener : public Component {
+public:
+    void Awake() override {
+        RegisterHostMethod("OnReward", [](const std::string& arg) { got.push_back("reward:" + arg); });
+    }
+    // Not host-callable: the host cannot reach it.
+    void Secret() { got.push_back("secret"); }
+};
+class Peek : public Component {
+public:
+    void Update() override { got.push_back("update"); }
+};
+
+class HostTest : public EngineTest {
+protected:
+    void SetUp() override {
+        got.clear();
+        Boot();
+        Object* ads = app->CreateObject("ADS");
+        ads->AddComponent<Listener>();
+        ads->AddComponent<Peek>();
+        Step();
+        got.clear();
+    }
+};
+
+class ThrowingHost : public HostActivity {
+public:
+    void Call(const std::string&) override { throw std::runtime_error("down"); }
+    void Call(const std::string&, const std::string&, const std::string&, const std::string&) override { throw 5; }
+};
+}  // namespace
+
+TEST_F(HostTest, MessagesArriveAtTheStartOfTheNextFrame) {
+    HostMessages::Send("ADS", "OnReward", "gold");
+    EXPECT_TRUE(got.empty());
+    Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"reward:gold", "update"}));
+}
+
+TEST_F(HostTest, UnknownTargetsAreDroppedWithALogLine) {
+    HostMessages::Send("Nobody", "OnReward", "x");
+    HostMessages::Send("ADS", "Secret", "x");
+    Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"update"}));
+    EXPECT_TRUE(Log::Has("host message dropped: Nobody.OnReward (no such object)"));
+    EXPECT_TRUE(Log::Has("host message dropped: ADS.Secret (not host-callable)"));
+}
+
+TEST(HostCallTest, NoHostAndThrowingHostChangeNothing) {
+    Host::Set(nullptr);
+    EXPECT_NO_THROW(Host::Call("ShowAd"));
+    EXPECT_NO_THROW(Host::Call("Report", "a", "b", "c"));
+    Host::Set(std::make_shared<ThrowingHost>());
+    Log::Clear();
+    EXPECT_NO_THROW(Host::Call("ShowAd"));
+    EXPECT_NO_THROW(Host::Call("Report", "a", "b", "c"));
+    EXPECT_TRUE(Log::Has("host request ShowAd failed: down"));
+    EXPECT_TRUE(Log::Has("host request Report failed"));
+    Host::Set(nullptr);
+}
+
+TEST(HostCallTest, RecordingHostWritesRequestsDown) {
+    auto rec = std::make_shared<RecordingHost>();
+    Host::Set(rec);
+    Host::Call("Exit");
+    Host::Call("Share", "a", "b", "c");
+    EXPECT_EQ(rec->requests, (std::vector<std::string>{"Exit", "Share(a,b,c)"}));
+    Host::Set(nullptr);
+}
