@@ -1,8 +1,10 @@
+#include "engine/assets/Fields.h"
 #include "game/Game.h"
+#include "game/props/DiscTip.h"
 
 namespace game {
 
-void RegisterPropsTypes() {}
+void RegisterPropsTypes() { eng::Registry::Register<DiscTip>("DiscTip"); }
 
 void ResetPropsStatics() {}
 

@@ -1,9 +1,20 @@
+#include "engine/assets/Fields.h"
+#include "engine/assets/Statics.h"
 #include "game/Game.h"
+#include "game/screens/ReStart.h"
+#include "game/screens/StartUI.h"
 
 namespace game {
 
-void RegisterScreensTypes() {}
+void RegisterScreensTypes() {
+    eng::Registry::Register<StartUI>("StartUI");
+    eng::Registry::Register<ReStart>("ReStart");
+    eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(StartUI::shop_Price); });
+    eng::Statics::Add("StartUI.buyIndex", [] {
+        return StartUI::Instance ? nlohmann::json(StartUI::Instance->buyIndex) : nlohmann::json(nullptr);
+    });
+}
 
-void ResetScreensStatics() {}
+void ResetScreensStatics() { StartUI::ResetStatics(); }
 
 }  // namespace game

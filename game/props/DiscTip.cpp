@@ -1,0 +1,29 @@
+#include "game/props/DiscTip.h"
+
+#include <string>
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Object.h"
+#include "game/screens/StartUI.h"
+
+namespace game {
+
+void DiscTip::OnPointerEnter(const eng::PointerEvent&) {
+    const int i = object().SiblingIndex();
+    StartUI::tip->GetComponentInChildren<eng::Text>(true)->text = "价格:" + std::to_string(StartUI::shop_Price[i]);
+    StartUI::tip->SetActive(true);
+    StartUI::Instance->ShowText(true);
+    object().GetChild(1)->rect.localScale = {smill.x, smill.y};
+    object().GetComponent<eng::Image>()->sprite = StartUI::Instance->prop_bgs[1];
+}
+
+void DiscTip::OnPointerExit(const eng::PointerEvent&) {
+    object().GetChild(1)->rect.localScale = {1, 1};
+    object().GetComponent<eng::Image>()->sprite = StartUI::Instance->prop_bgs[0];
+    StartUI::tip->SetActive(false);
+    StartUI::Instance->ShowText(false);
+}
+
+void DiscTip::Register(eng::Fields<DiscTip>& f) { f.Add("smill", &DiscTip::smill); }
+
+}  // namespace game

@@ -1,0 +1,90 @@
+// The shop half of the start screen: slots, prices and the two ways to buy.
+#include "engine/assets/Template.h"
+#include "engine/core/App.h"
+#include "engine/ui/EventSystem.h"
+#include "game/host/ADSS.h"
+#include "game/props/DiscTip.h"
+#include "game/screens/StartUI.h"
+#include "game/state/Global.h"
+
+namespace game {
+
+using eng::Button;
+using eng::Image;
+using eng::Object;
+using eng::Text;
+
+void StartUI::ShopInit() {
+    shopPart = &Panel_Shop->FindOrThrow("Shop");
+    for (int i = 0; i < shopPart->ChildCount(); ++i) {
+        Object* slot = shopPart->GetChild(i);
+        slot->GetComponent<Image>()->sprite = prop_bgs[0];
+
+        Object* icon = eng::Instantiate(prop, slot);
+        icon->name = prop.name;
+        icon->rect.anchoredPosition = {0, 0};
+        icon->rect.localScale = {1, 1};
+        icon->rect.localRotation = 0;
+        icon->GetComponent<Image>()->sprite = props[i];
+
+        slot->GetComponent<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
+        slot->AddComponent<DiscTip>();
+        slot->GetComponentInChildren<Text>(true)->object().SetActive(false);
+
+        Object* videoButton = eng::Instantiate(video, slot);
+        videoButton->name = video.name;
+        videoButton->rect.anchoredPosition = {0, -4};
+        videoButton->rect.localScale = {1, 1};
+        videoButton->rect.localRotation = 0;
+        videoButton->GetComponent<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
+    }
+    points_Text = Panel_Shop->FindOrThrow("Points").GetComponentInChildren<Text>(true);
+    UpdatePointsUI();
+    UpdatePropsCount();
+}
+
+void StartUI::ButtonBuyOnClick() {
+    const int i = eng::EventSystem::currentSelectedGameObject()->SiblingIndex();
+    if (Global::GetPointsAll() < shop_Price[i]) return;
+    if (i == 5 || isMax(Global::SwitchCount(i))) return;
+    Global::ReducePointsAll(shop_Price[i]);
+    // Stored with the purchase, so quitting right after cannot give the points back.
+    Global::SavePoints();
+    UpdatePointsUI();
+    Global::AddPropsCount(i);
+    UpdatePropsCount();
+}
+
+void StartUI::VideoButtonOnClick() {
+    const int i = eng::EventSystem::currentSelectedGameObject()->Parent()->SiblingIndex();
+    if (i == 5 || isMax(Global::SwitchCount(i))) return;
+    buyIndex = i;
+    ADSS::Instance->ShowPropAD();
+}
+
+void StartUI::VideoBuy() {
+    if (buyIndex == -1) return;
+    UpdatePointsUI();
+    Global::AddPropsCount(buyIndex);
+    UpdatePropsCount();
+    buyIndex = -1;
+}
+
+void StartUI::UpdatePointsUI() { points_Text->text = "积分：" + std::to_string(Global::GetPointsAll()); }
+
+void StartUI::UpdatePropsCount() {
+    for (int i = 0; i < shopPart->ChildCount(); ++i) {
+        const int32_t p = Global::SwitchCount(i);
+        std::string label = "拥有:" + std::to_string((*Global::propsCount)[p]);
+        if (isMax(p)) label += " Max";
+        shopPart->GetChild(i)->FindOrThrow("Text").GetComponent<Text>()->text = label;
+    }
+}
+
+bool StartUI::isMax(int32_t count) const { return (*Global::propsCount)[count] == (count == 5 ? 1 : 9); }
+
+void StartUI::ShowText(bool isShow) {
+    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);
+}
+
+}  // namespace game

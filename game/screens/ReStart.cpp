@@ -1,0 +1,76 @@
+#include "game/screens/ReStart.h"
+
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/Fields.h"
+#include "engine/core/App.h"
+#include "engine/core/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/Global.h"
+
+namespace game {
+
+using eng::App;
+using eng::Input;
+using eng::Key;
+
+void ReStart::Start() {
+    endingNum = App::Current().Store().GetInt("ending");
+    p4 = &object().FindOrThrow("Panel4");
+    switch (endingNum) {
+        case 1:
+        case 3: object().FindOrThrow("Panel2").SetActive(true); break;
+        case 2:
+        case 4: object().FindOrThrow("Panel1").SetActive(true); break;
+        case 5:
+            p4->SetActive(true);
+            StartSequence(ZeroAngerReStartSay());
+            break;
+        case 6: object().FindOrThrow("Panel3").SetActive(true); break;
+        default: return;
+    }
+    FinishEnding();
+}
+
+// The ending was cut short when the game was closed; finish it here as its own
+// closing steps would, or every later launch would come back to this screen.
+void ReStart::FinishEnding() {
+    Global::anger = 0;
+    App::Current().Store().DeleteAll();
+    Global::propsCount = std::make_shared<std::array<int32_t, 6>>();
+    BattleLevel::currentLevel() = 0;
+}
+
+void ReStart::Update() {
+    if (endingNum >= 1 && endingNum <= 4 && Input::GetKeyDown(Key::Escape)) App::Current().Quit();
+    if (endingNum == 6 && Input::anyKeyDown()) App::Current().Quit();
+}
+
+eng::Sequence ReStart::ZeroAngerReStartSay() {
+    co_await eng::Wait(5.0f);
+    p4->FindOrThrow("Image").SetActive(true);
+    p4->FindOrThrow("Image_text").SetActive(true);
+    text->text.clear();
+    co_await eng::Wait(1.0f);
+    for (size_t at = 0; at < s.size();) {
+        // One character at a time, never half of one.
+        size_t len = 1;
+        const unsigned char lead = static_cast<unsigned char>(s[at]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        text->text += s.substr(at, len);
+        at += len;
+        co_await eng::Wait(0.1f);
+    }
+    p4->FindOrThrow("Image").GetComponent<eng::Animator>()->SetEnabled(false);
+    p4->FindOrThrow("Image_text").SetActive(false);
+    p4->FindOrThrow("Image_Big").SetActive(true);
+    co_await eng::Wait(2.0f);
+    App::Current().Quit();
+}
+
+void ReStart::Register(eng::Fields<ReStart>& f) { f.Add("text", &ReStart::text).Add("s", &ReStart::s); }
+
+}  // namespace game

@@ -1,0 +1,122 @@
+#include "game/screens/StartUI.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/App.h"
+#include "engine/core/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/host/ADSS.h"
+#include "game/state/Global.h"
+
+namespace game {
+
+using eng::App;
+using eng::Button;
+using eng::Object;
+using eng::Ref;
+
+void StartUI::Awake() { InitGameOver(); }
+
+void StartUI::Start() {
+    Instance = this;
+    InitGlobal();
+    InitUI();
+    ReStart();
+    ShopInit();
+}
+
+void StartUI::Update() {
+    if (tip && tip->ActiveInHierarchy()) tip->rect.SetWorldPosition(eng::Input::mousePosition());
+}
+
+void StartUI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void StartUI::InitGameOver() {
+    App& app = App::Current();
+    if (!app.FindObjectOfType<ADSS>(true)) {
+        Object* o = app.CreateObject("ADSS");
+        o->AddComponent<ADSS>();
+        App::DontDestroyOnLoad(o);
+    }
+}
+
+void StartUI::InitGlobal() {
+    App& app = App::Current();
+    global = app.FindObjectOfType<Global>(true);
+    if (!global) {
+        Object* o = app.CreateObject("Global");
+        global = o->AddComponent<Global>();
+        App::DontDestroyOnLoad(o);
+    }
+}
+
+void StartUI::InitUI() {
+    panel = &object().FindOrThrow("Panel");
+    Ref<Object> main = &object().FindOrThrow("Panel_Main");
+    main->SetActive(true);
+    Panel_Shop = &object().FindOrThrow("Panel_Shop");
+    Panel_Shop->SetActive(false);
+    Ref<Object> shop = Panel_Shop;
+
+    object().FindOrThrow("Panel_Main/Shop").GetComponent<Button>()->onClick.AddListener([main, shop] {
+        ADSS::Instance->ShowShopAD();
+        main->SetActive(false);
+        shop->SetActive(true);
+    });
+    Ref<Object> top = &object().FindOrThrow("Panel_Top");
+    object().FindOrThrow("Panel_Shop/Button_Return").GetComponent<Button>()->onClick.AddListener([main, shop, top] {
+        top->GetChild(0)->SetActive(false);
+        shop->SetActive(false);
+        main->SetActive(true);
+    });
+    object().FindOrThrow("Panel_Main/EXIT").GetComponent<Button>()->onClick.AddListener([] { ADSS::Instance->GameExit(); });
+
+    Object* root = &object();
+    while (root->Parent()) root = root->Parent();
+    tip = root->FindOrThrow("Panel_Top").GetChild(0);
+
+    enter_Button = object().FindOrThrow("Panel_Main/Enter").GetComponent<Button>();
+    Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");
+    Ref<Object> loading = &object().FindOrThrow("Panel_Loading");
+    enter_Button->onClick.AddListener([this, main, tomato, loading] {
+        main->SetActive(false);
+        tomato->SetActive(false);
+        loading->SetActive(true);
+        StartSequence(Load(1));
+    });
+}
+
+eng::Sequence StartUI::Load(int num) {
+    co_await eng::Wait(2.0f);
+    eng::SceneManager::LoadScene(num);
+}
+
+void StartUI::ReStart() {
+    if (App::Current().Store().GetInt("ending") == 0) return;
+    Object::Destroy(&object().FindOrThrow("Panel/tomato"));
+    enter_Button->onClick.RemoveAllListeners();
+    enter_Button->onClick.AddListener([this] {
+        object().FindOrThrow("Panel_Main").SetActive(false);
+        if (Object* tomato = object().Find("Panel/tomato")) tomato->SetActive(false);
+        object().FindOrThrow("Panel_Loading").SetActive(true);
+        StartSequence(Load(2));
+    });
+}
+
+void StartUI::Register(eng::Fields<StartUI>& f) {
+    f.Add("prop_bgs", &StartUI::prop_bgs)
+        .Add("props", &StartUI::props)
+        .Add("prop", &StartUI::prop)
+        .Add("video", &StartUI::video);
+}
+
+void StartUI::ResetStatics() {
+    shopPart.reset();
+    shop_Price = {20, 40, 500, 50, 100, 999};
+    points_Text.reset();
+    tip.reset();
+    Instance = nullptr;
+}
+
+}  // namespace game
