@@ -5,14 +5,19 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneError.h"
 #include "engine/platform/sdl/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
+#include "engine/sim/Scenario.h"
 #include "engine/store/FileStore.h"
 #include "game/Game.h"
 
@@ -20,11 +25,12 @@ namespace {
 
 struct Options {
     std::string store, font, assets, script, shots;
+    int scene = 0;
     bool host = true;
 };
 
 constexpr const char* kUsage =
-    "usage: tomato-table [--store FILE] [--no-host] [--font FILE] [--assets DIR] [--script FILE.scn --shots DIR]\n";
+    "usage: tomato-table [--store FILE] [--no-host] [--font FILE] [--assets DIR] [--scene N] [--script FILE.scn --shots DIR]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -40,9 +46,36 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--assets") { if (!value(o.assets)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--shots") { if (!value(o.shots)) return false; }
+        else if (a == "--scene") {
+            // Developers and the benchmark start on another scene by build index.
+            std::string n;
+            if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            o.scene = std::stoi(n);
+        }
         else return false;
     }
     return o.script.empty() == o.shots.empty();
+}
+
+// Play a scenario in the real window, saving a screenshot at each `shot NAME`.
+int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& window) {
+    if (!std::ifstream(o.script)) throw eng::SceneError(o.script + ": (file): cannot be read");
+    std::error_code ec;
+    std::filesystem::create_directories(o.shots, ec);
+    if (ec) throw eng::FrontendError(o.shots + ": cannot make the screenshot folder: " + ec.message());
+    eng::sim::ScenarioOptions so;
+    so.assetsDir = assets;
+    so.makeConfig = game::MakeConfig;
+    so.storePath = o.store;
+    so.frame = [&window](eng::App& app, float dt, const eng::InputFrame& in) {
+        app.Step(dt, in);
+        if (!window.Present(app, nullptr)) app.Quit();
+    };
+    so.shot = [&window, &o](eng::App& app, const std::string& name) {
+        window.SaveShot(app, nullptr, (std::filesystem::path(o.shots) / (name + ".png")).string());
+    };
+    eng::sim::Scenario scenario(std::move(so));
+    return scenario.RunFile(o.script, std::cout) ? 0 : 1;
 }
 
 int Play(const Options& o, std::chrono::steady_clock::time_point started) {
@@ -55,6 +88,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     fo.fontFile = o.font;
     fo.started = started;
     eng::SdlFrontend window(fo);
+    if (!o.script.empty()) return PlayScript(o, assets, window);
 
     eng::AppConfig config = game::MakeConfig(assets);
     config.store = std::make_shared<eng::FileStore>(storePath);
@@ -65,11 +99,15 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         config.host = host;
     }
     eng::App app(std::move(config));
-    app.Begin(0);
+    app.Begin(o.scene);
     window.Run(app, host.get());
-    if (std::getenv("TT_REPORT_TIMING"))
-        std::fprintf(stderr, "first frame presented after %.1f ms, %ld frames drawn\n", window.FirstPresentSeconds() * 1000,
-                     window.FramesDrawn());
+    if (std::getenv("TT_REPORT_TIMING")) {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+        std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld cpu_s=%.3f maxrss_kb=%ld\n",
+                     window.FirstPresentSeconds() * 1000, window.FramesDrawn(), cpu, ru.ru_maxrss);
+    }
     return 0;
 }
 

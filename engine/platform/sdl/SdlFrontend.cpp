@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include <SDL_image.h>
 
@@ -27,6 +30,16 @@ void CheckPictures(const SpriteCatalogue& sprites) {
     if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
     if (firstMissing.find("node_modules") != std::string::npos) msg += "; the emoji pictures come with `npm ci` in the repo";
     throw FrontendError(msg);
+}
+// The benchmark's bare SDL program draws the same pictures and texts from this.
+void DumpDrawList(const DrawList& list, const std::string& path) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const DrawItem& d : list.items)
+        items.push_back({{"text", d.kind == DrawItem::Kind::Text}, {"sprite", d.sprite}, {"string", d.text},
+                         {"color", {d.color.r, d.color.g, d.color.b, d.color.a}}, {"center", {d.center.x, d.center.y}},
+                         {"size", {d.size.x, d.size.y}}, {"rotation", d.rotation}, {"fontSize", d.fontSize},
+                         {"fill", d.fillAmount}});
+    std::ofstream(path) << items.dump(1) << "\n";
 }
 }  // namespace
 
@@ -68,6 +81,8 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         SDL_Quit();
         throw;
     }
+    // Benchmarks only: draw every frame, as a naive game loop would.
+    forceRedraw_ = std::getenv("TT_FORCE_REDRAW") != nullptr;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     pointerWindow_ = {w / 2.0f, h / 2.0f};
@@ -169,6 +184,7 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
     SDL_RenderPresent(sdlRenderer_);
     dirty_ = false;
     ++framesDrawn_;
+    if (firstPresent_ < 0 && std::getenv("TT_DUMP_DRAWLIST")) DumpDrawList(app.LastDrawList(), std::getenv("TT_DUMP_DRAWLIST"));
     if (firstPresent_ < 0)
         firstPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
 }
@@ -194,7 +210,8 @@ void SdlFrontend::Run(App& app, DesktopHost* host) {
         app.Step(dt, in);
         if (host) host->Update(dt);
         if (app.QuitRequested() || (host && host->QuitRequested())) return;
-        if (dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_))) DrawAndPresent(app, host);
+        if (forceRedraw_ || dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_)))
+            DrawAndPresent(app, host);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     bool fingerDown_ = false;
     bool closed_ = false;
     bool dirty_ = true;
+    bool forceRedraw_ = false;
     std::vector<DrawItem> lastOverlay_;
     double firstPresent_ = -1;
     long framesDrawn_ = 0;
