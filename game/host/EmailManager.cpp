@@ -1,0 +1,43 @@
+#include "game/host/EmailManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "game/host/ServiceRequest.h"
+
+namespace game {
+
+void EmailManager::Awake() {
+    RegisterHostMethod("setEmail", [this](const std::string& value) { setEmail(value); });
+}
+
+void EmailManager::OnEnable() {
+    SetEmail(object().name, "setEmail", TestValue);
+    // The label is not a button to press.
+    if (auto* button = object().GetComponent<eng::Button>()) button->SetEnabled(false);
+}
+
+void EmailManager::SetEmail(const std::string& EmailManagerName, const std::string& SetMethod,
+                            const std::string& testValue) {
+    ShowAD("SetEmail", EmailManagerName, SetMethod, testValue);
+}
+
+void EmailManager::setEmail(const std::string& value) {
+    if (value == "-1") {
+        eng::Log::Write("隐藏" + object().name);
+        object().SetActive(false);
+        return;
+    }
+    if (EmailNum) EmailNum->text = "客服邮箱：" + value + kServiceMailDomain;
+}
+
+void EmailManager::Reset() {
+    eng::Log::Write("邮箱检测器已就绪");
+    if (!EmailNum) EmailNum = object().GetComponentInChildren<eng::Text>(true);
+}
+
+void EmailManager::ShowAD(const std::string& ADName, const std::string& objectName, const std::string& method,
+                          const std::string& value) {
+    ServiceRequest(ADName, objectName, method, value);
+}
+
+}  // namespace game
