@@ -9,7 +9,8 @@ namespace eng {
 void Headless::Step(InputFrame in) {
     in.pointer = pointer_;
     in.pointerHeld = held_;
-    app_.Step(dt_, in);
+    if (step_) step_(app_, dt_, in);
+    else app_.Step(dt_, in);
 }
 
 void Headless::Frame() { Step({}); }
@@ -62,16 +63,20 @@ void Headless::Tap(const std::string& path) {
     Up(path);
 }
 
-void Headless::Down(const std::string& path) {
-    pointer_ = At(path).rect.WorldPosition();
+void Headless::Down(const std::string& path) { DownAt(At(path).rect.WorldPosition()); }
+
+void Headless::Up(const std::string& path) { UpAt(At(path).rect.WorldPosition()); }
+
+void Headless::DownAt(Vec2 p) {
+    pointer_ = p;
     InputFrame in;
     in.pointerDown = true;
     held_ = true;
     Step(in);
 }
 
-void Headless::Up(const std::string& path) {
-    pointer_ = At(path).rect.WorldPosition();
+void Headless::UpAt(Vec2 p) {
+    pointer_ = p;
     InputFrame in;
     in.pointerUp = true;
     held_ = false;
@@ -89,15 +94,8 @@ void Headless::Point(Vec2 p) {
 }
 
 void Headless::TapAt(Vec2 p) {
-    pointer_ = p;
-    InputFrame down;
-    down.pointerDown = true;
-    held_ = true;
-    Step(down);
-    InputFrame up;
-    up.pointerUp = true;
-    held_ = false;
-    Step(up);
+    DownAt(p);
+    UpAt(p);
 }
 
 void Headless::PressKey(Key key) {

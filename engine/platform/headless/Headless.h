@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/Input.h"
@@ -11,7 +12,12 @@ namespace eng {
 // and keys. Tests and the scenario runner play through it.
 class Headless {
 public:
-    explicit Headless(App& app, float frameSeconds = 1.0f / 60.0f) : app_(app), dt_(frameSeconds) {}
+    // How one frame reaches the app: the default calls app.Step(dt, input); a
+    // front end may also poll its window and draw around that call.
+    using StepFn = std::function<void(App& app, float dt, const InputFrame& input)>;
+
+    explicit Headless(App& app, float frameSeconds = 1.0f / 60.0f, StepFn step = {})
+        : app_(app), dt_(frameSeconds), step_(std::move(step)) {}
 
     // One frame with the pointer where it is and nothing pressed.
     void Frame();
@@ -37,6 +43,9 @@ public:
     void Point(Vec2 p);
     // Pointer down then up at canvas point `p` (two frames).
     void TapAt(Vec2 p);
+    // Pointer down (or up) at canvas point `p`, one frame.
+    void DownAt(Vec2 p);
+    void UpAt(Vec2 p);
     // `key` goes down in the next frame (one frame).
     void PressKey(Key key);
 
@@ -48,6 +57,7 @@ private:
 
     App& app_;
     float dt_;
+    StepFn step_;
     Vec2 pointer_{540, 960};
     bool held_ = false;
 };

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/App.h"
+#include "engine/platform/headless/Headless.h"
+
+namespace eng {
+class KeyValueStore;
+class RecordingHost;
+}  // namespace eng
+
+namespace eng::sim {
+
+// How a scenario run is set up. Only makeConfig is required.
+struct ScenarioOptions {
+    // Folder with scenes/ (and whatever the config reads).
+    std::string assetsDir;
+    // Builds the app run's config for `assetsDir` (the game passes game::MakeConfig).
+    std::function<AppConfig(const std::string& assetsDir)> makeConfig;
+    // Empty: a fresh memory store; else a FileStore at this path.
+    std::string storePath;
+    // Record host requests (expect request reads them); false: requests do nothing.
+    bool recordHost = true;
+    // One frame of the run; empty: app.Step(dt, input) with fixed 1/60 s frames.
+    Headless::StepFn frame;
+    // `shot NAME`; empty: the command is skipped (headless runs draw nothing).
+    std::function<void(App& app, const std::string& name)> shot;
+};
+
+// The scenario language, one command a line: a new app run per Scenario.
+// Before `start` only seed, store, echo, dump and expect store/log lines make
+// sense; `start` builds the App, loads scene 0 and runs its first frame.
+class Scenario {
+public:
+    explicit Scenario(ScenarioOptions options);
+    ~Scenario();
+    Scenario(const Scenario&) = delete;
+    Scenario& operator=(const Scenario&) = delete;
+
+    // Run one line; false when it failed. `answer` is "ok", "fail: ..." or
+    // what echo/dump print (then `printed` is set); always a single line.
+    bool RunLine(const std::string& line, std::string& answer, bool* printed = nullptr);
+    // Run every line of `path`: failures as "FILE:LINE: ...", echo/dump
+    // output, then "N passed, N failed" on `out`. True when nothing failed.
+    bool RunFile(const std::string& path, std::ostream& out);
+    // Answer each line of `in` at once with one line on `out` (flushed).
+    // True when nothing failed.
+    bool RunStream(std::istream& in, std::ostream& out);
+
+    // Checks that held, and lines that failed, so far.
+    int Passed() const { return passed_; }
+    int Failed() const { return failed_; }
+    // The whole state as JSON (see docs/DESIGN.md, "The scenario runner").
+    nlohmann::json Dump() const;
+    // The running app, or nullptr before `start`.
+    App* app() const { return app_.get(); }
+
+    // The object a scenario PATH names, or nullptr: the first name anywhere
+    // (hierarchy order, active or not), `#N` a child by index, `sprite:NAME`
+    // the first active image in draw order showing NAME.
+    static Object* Resolve(const App& app, const std::string& path);
+    // Replace ${TYPE.FIELD}, ${sprite PATH}, ${text PATH}, ${active PATH};
+    // false (with `error`) when one of them names nothing.
+    static bool Substitute(const App* app, const std::string& line, std::string& out, std::string& error);
+
+private:
+    // A word of a line: unquoted text, whether it was quoted, and where it ends.
+    struct Word {
+        std::string text;
+        bool quoted = false;
+        size_t end = 0;
+    };
+    bool Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed);
+    // One check (an expect line without "expect"), starting at words[from].
+    bool Evaluate(const std::string& line, const std::vector<Word>& words, size_t from, std::string& error);
+    std::shared_ptr<KeyValueStore> Store();
+
+    ScenarioOptions options_;
+    uint64_t seed_ = 20261223;
+    std::shared_ptr<KeyValueStore> store_;
+    std::shared_ptr<RecordingHost> host_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<Headless> headless_;
+    size_t requestsSeen_ = 0;
+    int passed_ = 0;
+    int failed_ = 0;
+};
+
+}  // namespace eng::sim
