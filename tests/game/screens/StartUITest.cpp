@@ -1,0 +1,141 @@
+#include "ScreensFixture.h"
+
+#include "engine/ui/Widgets.h"
+#include "game/screens/StartUI.h"
+#include "game/state/Global.h"
+
+namespace {
+
+using StartScreen = ScreensFixture;
+
+TEST_F(StartScreen, FirstStartMakesTheKeptObjectsOnceAndAReturnNeitherRemakesNorRereads) {
+    Launch(0, {{"points", 120}, {"props0", 3}});
+    for (const char* name : {"GameOver", "ADSS", "Global"}) {
+        ASSERT_EQ(Count(name), 1) << name;
+        EXPECT_TRUE(app->FindByName(name)->keepOnLoad) << name;
+    }
+    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text, "积分：120");
+
+    // The store changes behind the game's back; the shop must keep showing memory.
+    store->SetInt("points", 999);
+    store->SetInt("props0", 7);
+    eng::SceneManager::LoadScene(0);
+    head->Frames(2);
+    for (const char* name : {"GameOver", "ADSS", "Global"}) EXPECT_EQ(Count(name), 1) << name;
+    EXPECT_EQ(Count("Canvas"), 1);
+    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text, "积分：120");
+    EXPECT_EQ(At("Canvas/Panel_Shop/Shop/Slot0/Text").GetComponent<eng::Text>()->text, "拥有:3");
+}
+
+TEST_F(StartScreen, OpensOnTheMainPanelWithTheTomato) {
+    Launch();
+    EXPECT_TRUE(Active("Canvas/Panel_Main"));
+    EXPECT_TRUE(Active("Canvas/Panel/tomato"));
+    EXPECT_FALSE(Active("Canvas/Panel_Shop"));
+    EXPECT_FALSE(Active("Canvas/Panel_Loading"));
+    EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
+}
+
+TEST_F(StartScreen, ShopAsksForItsAdAndOpensAtOnce) {
+    Launch();
+    head->Tap("Canvas/Panel_Main/Shop");
+    EXPECT_EQ(Requests("ShowShopAD"), 1);
+    EXPECT_TRUE(Active("Canvas/Panel_Shop"));
+    EXPECT_FALSE(Active("Canvas/Panel_Main"));
+}
+
+TEST_F(StartScreen, ReturnHidesATipThatIsStillShown) {
+    Launch();
+    head->Tap("Canvas/Panel_Main/Shop");
+    head->Hover("Canvas/Panel_Shop/Shop/Slot2");
+    ASSERT_TRUE(Active("Canvas/Panel_Top/Tip"));
+    // A touch screen sends no pointer exit before the press on the return button.
+    At("Canvas/Panel_Shop/Button_Return").GetComponent<eng::Button>()->onClick.Invoke();
+    head->Frame();
+    EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
+    EXPECT_FALSE(Active("Canvas/Panel_Shop"));
+    EXPECT_TRUE(Active("Canvas/Panel_Main"));
+}
+
+TEST_F(StartScreen, ThePriceTipFollowsThePointerOnlyWhileShown) {
+    Launch();
+    head->Tap("Canvas/Panel_Main/Shop");
+    const eng::Vec2 slot = At("Canvas/Panel_Shop/Shop/Slot1").rect.WorldPosition();
+    head->Point({slot.x + 60, slot.y - 40});
+    head->Point({slot.x + 80, slot.y + 30});
+    const eng::Vec2 tip = At("Canvas/Panel_Top/Tip").rect.WorldPosition();
+    EXPECT_FLOAT_EQ(tip.x, slot.x + 80);
+    EXPECT_FLOAT_EQ(tip.y, slot.y + 30);
+
+    head->Point({540, 1880});
+    head->Point({500, 1870});
+    EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
+    EXPECT_FLOAT_EQ(At("Canvas/Panel_Top/Tip").rect.WorldPosition().x, slot.x + 80);
+}
+
+TEST_F(StartScreen, ExitAsksTheHostAndChangesNothing) {
+    Launch();
+    head->Tap("Canvas/Panel_Main/EXIT");
+    EXPECT_EQ(Requests("GameExit"), 1);
+    EXPECT_TRUE(Active("Canvas/Panel_Main"));
+    EXPECT_FALSE(app->QuitRequested());
+}
+
+TEST_F(StartScreen, EnterShowsTheLoadingPanelAndLoadsThePlaySceneTwoSecondsLater) {
+    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
+    Launch();
+    head->Tap("Canvas/Panel_Main/Enter");
+    EXPECT_FALSE(Active("Canvas/Panel_Main"));
+    EXPECT_FALSE(Active("Canvas/Panel/tomato"));
+    EXPECT_TRUE(Active("Canvas/Panel_Loading"));
+    head->WaitSeconds(1.9f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    head->WaitSeconds(0.2f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+}
+
+TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
+    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
+    Launch(0, {{"ending", 0}});
+    head->Tap("Canvas/Panel_Main/Enter");
+    head->WaitSeconds(2.1f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+}
+
+TEST_F(StartScreen, AStoredEndingSendsEnterToTheRestartScene) {
+    Launch(0, {{"ending", 3}});
+    EXPECT_EQ(app->FindPath("Canvas/Panel/tomato"), nullptr);
+    head->Tap("Canvas/Panel_Main/Enter");
+    EXPECT_FALSE(Active("Canvas/Panel_Main"));
+    EXPECT_TRUE(Active("Canvas/Panel_Loading"));
+    head->WaitSeconds(1.9f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    head->WaitSeconds(0.2f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 2);
+    EXPECT_TRUE(Active("Canvas/Panel2"));
+}
+
+TEST_F(StartScreen, AStoredEndingLeadsOnceToTheRestartScreenAndTheNextLaunchStartsANewGame) {
+    Launch(0, {{"ending", 1}, {"level", 4}, {"anger", 7}, {"points", 80}, {"props4", 2}});
+    head->Tap("Canvas/Panel_Main/Enter");
+    head->WaitSeconds(2.1f);
+    ASSERT_EQ(app->ActiveSceneIndex(), 2);
+    EXPECT_TRUE(Active("Canvas/Panel2"));
+    EXPECT_TRUE(store->All().empty());
+    head->PressKey(eng::Key::Escape);
+    EXPECT_TRUE(app->QuitRequested());
+
+    Launch(0);
+    EXPECT_TRUE(Active("Canvas/Panel/tomato"));
+    EXPECT_EQ(game::Global::anger, 0);
+    EXPECT_EQ(game::Global::GetPointsAll(), 0);
+    EXPECT_EQ(*game::Global::propsCount, (std::array<int32_t, 6>{}));
+    EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
+    if (!PlaySceneExists()) return;
+    head->Tap("Canvas/Panel_Main/Enter");
+    head->WaitSeconds(2.1f);
+    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
+}
+
+}  // namespace
