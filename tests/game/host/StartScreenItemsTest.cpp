@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/host/Host.h"
+#include "engine/platform/headless/Headless.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
+#include "game/Game.h"
+#include "game/host/EmailManager.h"
+
+namespace {
+
+// The three service items as the player meets them on the real start screen.
+TEST(StartScreenItems, AskTheHostAndForwardClicks) {
+    auto host = std::make_shared<eng::RecordingHost>();
+    eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
+    config.store = std::make_shared<eng::MemoryStore>();
+    config.host = host;
+    config.seed = 5;
+    eng::App app(std::move(config));
+    eng::Log::SetEcho(false);
+    app.Begin(0);
+    eng::Headless h(app);
+    h.Frame();
+
+    for (const char* request : {"SetEmail(Text_Email,setEmail,-1)", "SetMoreGame(Button_MoreGame,setMoreGame,-1)",
+                                "SetPolicy(Button_Policy,setPolicy,-1)"})
+        EXPECT_EQ(std::count(host->requests.begin(), host->requests.end(), request), 1) << request;
+
+    host->requests.clear();
+    h.Tap("Canvas/Panel_Main/Button_MoreGame");
+    h.Tap("Canvas/Panel_Main/Button_Policy");
+    EXPECT_EQ(host->requests, (std::vector<std::string>{"MoreGame", "Policy"}));
+
+    eng::HostMessages::Send("Text_Email", "setEmail", "help");
+    eng::HostMessages::Send("Button_Policy", "setPolicy", "-1");
+    h.Frame();
+    EXPECT_EQ(h.At("Canvas/Panel_Main/Text_Email").GetComponent<eng::Text>()->text,
+              std::string("客服邮箱：help") + game::kServiceMailDomain);
+    EXPECT_FALSE(h.At("Canvas/Panel_Main/Button_Policy").activeSelf());
+    EXPECT_TRUE(eng::Log::Has("隐藏Button_Policy"));
+}
+
+}  // namespace
