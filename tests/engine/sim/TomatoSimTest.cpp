@@ -1,0 +1,73 @@
+// The command line of tomato-sim, run as a child process over the fixture.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SimFixture.h"
+
+namespace {
+
+struct SimResult {
+    int status = -1;
+    std::string out;
+};
+
+SimResult Sim(const std::string& args, const std::string& input = "") {
+    const auto dir = std::filesystem::temp_directory_path() / ("tt-simcli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto in = (dir / "in.txt").string();
+    std::ofstream(in) << input;
+    const std::string cmd = std::string(TT_SIM_PATH) + " " + args + " < " + in + " 2>/dev/null";
+    SimResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Assets() { return "--assets " + simtest::FixtureDir(); }
+
+}  // namespace
+
+TEST(TomatoSim, StdinAnswersEachLineAtOnce) {
+    const SimResult r = Sim(Assets() + " -", "start\nexpect text Title \"Hello table\"\nexpect scene 1\necho ${sprite Board/#1}\n# x\n");
+    EXPECT_EQ(r.out, "ok\nok\nfail: expected scene 1, found scene 0\npear\nok\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Sim(Assets() + " -", "start\nexpect scene 0\n").status, 0);
+}
+
+TEST(TomatoSim, HostOptionAndStoreFileAcrossFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tt-simcli-store-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto first = (dir / "first.scn").string(), second = (dir / "second.scn").string();
+    std::ofstream(first) << "store best 4\nstart\nexpect norequest\n";
+    std::ofstream(second) << "start\nexpect store best 4\n";
+    const std::string store = "--store " + (dir / "store.txt").string();
+    SimResult r = Sim(Assets() + " " + store + " " + first + " " + second);
+    EXPECT_EQ(r.out, "1 passed, 0 failed\n1 passed, 0 failed\n");
+    EXPECT_EQ(r.status, 0);
+    // Without --store every file starts from an empty memory store.
+    r = Sim(Assets() + " " + second);
+    EXPECT_EQ(r.status, 1);
+    r = Sim(Assets() + " --host none " + first);
+    EXPECT_NE(r.out.find("first.scn:3: expect norequest: the host is none"), std::string::npos) << r.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TomatoSim, BadCommandLinesStopWithAClearMessage) {
+    for (const std::string& args : std::vector<std::string>{"--bogus x.scn", "--host sometimes x.scn", "--store", "", Assets() + " no-such-file.scn"}) {
+        const SimResult r = Sim(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+    }
+}
