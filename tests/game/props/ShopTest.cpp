@@ -1,0 +1,183 @@
+#include "../screens/ScreensFixture.h"
+
+#include <vector>
+
+#include "engine/host/Host.h"
+#include "engine/ui/Widgets.h"
+#include "game/screens/StartUI.h"
+#include "game/state/Global.h"
+
+namespace {
+
+class Shop : public ScreensFixture {
+protected:
+    // Launch on the start screen with `seed` stored and open the shop.
+    void Open(const std::map<std::string, int32_t>& seed = {}) {
+        Launch(0, seed);
+        head->Tap("Canvas/Panel_Main/Shop");
+    }
+    static std::string SlotPath(int slot) { return "Canvas/Panel_Shop/Shop/Slot" + std::to_string(slot); }
+    void Buy(int slot) { head->Tap(SlotPath(slot)); }
+    void Video(int slot) { head->Tap(SlotPath(slot) + "/Button_Video/Image"); }
+    void Callback() {
+        eng::HostMessages::Send("ADSS", "AddProp_CallBack");
+        head->Frame();
+    }
+    std::string Label(int slot) { return At(SlotPath(slot) + "/Text").GetComponent<eng::Text>()->text; }
+    std::string PointsLine() { return At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text; }
+    int Owned(int prop) const { return (*game::Global::propsCount)[prop]; }
+};
+
+struct Item {
+    int slot;
+    int prop;
+    int price;
+};
+const std::vector<Item> kForSale{{0, 0, 20}, {1, 1, 40}, {2, 4, 500}, {3, 2, 50}, {4, 3, 100}};
+
+TEST_F(Shop, EachItemSellsForExactlyItsPriceAndStoresCountAndPoints) {
+    for (const Item& it : kForSale) {
+        SCOPED_TRACE("slot " + std::to_string(it.slot));
+        store->DeleteAll();
+        Open({{"points", it.price - 1}});
+        Buy(it.slot);
+        EXPECT_EQ(game::Global::GetPointsAll(), it.price - 1);
+        EXPECT_EQ(Owned(it.prop), 0);
+        EXPECT_EQ(PointsLine(), "积分：" + std::to_string(it.price - 1));
+
+        store->DeleteAll();
+        Open({{"points", it.price + 7}});
+        Buy(it.slot);
+        EXPECT_EQ(game::Global::GetPointsAll(), 7);
+        EXPECT_EQ(Owned(it.prop), 1);
+        EXPECT_EQ(PointsLine(), "积分：7");
+        EXPECT_EQ(Label(it.slot), "拥有:1");
+        EXPECT_EQ(store->GetInt("props" + std::to_string(it.prop)), 1);
+        // Quitting now must not give the points back.
+        EXPECT_EQ(store->GetInt("points"), 7);
+    }
+}
+
+TEST_F(Shop, AFullCountShowsMaxAndNeitherWayAddsATenth) {
+    Open({{"points", 1000}, {"props2", 9}});
+    EXPECT_EQ(Label(3), "拥有:9 Max");
+    Buy(3);
+    EXPECT_EQ(Owned(2), 9);
+    EXPECT_EQ(game::Global::GetPointsAll(), 1000);
+    Video(3);
+    EXPECT_EQ(Requests("ShowPropAD"), 0);
+    Callback();
+    EXPECT_EQ(Owned(2), 9);
+}
+
+TEST_F(Shop, TheCardShowsItsPriceAndCannotBeBought) {
+    Open({{"points", 5000}});
+    head->Hover(SlotPath(5));
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").GetComponent<eng::Text>()->text, "价格:999");
+    EXPECT_EQ(Label(5), "拥有:0");
+    Buy(5);
+    Video(5);
+    Callback();
+    EXPECT_EQ(Owned(5), 0);
+    EXPECT_EQ(game::Global::GetPointsAll(), 5000);
+    EXPECT_EQ(Requests("ShowPropAD"), 0);
+}
+
+TEST_F(Shop, AnAdPurchaseGrantsOnePropForOneClickAndNothingWithoutOne) {
+    Open();
+    Callback();
+    EXPECT_EQ(*game::Global::propsCount, (std::array<int32_t, 6>{}));
+
+    Video(2);
+    EXPECT_EQ(Requests("ShowPropAD"), 1);
+    EXPECT_EQ(Owned(4), 0);
+    Callback();
+    Callback();
+    EXPECT_EQ(Owned(4), 1);
+    EXPECT_EQ(store->GetInt("props4"), 1);
+    EXPECT_EQ(Label(2), "拥有:1");
+}
+
+TEST_F(Shop, TheLatestVideoClickWins) {
+    Open();
+    Video(0);
+    Video(4);
+    Callback();
+    EXPECT_EQ(Owned(0), 0);
+    EXPECT_EQ(Owned(3), 1);
+}
+
+TEST_F(Shop, ACallbackAfterTheStartSceneIsLeftGrantsNothing) {
+    Open();
+    Video(1);
+    eng::SceneManager::LoadScene(2);
+    head->Frame();
+    ASSERT_EQ(app->ActiveSceneIndex(), 2);
+    Callback();
+    EXPECT_EQ(Owned(1), 0);
+    EXPECT_EQ(store->GetInt("props1"), 0);
+}
+
+TEST_F(Shop, ACallbackOnThePlaySceneGrantsNothing) {
+    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
+    Open();
+    Video(1);
+    eng::SceneManager::LoadScene(1);
+    head->Frame();
+    ASSERT_EQ(app->ActiveSceneIndex(), 1);
+    Callback();
+    EXPECT_EQ(Owned(1), 0);
+}
+
+TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndTenIsNotFull) {
+    Open({{"points", 500}, {"props0", 7}});
+    Video(0);
+    Buy(0);
+    Buy(0);
+    ASSERT_EQ(Label(0), "拥有:9 Max");
+    Callback();
+    EXPECT_EQ(Owned(0), 10);
+    EXPECT_EQ(Label(0), "拥有:10");
+    Buy(0);
+    EXPECT_EQ(Owned(0), 11);
+}
+
+TEST_F(Shop, HoverShowsThePriceTheCountsAndTheHighlightAndExitUndoesThem) {
+    Open({{"props3", 2}});
+    for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
+    head->Hover(SlotPath(4));
+    EXPECT_TRUE(Active("Canvas/Panel_Top/Tip"));
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").GetComponent<eng::Text>()->text, "价格:100");
+    for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
+    EXPECT_EQ(Label(4), "拥有:2");
+    EXPECT_EQ(At(SlotPath(4)).GetComponent<eng::Image>()->sprite, "shop_slot_hover");
+    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.localScale.x, 0.8f);
+    EXPECT_EQ(At(SlotPath(4) + "/Image_Prop").GetComponent<eng::Image>()->sprite, "prop_candy");
+
+    // The video tab belongs to the slot: the pointer stays over it.
+    head->Hover(SlotPath(4) + "/Button_Video/Image");
+    EXPECT_TRUE(Active("Canvas/Panel_Top/Tip"));
+
+    head->Point({540, 1900});
+    EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
+    for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
+    EXPECT_EQ(At(SlotPath(4)).GetComponent<eng::Image>()->sprite, "shop_slot");
+    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.localScale.x, 1.0f);
+}
+
+TEST_F(Shop, EverySlotGetsItsIconAndVideoButtonAfterItsLabel) {
+    Open();
+    const std::vector<std::string> icons{"prop_scissors", "prop_flashlight", "prop_knife",
+                                         "prop_radio",    "prop_candy",      "prop_card"};
+    for (int s = 0; s < 6; ++s) {
+        eng::Object& slot = At(SlotPath(s));
+        ASSERT_EQ(slot.ChildCount(), 3);
+        EXPECT_EQ(slot.GetChild(0)->name, "Text");
+        EXPECT_EQ(slot.GetChild(1)->name, "Image_Prop");
+        EXPECT_EQ(slot.GetChild(1)->GetComponent<eng::Image>()->sprite, icons[s]);
+        EXPECT_EQ(slot.GetChild(2)->name, "Button_Video");
+    }
+    EXPECT_EQ(PointsLine(), "积分：0");
+}
+
+}  // namespace
