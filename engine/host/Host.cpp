@@ -18,14 +18,12 @@ std::vector<Message>& Queue() {
     static std::vector<Message> q;
     return q;
 }
+// A request never fails towards the game, and the game shows nothing of it.
 template <class F>
-void Guarded(const std::string& method, F f) {
+void Guarded(F f) {
     try {
         f();
-    } catch (const std::exception& e) {
-        Log::Write("host request " + method + " failed: " + e.what());
     } catch (...) {
-        Log::Write("host request " + method + " failed");
     }
 }
 }  // namespace
@@ -34,11 +32,11 @@ void Host::Set(std::shared_ptr<HostActivity> host) { Current() = std::move(host)
 HostActivity* Host::Get() { return Current().get(); }
 
 void Host::Call(const std::string& method) {
-    if (auto h = Current()) Guarded(method, [&] { h->Call(method); });
+    if (auto h = Current()) Guarded([&] { h->Call(method); });
 }
 
 void Host::Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) {
-    if (auto h = Current()) Guarded(method, [&] { h->Call(method, a, b, c); });
+    if (auto h = Current()) Guarded([&] { h->Call(method, a, b, c); });
 }
 
 void HostMessages::Send(const std::string& object, const std::string& method, const std::string& arg) {

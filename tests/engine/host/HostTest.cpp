@@ -69,8 +69,8 @@ TEST(HostCallTest, NoHostAndThrowingHostChangeNothing) {
     Log::Clear();
     EXPECT_NO_THROW(Host::Call("ShowAd"));
     EXPECT_NO_THROW(Host::Call("Report", "a", "b", "c"));
-    EXPECT_TRUE(Log::Has("host request ShowAd failed: down"));
-    EXPECT_TRUE(Log::Has("host request Report failed"));
+    // Swallowed quietly: the game shows and logs nothing of a failed request.
+    EXPECT_TRUE(Log::Lines().empty());
     Host::Set(nullptr);
 }
 
