@@ -135,6 +135,41 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_LT(inkIn(without, *say), 50);
 }
 
+TEST(Window, HostPromptIsDrawnOverTheCanvas) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    FrontendOptions options;
+    options.assetsDir = kFixture;
+    SdlFrontend window(options);
+    AppConfig config;
+    config.assetsDir = kFixture;
+    config.scenes = {"scenes/window.json"};
+    App app(config);
+    app.Begin(0);
+    Headless h(app);
+    h.Frame();
+    DesktopHost host;
+    host.Call("GameExit");
+    const std::string shot = ::testing::TempDir() + "tt_window_prompt.png";
+    window.SaveShot(app, &host, shot);
+    Pixels px(shot);
+    ASSERT_NE(px.s, nullptr) << shot;
+    auto at = [&](Vec2 canvas) {
+        const Vec2 w = window.Box().ToWindow(canvas);
+        return px.At(int(w.x), int(w.y));
+    };
+    // The "yes" button is red on the light panel; the apple behind the shade is darkened.
+    const SDL_Color yes = at(DesktopHost::kYesCenter + Vec2{-100, 0}), panel = at({540, 760});
+    EXPECT_GT(yes.r, 180);
+    EXPECT_LT(yes.g, 100);
+    EXPECT_GT(panel.r + panel.g + panel.b, 650);
+    EXPECT_LT(at(app.FindPath("Canvas/Apple")->rect.WorldPosition()).r, 120);
+}
+
 TEST(Window, MissingFontIsOneClearError) {
     FrontendOptions options;
     options.assetsDir = kFixture;
