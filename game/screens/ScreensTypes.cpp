@@ -1,6 +1,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
 #include "game/Game.h"
+#include "game/screens/GameOver.h"
 #include "game/screens/ReStart.h"
 #include "game/screens/StartUI.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
+    eng::Registry::Register<GameOver>("GameOver");
     eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(StartUI::shop_Price); });
     eng::Statics::Add("StartUI.buyIndex", [] {
         return StartUI::Instance ? nlohmann::json(StartUI::Instance->buyIndex) : nlohmann::json(nullptr);

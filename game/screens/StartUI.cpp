@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
+#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 
 namespace game {
@@ -34,6 +35,11 @@ void StartUI::OnDestroy() {
 
 void StartUI::InitGameOver() {
     App& app = App::Current();
+    if (!app.FindObjectOfType<GameOver>(true)) {
+        Object* o = app.CreateObject("GameOver");
+        o->AddComponent<GameOver>();
+        App::DontDestroyOnLoad(o);
+    }
     if (!app.FindObjectOfType<ADSS>(true)) {
         Object* o = app.CreateObject("ADSS");
         o->AddComponent<ADSS>();
