@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -31,7 +32,10 @@ void CollectSprites(const json& obj, const std::string& path, std::vector<std::p
                 !c["sprite"].get<std::string>().empty())
                 out.emplace_back(here, c["sprite"].get<std::string>());
             for (auto& [k, v] : c.items()) {
-                const bool spriteList = k.find("prite") != std::string::npos || k.find("IMG") != std::string::npos;
+                // Sprite lists are named so: food_sprites, boss_Sprites, childSprites.
+                std::string lower = k;
+                for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                const bool spriteList = lower.size() >= 7 && lower.compare(lower.size() - 7, 7, "sprites") == 0;
                 if (spriteList && v.is_array())
                     for (auto& e : v)
                         if (e.is_string() && !e.get<std::string>().empty()) out.emplace_back(here + "." + k, e.get<std::string>());
