@@ -1,8 +1,14 @@
+#include "engine/assets/Fields.h"
 #include "game/Game.h"
+#include "game/anger/AngerMax.h"
+#include "game/anger/BossManager.h"
 
 namespace game {
 
-void RegisterAngerTypes() {}
+void RegisterAngerTypes() {
+    eng::Registry::Register<AngerMax>("AngerMax");
+    eng::Registry::Register<BossManager>("BossManager");
+}
 
 void ResetAngerStatics() {}
 

@@ -1,9 +1,16 @@
+#include "engine/assets/Fields.h"
 #include "game/Game.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/dialogue/TomatoAnim.h"
 
 namespace game {
 
-void RegisterDialogueTypes() {}
+void RegisterDialogueTypes() {
+    eng::Registry::Register<DialogManager>("DialogManager");
+    eng::Registry::Register<TomatoAnim>("TomatoAnim");
+}
 
+// The dialogue keeps no statics: its state lives with the play scene.
 void ResetDialogueStatics() {}
 
 }  // namespace game

@@ -1,9 +1,33 @@
+#include "engine/assets/Fields.h"
+#include "engine/assets/Statics.h"
 #include "game/Game.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/DragFood.h"
+#include "game/table/FoodManager.h"
+#include "game/table/GM.h"
+#include "game/table/Juicer.h"
 
 namespace game {
 
-void RegisterTableTypes() {}
+void RegisterTableTypes() {
+    eng::Registry::Register<GM>("GM");
+    eng::Registry::Register<Tomato>("Tomato");
+    eng::Registry::Register<FoodManager>("FoodManager");
+    eng::Registry::Register<DishJuicer>("DishJuicer");
+    eng::Registry::Register<DragFood>("DragFood");
+    eng::Registry::Register<Juicer>("Juicer");
+    eng::Statics::Add("GM.eatFoodName", [] {
+        return GM::Instance ? nlohmann::json(GM::Instance->eatFoodName) : nlohmann::json(nullptr);
+    });
+    eng::Statics::Add("GM.isCanDrag", [] {
+        return GM::Instance ? nlohmann::json(GM::Instance->isCanDrag) : nlohmann::json(nullptr);
+    });
+    eng::Statics::Add("FoodManager.SetObs", [] { return nlohmann::json(FoodManager::SetObsCount()); });
+}
 
-void ResetTableStatics() {}
+void ResetTableStatics() {
+    GM::ResetStatics();
+    FoodManager::ResetStatics();
+}
 
 }  // namespace game

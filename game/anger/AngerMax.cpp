@@ -1,0 +1,60 @@
+#include "game/anger/AngerMax.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/App.h"
+#include "engine/core/Random.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/dialogue/TomatoAnim.h"
+#include "game/state/Global.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/GM.h"
+
+namespace game {
+
+using eng::Image;
+using eng::Random;
+
+eng::Sequence AngerMax::Init() {
+    GM& gm = *GM::Instance;
+    DialogManager& dm = *gm.dialogManager;
+    dm.ResetMoreNumText();
+    Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");
+    Panel_Anger->FindOrThrow("Image_Black").SetActive(true);
+    Panel_Anger->FindOrThrow("Image_Red").SetActive(true);
+    dm.canvas->FindOrThrow("Panel_UI/BG").GetComponent<Image>()->sprite = bgRed;
+    dm.canvas->FindOrThrow("Panel_GO/DiningTable").GetComponent<Image>()->sprite = tableRed;
+    gm.dj->object().GetChild(0)->SetActive(false);
+    gm.dj->object().GetChild(1)->SetActive(false);
+    co_await StartSequence(dm.SetAngeMaxText());
+    StartSequence(ShowAddFoodAndRandomFood2());
+    Global::anger = 0;
+    eng::App::Current().Store().DeleteAll();
+}
+
+void AngerMax::RandomFood2() {
+    const int n = int(angerSprite.size());
+    const int i0 = Random::Range(0, n);
+    int i1 = Random::Range(0, n);
+    while (i1 == i0) i1 = Random::Range(0, n);
+    int i2 = Random::Range(0, n);
+    while (i2 == i0 || i2 == i1) i2 = Random::Range(0, n);
+    const int picks[3] = {i0, i1, i2};
+    for (size_t k = 0; k < 3; ++k) GM::Instance->foods_IMG[k]->sprite = angerSprite[size_t(picks[k])];
+}
+
+eng::Sequence AngerMax::ShowAddFoodAndRandomFood2() {
+    RandomFood2();
+    co_await eng::Wait(0.5f);
+    GM::Instance->ShowAllFood();
+    GM::Instance->dialogManager->tAnim->AngerDef();
+}
+
+void AngerMax::Register(eng::Fields<AngerMax>& f) {
+    f.Add("angerSprite", &AngerMax::angerSprite)
+        .Add("Panel_Anger", &AngerMax::Panel_Anger)
+        .Add("tableRed", &AngerMax::tableRed)
+        .Add("bgRed", &AngerMax::bgRed);
+}
+
+}  // namespace game

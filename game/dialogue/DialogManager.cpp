@@ -1,0 +1,163 @@
+#include "game/dialogue/DialogManager.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/App.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/anger/AngerMax.h"
+#include "game/anger/BossManager.h"
+#include "game/dialogue/TomatoAnim.h"
+#include "game/screens/GameOver.h"
+#include "game/state/Global.h"
+#include "game/table/GM.h"
+
+// The prop bar is built with the props; until then a passed level has no bar to refresh.
+#if __has_include("game/props/Props.h")
+#include "game/props/Props.h"
+#define TT_HAS_PROP_BAR 1
+#endif
+
+namespace game {
+
+using eng::Object;
+using eng::Text;
+
+namespace {
+// Foods wanted at the boss level, which the per-level table does not cover.
+constexpr int kBossLevelFoods = 10;
+
+// One listener for the whole program: each InitDM adds it once more.
+void LoadStartScene() { eng::SceneManager::LoadScene(0); }
+}  // namespace
+
+void DialogManager::TextInit(int level) {
+    InitDM();
+    nums[1] = level < int(moreNums.size()) ? moreNums[size_t(level)] : kBossLevelFoods;
+    nums[2] = Global::anger;
+    WriteMoreText();
+    WriteAngerText();
+}
+
+void DialogManager::InitDM() {
+    panel_text = &canvas->FindOrThrow("Panel_Text");
+    text_bg = &panel_text->FindOrThrow("Image_TextBG");
+    dialog_Text = text_bg->GetComponentInChildren<Text>(true);
+    point_Text = panel_text->FindOrThrow("Image_Point/Text_Point").GetComponent<Text>();
+    more_Text = panel_text->FindOrThrow("Image_More/Text_More").GetComponent<Text>();
+    anger_Text = panel_text->FindOrThrow("Image_Anger/Text_Anger").GetComponent<Text>();
+    nums = {0, 0, 0};
+    moreNums = {18, 19, 20, 21, 22, 23};
+    WritePointText();
+    WriteMoreText();
+    WriteAngerText();
+    tAnim = canvas->FindOrThrow("Panel_GO").GetComponentInChildren<TomatoAnim>(true);
+    nofoodCount = 0;
+    canvas->FindOrThrow("Panel_End/Image_End/Back").GetComponent<eng::Button>()->onClick.AddListener(LoadStartScene);
+}
+
+void DialogManager::SetPointText() {
+    const int s = evenEat;
+    evenEat = s + 1;
+    if (s >= 2 && s <= 8) {
+        nums[0] += 3;
+    } else if (s + 1 >= 10) {
+        nums[0] += 10;
+        evenEat = 0;
+    } else {
+        nums[0] += 1;
+    }
+    WritePointText();
+}
+
+void DialogManager::SetMoreText() {
+    nums[1] -= 1;
+    WriteMoreText();
+    if (nums[1] != 0) return;
+    if (isEnterAngerMax) {
+        GM::Instance->gameOver->StartSequence(GM::Instance->gameOver->InitEnd1());
+    } else if (BattleLevel::currentLevel() == 6) {
+        bossManager->isEnterBoss = true;
+        if (ZeroAnger()) {
+            GM::Instance->gameOver->StartSequence(GM::Instance->gameOver->InitEnd5());
+        } else {
+            bossManager->ChangeUI();
+            StartSequence(SetBoosSayText());
+        }
+    } else {
+        BattleLevel::SaveLevel();
+        StartSequence(SetFullText());
+    }
+}
+
+void DialogManager::SetAngerText() {
+    evenEat = 0;
+    nums[2] += 1;
+    Global::anger = nums[2];
+    Global::SaveAnger();
+    WriteAngerText();
+    if (nums[2] == 10) {
+        eng::App::Current().Store().SetInt("ending", 1);
+        isEnterAngerMax = true;
+        angerMax = GM::Instance->otherManager->FindOrThrow("AngerMax").GetComponent<AngerMax>();
+        angerMax->StartSequence(angerMax->Init());
+    }
+}
+
+void DialogManager::ResetMoreNumText() {
+    nums[1] = 10;
+    WriteMoreText();
+}
+
+bool DialogManager::ZeroAnger() const { return nums[2] == 0; }
+
+bool DialogManager::isZeroMore() const { return nums[1] == 0; }
+
+void DialogManager::CloseTextUI() {
+    for (int i = 0; i < panel_text->ChildCount() - 3; ++i) panel_text->GetChild(i)->SetActive(false);
+}
+
+eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, float waitTime2, float waitTime3,
+                                      bool setCanDragFalse) {
+    if (setCanDragFalse) GM::Instance->isCanDrag = false;
+    dialog_Text->text.clear();
+    co_await eng::Wait(waitTime1);
+    // One UTF-8 character per step: the player sees whole characters appear.
+    for (size_t i = 0; i < allText.size();) {
+        size_t len = 1;
+        const unsigned char lead = static_cast<unsigned char>(allText[i]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        dialog_Text->text = dialog_Text->text + allText.substr(i, len);
+        i += len;
+        // A four-byte character is two 16-bit code units: two steps.
+        co_await eng::Wait(waitTime2);
+        if (len == 4) co_await eng::Wait(waitTime2);
+    }
+    co_await eng::Wait(waitTime3);
+}
+
+void DialogManager::UpdatePropBar() {
+#ifdef TT_HAS_PROP_BAR
+    panel_text->FindOrThrow("Button_Props").GetComponent<Props>()->UpdateProps();
+#endif
+}
+
+void DialogManager::WritePointText() { point_Text->text = "积分:" + std::to_string(nums[0]); }
+
+void DialogManager::WriteMoreText() { more_Text->text = std::to_string(nums[1]) + " 剩余"; }
+
+void DialogManager::WriteAngerText() { anger_Text->text = "愤怒值:" + std::to_string(nums[2]); }
+
+void DialogManager::Register(eng::Fields<DialogManager>& f) {
+    f.Add("canvas", &DialogManager::canvas)
+        .Add("strs", &DialogManager::strs)
+        .Add("nums", &DialogManager::nums)
+        .Add("moreNums", &DialogManager::moreNums)
+        .Add("isEnterAngerMax", &DialogManager::isEnterAngerMax)
+        .Add("fuzzy", &DialogManager::fuzzy)
+        .Add("bossManager", &DialogManager::bossManager)
+        .Add("evenEat", &DialogManager::evenEat)
+        .Add("nofoodCount", &DialogManager::nofoodCount);
+}
+
+}  // namespace game

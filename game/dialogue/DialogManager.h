@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Sequence.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+template <class T>
+class Fields;
+}
+
+namespace game {
+
+class AngerMax;
+class TomatoAnim;
+class BossManager;
+
+// The tomato's speech bubble and the level's three counters; decides what
+// follows when a counter reaches its limit, and plays the scripted reactions.
+class DialogManager : public eng::Component {
+public:
+    eng::Ref<eng::Object> canvas;
+    eng::Ref<eng::Object> panel_text;
+    eng::Ref<eng::Object> text_bg;
+    eng::Ref<eng::Text> dialog_Text;
+    std::vector<std::string> strs;
+    eng::Ref<eng::Text> point_Text;
+    eng::Ref<eng::Text> more_Text;
+    eng::Ref<eng::Text> anger_Text;
+    // [0] level points, [1] foods still wanted, [2] anger counter.
+    std::vector<int> nums;
+    std::vector<int> moreNums;
+    eng::Ref<AngerMax> angerMax;
+    bool isEnterAngerMax = false;
+    eng::Ref<TomatoAnim> tAnim;
+    std::string fuzzy = "XXX";
+    eng::Ref<BossManager> bossManager;
+    int evenEat = 0;
+    int nofoodCount = 0;
+
+    void TextInit(int level);
+    void InitDM();
+    void SetPointText();
+    void SetMoreText();
+    void SetAngerText();
+    void ResetMoreNumText();
+    bool ZeroAnger() const;
+    bool isZeroMore() const;
+    void CloseTextUI();
+    eng::Sequence TextDeal(std::string allText, float waitTime1, float waitTime2, float waitTime3,
+                           bool setCanDragFalse);
+
+    // The scripts.
+    eng::Sequence SetWelcomeText(int level);
+    eng::Sequence SetComeBackText(int level);
+    eng::Sequence SetEatText();
+    eng::Sequence SetNoEatText();
+    eng::Sequence SetNoFoodEatText();
+    eng::Sequence SetCandyText();
+    eng::Sequence SetFullText();
+    eng::Sequence SetAngeMaxText();
+    eng::Sequence SetBoosSayText();
+    eng::Sequence SetDaoText();
+    eng::Sequence SetZeroAngerText();
+    eng::Sequence SetNoFoodTenSayText();
+
+    static void Register(eng::Fields<DialogManager>& f);
+
+private:
+    void WritePointText();
+    void WriteMoreText();
+    void WriteAngerText();
+    // The prop bar takes the stored prop counts (its component comes with the props).
+    void UpdatePropBar();
+};
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#include "game/dialogue/TomatoAnim.h"
+
+#include "engine/assets/Fields.h"
+#include "game/anger/BossManager.h"
+#include "game/table/GM.h"
+
+namespace game {
+
+using eng::Animator;
+using eng::Image;
+using eng::Object;
+
+void TomatoAnim::Awake() {
+    Eye_Img = object().FindOrThrow("Image_Eye").GetComponent<Image>();
+    const char* faces[5] = {"Image_Eat", "Image_Smile", "Image_Sad", "Image_NoFood", "Image_Say"};
+    eng::Ref<Object>* fields[5] = {&Image_Eat, &Image_Smile, &Image_Sad, &Image_NoFood, &Image_Say};
+    for (size_t i = 0; i < 5; ++i) {
+        *fields[i] = &object().FindOrThrow(faces[i]);
+        noEye_Child_Trans[i] = *fields[i];
+    }
+    Image_Dao = &object().FindOrThrow("Image_Dao");
+    def_daoSprite = Image_Dao->GetComponent<Image>()->sprite;
+    tongue_Trans = &object().FindOrThrow("Image_Tongue");
+    animator = object().GetComponent<Animator>();
+    angerEat = &object().FindOrThrow("Image_angerEat");
+    angerSay = &object().FindOrThrow("Image_angerSay");
+    angeat_def = angerSay->GetComponent<Image>()->sprite;
+}
+
+void TomatoAnim::CloseOther() {
+    for (auto& face : noEye_Child_Trans) face->SetActive(false);
+}
+
+void TomatoAnim::Eat() {
+    CloseOther();
+    Image_Eat->SetActive(true);
+}
+
+void TomatoAnim::Smile() {
+    CloseOther();
+    Image_Smile->SetActive(true);
+}
+
+void TomatoAnim::Sad() {
+    CloseOther();
+    Image_Sad->SetActive(true);
+}
+
+void TomatoAnim::Say() {
+    Eye_Img->sprite = def_eye;
+    CloseOther();
+    Image_Say->SetActive(true);
+}
+
+void TomatoAnim::NoFood() {
+    Eye_Img->sprite = nofood_expression;
+    CloseOther();
+    Image_NoFood->SetActive(true);
+}
+
+void TomatoAnim::NoFoodEye(bool isNoFoodEye) { Eye_Img->sprite = isNoFoodEye ? nofood_expression : def_eye; }
+
+void TomatoAnim::Dao() {
+    CloseOther();
+    Image_Dao->GetComponent<Image>()->sprite = def_daoSprite;
+    Image_Dao->SetActive(true);
+}
+
+void TomatoAnim::DaoSay() { Image_Dao->GetComponent<Animator>()->SetEnabled(true); }
+
+void TomatoAnim::DaoDie() { animator->SetTrigger("die"); }
+
+void TomatoAnim::TongueSay() {
+    Body().sprite = GM::Instance->bossManager->boss_Sprites[6];
+    CloseOther();
+    Eye_Img->object().SetActive(false);
+    tongue_Trans->SetActive(true);
+}
+
+void TomatoAnim::TongueDef() {
+    tongue_Trans->GetComponent<Animator>()->SetEnabled(false);
+    animator->SetBool("bossMove", true);
+}
+
+void TomatoAnim::TongueDao() { Body().sprite = GM::Instance->bossManager->boss_Sprites[7]; }
+
+void TomatoAnim::AngerSay() {
+    Body().sprite = angerBg;
+    CloseOther();
+    Eye_Img->object().SetActive(false);
+    angerSay->SetActive(true);
+    angerSay->GetComponent<Animator>()->SetEnabled(true);
+}
+
+void TomatoAnim::AngerSayFalse() { angerSay->SetActive(false); }
+
+void TomatoAnim::AngerEat() {
+    CloseOther();
+    Eye_Img->object().SetActive(false);
+    angerEat->SetActive(true);
+    angerEat->GetComponent<Animator>()->SetEnabled(true);
+}
+
+void TomatoAnim::AngerDef() {
+    angerEat->SetActive(true);
+    angerEat->GetComponent<Animator>()->SetEnabled(false);
+    angerEat->GetComponent<Image>()->sprite = angeat_def;
+}
+
+bool TomatoAnim::isAnimPlay() const { return !Image_Smile->ActiveInHierarchy(); }
+
+Image& TomatoAnim::Body() const { return *object().GetComponent<Image>(); }
+
+void TomatoAnim::Register(eng::Fields<TomatoAnim>& f) {
+    f.Add("angerBg", &TomatoAnim::angerBg)
+        .Add("nofood_expression", &TomatoAnim::nofood_expression)
+        .Add("def_eye", &TomatoAnim::def_eye);
+}
+
+}  // namespace game

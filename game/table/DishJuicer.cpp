@@ -1,0 +1,111 @@
+#include "game/table/DishJuicer.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Object.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/table/GM.h"
+
+namespace game {
+
+using eng::Object;
+
+void DishJuicer::Start() {
+    food_Names = {};
+    combine_Button = object().FindOrThrow("Button_Combine").GetComponent<eng::Button>();
+    combine_Button->onClick.AddListener([self = eng::Ref<DishJuicer>(this)] {
+        if (self) self->CombineFood();
+    });
+    childAnim = object().GetComponentInChildren<eng::Animator>(true);
+    count = object().FindOrThrow("Count").GetComponent<eng::Image>();
+    childAnim->SetEnabled(false);
+}
+
+void DishJuicer::PutIntoFood() {
+    if (enterCount == 2) return;
+    const int was = enterCount++;
+    GM& gm = *GM::Instance;
+    if (was == 0) {
+        food_Names[0] = gm.current_food_IMG->sprite;
+        count->sprite = childSprites[3];
+    }
+    if (enterCount == 2) {
+        food_Names[1] = gm.current_food_IMG->sprite;
+        count->sprite = childSprites[4];
+    }
+    gm.Reset_CurrentFoodPos();
+    gm.current_food->SetActive(false);
+    if (JudgeFoodNull()) NoFoodEat();
+}
+
+bool DishJuicer::JudgeFoodNull() const {
+    const GM& gm = *GM::Instance;
+    for (const auto& f : gm.foods_Trans)
+        if (f->activeSelf()) return false;
+    for (int i = 0; i < gm.top_Trans->ChildCount(); ++i)
+        if (gm.top_Trans->GetChild(i)->activeSelf()) return false;
+    return true;
+}
+
+void DishJuicer::NoFoodEat() {
+    enterCount = 0;
+    count->sprite = childSprites[2];
+    StartSequence(GM::Instance->dialogManager->SetNoFoodEatText());
+}
+
+void DishJuicer::CombineFood() {
+    if (enterCount != 2) return;
+    childAnim->SetEnabled(true);
+    count->sprite = childSprites[5];
+    combineNames = {food_Names[0] + food_Names[1], food_Names[1] + food_Names[0]};
+    isCom = false;
+    for (const std::string& joined : combineNames) {
+        for (size_t i = 0; i < combine_sprites.size(); ++i) {
+            if (combine_sprites[i] == joined) {
+                isCom = true;
+                StartSequence(CreateCombineFood(int(i)));
+                break;
+            }
+        }
+    }
+    if (!isCom) StartSequence(FalseComFood());
+    enterCount = 0;
+}
+
+void DishJuicer::ResetEnterCount() {
+    enterCount = 0;
+    count->sprite = childSprites[2];
+}
+
+void DishJuicer::SetFalseOpen() {}
+
+eng::Sequence DishJuicer::CreateCombineFood(int comIndex) {
+    co_await eng::Wait(2.0f);
+    childAnim->SetEnabled(false);
+    count->sprite = childSprites[2];
+    GM& gm = *GM::Instance;
+    Object* made = eng::Instantiate(comfineFood_GO, gm.top_Trans.get());
+    made->name = comfineFood_GO.name;
+    made->rect.anchoredPosition = {0, 0};
+    made->rect.localScale = {1, 1};
+    made->rect.localRotation = 0;
+    made->rect.sizeDelta = {300, 300};
+    made->GetComponent<eng::Image>()->sprite = combine_sprites[size_t(comIndex)];
+    gm.Reset_CurrentFoodPos();
+    gm.NewSet_CurrentFood(made, nullptr);
+}
+
+eng::Sequence DishJuicer::FalseComFood() {
+    co_await eng::Wait(2.0f);
+    childAnim->SetEnabled(false);
+    count->sprite = childSprites[2];
+}
+
+void DishJuicer::Register(eng::Fields<DishJuicer>& f) {
+    f.Add("enterCount", &DishJuicer::enterCount)
+        .Add("combine_sprites", &DishJuicer::combine_sprites)
+        .Add("combine_Food_Sprite_Num", &DishJuicer::combine_Food_Sprite_Num)
+        .Add("comfineFood_GO", &DishJuicer::comfineFood_GO)
+        .Add("childSprites", &DishJuicer::childSprites);
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/table/FoodManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Random.h"
+#include "game/anger/BossManager.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/GM.h"
+
+namespace game {
+
+using eng::Image;
+using eng::Object;
+using eng::Random;
+
+void FoodManager::AddSetObs(SetObstacleHandler handler) { SetObs.push_back(handler); }
+
+void FoodManager::RemoveSetObs(SetObstacleHandler handler) {
+    if (auto it = std::find(SetObs.begin(), SetObs.end(), handler); it != SetObs.end()) SetObs.erase(it);
+}
+
+int FoodManager::SetObsCount() { return int(SetObs.size()); }
+
+// The setters belong to this visit of the play scene only.
+void FoodManager::OnDestroy() { SetObs.clear(); }
+
+void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
+    isUnknowFood = false;
+    isBlackView = false;
+    isFuzzySound = false;
+    isComfindFood = false;
+    // A copy: a setter may add or remove handlers.
+    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs)) handler();
+    RemoveBag(foods_IMG);
+    const std::array<int, 3> rands = SetComfindFood(foods_IMG, food_sprites);
+    UnknowFood(foods_IMG);
+    TurnOffLight();
+    RandomEat(rands, food_sprites);
+}
+
+void FoodManager::SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob,
+                              float Fprob, float Cprob) {
+    if (GM::Instance->dialogManager->isEnterAngerMax || GM::Instance->bossManager->isEnterBoss) return;
+    if (isQueTag && ChanceDraw() <= QTprob) isUnknowFood = true;
+    if (isBlack && ChanceDraw() <= Bprob) isBlackView = true;
+    if (isFuzzy && ChanceDraw() <= Fprob) isFuzzySound = true;
+    if (isComfind && ChanceDraw() <= Cprob) isComfindFood = true;
+}
+
+std::array<int, 3> FoodManager::SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
+    if (isComfindFood) return GenerateComfineFood();
+    return RandomCalculate(foods_IMG, food_sprites);
+}
+
+std::array<int, 3> FoodManager::RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
+    const int n = int(food_sprites.size());
+    const int a0 = Random::Range(0, n);
+    int a1 = Random::Range(0, n);
+    while (a1 == a0) a1 = Random::Range(0, n);
+    int a2 = Random::Range(0, n);
+    while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
+    const std::array<int, 3> a{a0, a1, a2};
+    for (size_t i = 0; i < foods_IMG.size(); ++i) foods_IMG[i]->sprite = food_sprites[size_t(a[i])];
+    return a;
+}
+
+std::array<int, 3> FoodManager::GenerateComfineFood() {
+    const FoodSprites& food_sprites = GM::Instance->food_sprites;
+    const FoodImages& foods_IMG = GM::Instance->foods_IMG;
+    const int n = int(food_sprites.size());
+    const std::vector<std::string>& entries = GM::Instance->dj->combine_Food_Sprite_Num;
+    const int k = Random::Range(0, int(entries.size()));
+    const std::string& entry = entries[size_t(k)];
+    const size_t dash = entry.find('-');
+    const size_t dash2 = entry.find('-', dash + 1);
+    // stoi skips leading blanks and stops at trailing ones.
+    const int a0 = std::stoi(entry.substr(0, dash));
+    const int a1 = std::stoi(entry.substr(dash + 1, dash2 == std::string::npos ? std::string::npos : dash2 - dash - 1));
+    GM::Instance->eatFoodName = food_sprites[size_t(a0)] + food_sprites[size_t(a1)];
+    int a2 = 0;
+    while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
+    const int p0 = Random::Range(0, 3);
+    int p1 = Random::Range(0, 3);
+    while (p1 == p0) p1 = Random::Range(0, 3);
+    int p2 = Random::Range(0, 3);
+    while (p2 == p0 || p2 == p1) p2 = Random::Range(0, 3);
+    const std::array<int, 3> a{a0, a1, a2};
+    const std::array<int, 3> p{p0, p1, p2};
+    for (size_t i = 0; i < 3; ++i) foods_IMG[size_t(p[i])]->sprite = food_sprites[size_t(a[i])];
+    return a;
+}
+
+void FoodManager::UnknowFood(const FoodImages& foods_IMG) {
+    if (!isUnknowFood || GM::Instance->bossManager->isEnterBoss || GM::Instance->dialogManager->isEnterAngerMax) return;
+    const int a = Random::Range(0, 3);
+    int b = Random::Range(0, 3);
+    while (b == a) b = Random::Range(0, 3);
+    CreateBag(*foods_IMG[size_t(a)]);
+    CreateBag(*foods_IMG[size_t(b)]);
+}
+
+void FoodManager::CreateBag(Image& parent) {
+    Object* bag = eng::Instantiate(go_bag, &parent.object());
+    if (auto at = bag->name.find("(Clone)"); at != std::string::npos) bag->name.erase(at, 7);
+    bag->rect.anchoredPosition = {0, 0};
+    bag->rect.localScale = {1, 1};
+    bag->rect.localRotation = 0;
+    parent.color.a = 0;
+    bag->GetComponent<Image>()->raycastTarget = false;
+}
+
+bool FoodManager::RemoveBag(const FoodImages& foods_IMG) {
+    bool removed = false;
+    for (const auto& img : foods_IMG) {
+        img->color.a = 1;
+        if (img->object().ChildCount() > 0) {
+            Object::Destroy(img->object().GetChild(0));
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+void FoodManager::TurnOffLight() {
+    go_mask->SetActive(false);
+    go_mask->GetChild(0)->SetActive(true);
+    if (isBlackView) go_mask->SetActive(true);
+}
+
+void FoodManager::OpenLight() { go_mask->SetActive(false); }
+
+void FoodManager::TurnOffFuzzy() { isFuzzySound = false; }
+
+void FoodManager::RandomEat(const std::array<int, 3>& rands, const FoodSprites& food_sprites) {
+    if (!isComfindFood) {
+        const int k = Random::Range(0, 3);
+        GM::Instance->eatFoodName = food_sprites[size_t(rands[size_t(k)])];
+    }
+    StartSequence(GM::Instance->dialogManager->SetEatText());
+}
+
+float FoodManager::ChanceDraw() { return chanceDraw ? chanceDraw() : Random::Value(); }
+
+void FoodManager::Register(eng::Fields<FoodManager>& f) {
+    f.Add("isUnknowFood", &FoodManager::isUnknowFood)
+        .Add("go_bag", &FoodManager::go_bag)
+        .Add("isBlackView", &FoodManager::isBlackView)
+        .Add("go_mask", &FoodManager::go_mask)
+        .Add("isFuzzySound", &FoodManager::isFuzzySound)
+        .Add("isComfindFood", &FoodManager::isComfindFood);
+}
+
+void FoodManager::ResetStatics() {
+    SetObs.clear();
+    chanceDraw = nullptr;
+}
+
+}  // namespace game

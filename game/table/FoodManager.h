@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+template <class T>
+class Fields;
+}
+
+namespace game {
+
+using FoodImages = std::array<eng::Ref<eng::Image>, 3>;
+using FoodSprites = std::vector<std::string>;
+// An obstacle setter of the level schedule.
+using SetObstacleHandler = void (*)();
+
+// The food dealer: rolls the level's obstacles, fills the dishes, picks the
+// wanted food and starts the tomato's request.
+class FoodManager : public eng::Component {
+public:
+    bool isUnknowFood = false;
+    eng::Template go_bag;
+    bool isBlackView = false;
+    eng::Ref<eng::Object> go_mask;
+    bool isFuzzySound = false;
+    bool isComfindFood = false;
+
+    // The setters run at every deal, in the order they were added.
+    static void AddSetObs(SetObstacleHandler handler);
+    static void RemoveSetObs(SetObstacleHandler handler);
+    static int SetObsCount();
+    // The chance draw of SetObstacle (the run's random source; tests may pin it).
+    static inline std::function<float()> chanceDraw;
+
+    void OnDestroy() override;
+
+    void RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    void SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob, float Fprob,
+                     float Cprob);
+    std::array<int, 3> SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    std::array<int, 3> RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    std::array<int, 3> GenerateComfineFood();
+    bool RemoveBag(const FoodImages& foods_IMG);
+    void OpenLight();
+    void TurnOffFuzzy();
+
+    static void Register(eng::Fields<FoodManager>& f);
+    static void ResetStatics();
+
+private:
+    void UnknowFood(const FoodImages& foods_IMG);
+    void CreateBag(eng::Image& parent);
+    void TurnOffLight();
+    void RandomEat(const std::array<int, 3>& rands, const FoodSprites& food_sprites);
+    static float ChanceDraw();
+
+    static inline std::vector<SetObstacleHandler> SetObs;
+};
+
+}  // namespace game

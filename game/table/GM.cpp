@@ -1,0 +1,149 @@
+#include "game/table/GM.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/core/App.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/anger/AngerMax.h"
+#include "game/anger/BossManager.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/dialogue/TomatoAnim.h"
+#include "game/screens/GameOver.h"
+#include "game/state/Global.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/FoodManager.h"
+
+namespace game {
+
+using eng::Image;
+using eng::Object;
+
+void GM::Start() { InitUI(); }
+
+void GM::InitUI() {
+    Instance = this;
+    for (int i = 0; i < 3; ++i) {
+        Object& dish = object().FindOrThrow("Dish" + std::to_string(i + 1));
+        dishs_Trans[i] = &dish;
+        Object* f = eng::Instantiate(food, &dish);
+        if (auto at = f->name.find("(Clone)"); at != std::string::npos) f->name.erase(at, 7);
+        f->rect.anchoredPosition = {0, 0};
+        f->rect.localScale = {1, 1};
+        f->rect.localRotation = 0;
+        foods_Trans[i] = f;
+        foods_IMG[i] = f->GetComponent<Image>();
+    }
+    dialogManager = otherManager->FindOrThrow("DialogManager").GetComponent<DialogManager>();
+    dj = object().FindOrThrow("DishJuicer").GetComponent<DishJuicer>();
+    angerMax = otherManager->FindOrThrow("AngerMax").GetComponent<AngerMax>();
+    foodManager = otherManager->FindOrThrow("FoodManager").GetComponent<FoodManager>();
+    bossManager = otherManager->FindOrThrow("BossManager").GetComponent<BossManager>();
+    gameOver = eng::App::Current().FindObjectOfType<GameOver>(true);
+    HideAllFood();
+    BattleLevel::LevelLoad(*this);
+}
+
+void GM::Update() {
+    const eng::Vec2 pointer = eng::Input::mousePosition();
+    for (int i = 0; i < top_Trans->ChildCount(); ++i) {
+        Object* child = top_Trans->GetChild(i);
+        if (child->ActiveInHierarchy()) child->rect.SetWorldPosition(pointer);
+    }
+
+    if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::GetMouseButtonDown(0)) return;
+    const std::string selected = EventSystemCurrentObj();
+    if (selected == "Tomato") {
+        HideAllFood();
+        StartSequence(TomatoEat());
+    } else if (selected == "Juicer") {
+        JuicerEnter();
+    } else if (food_preParent && selected == food_preParent->name) {
+        Reset_CurrentFoodPos();
+    }
+}
+
+void GM::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+bool GM::IsHolding() const { return current_food_IMG && !current_food_IMG->raycastTarget; }
+
+void GM::Reset_CurrentFoodPos() {
+    if (food_preParent) {
+        current_food->SetParent(food_preParent.get());
+        current_food->rect.SetWorldPosition(current_food_Pos);
+        current_food_IMG->raycastTarget = true;
+    } else if (current_food && current_food->Parent() == top_Trans.get()) {
+        current_food->SetActive(false);
+        current_food_IMG->raycastTarget = true;
+    }
+}
+
+void GM::NewSet_CurrentFood(Object* curFood, Object* preParent) {
+    food_preParent = preParent;
+    current_food = curFood;
+    current_food_Pos = curFood->rect.WorldPosition();
+    current_food_IMG = curFood->GetComponent<Image>();
+    current_food_IMG->raycastTarget = false;
+    curFood->SetParent(top_Trans.get());
+}
+
+void GM::HideAllFood() {
+    Reset_CurrentFoodPos();
+    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetActive(false);
+}
+
+void GM::ShowAllFood() {
+    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetActive(true);
+}
+
+void GM::ShowAllFoodAndRandomFood() {
+    dj->ResetEnterCount();
+    ShowAllFood();
+    foodManager->RandomFood(foods_IMG, food_sprites);
+}
+
+void GM::JuicerEnter() { dj->PutIntoFood(); }
+
+eng::Sequence GM::TomatoEat() {
+    foodManager->OpenLight();
+    dialogManager->nofoodCount = 0;
+    if (current_food) current_food->SetActive(false);
+    if (dialogManager->isEnterAngerMax) {
+        dialogManager->tAnim->AngerEat();
+        co_await eng::Wait(1.0f);
+        dialogManager->SetMoreText();
+        co_await StartSequence(angerMax->ShowAddFoodAndRandomFood2());
+        co_return;
+    }
+    dialogManager->tAnim->Eat();
+    co_await eng::Wait(2.0f);
+    // Destroyed at the end of the frame, so its sprite is still read below.
+    if (current_food && current_food->name == "combineFood") Object::Destroy(current_food.get());
+    if (current_food_IMG->sprite != eatFoodName) {
+        co_await StartSequence(dialogManager->SetNoEatText());
+    } else {
+        dialogManager->SetPointText();
+        dialogManager->SetMoreText();
+    }
+    if (!dialogManager->isEnterAngerMax && !bossManager->isEnterBoss && !dialogManager->isZeroMore())
+        ShowAllFoodAndRandomFood();
+}
+
+std::string GM::EventSystemCurrentObj() const {
+    Object* selected = eng::EventSystem::currentSelectedGameObject();
+    return selected ? selected->name : std::string();
+}
+
+void GM::Register(eng::Fields<GM>& f) {
+    f.Add("food", &GM::food)
+        .Add("food_sprites", &GM::food_sprites)
+        .Add("top_Trans", &GM::top_Trans)
+        .Add("otherManager", &GM::otherManager)
+        .Add("eatFoodName", &GM::eatFoodName)
+        .Add("isCanDrag", &GM::isCanDrag);
+}
+
+void GM::ResetStatics() { Instance = nullptr; }
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/seq/Sequence.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+template <class T>
+class Fields;
+}
+
+namespace game {
+
+class DialogManager;
+class DishJuicer;
+class AngerMax;
+class FoodManager;
+class GameOver;
+class BossManager;
+
+// The tomato's own object carries this marker; it has no behaviour.
+class Tomato : public eng::Component {};
+
+// The dining table of the play scene: wires the dishes and the managers,
+// moves the held food to the pointer, dispatches presses and runs the eating.
+class GM : public eng::Component {
+public:
+    std::array<eng::Ref<eng::Object>, 3> dishs_Trans;
+    eng::Template food;
+    std::array<eng::Ref<eng::Object>, 3> foods_Trans;
+    std::array<eng::Ref<eng::Image>, 3> foods_IMG;
+    std::vector<std::string> food_sprites;
+    static inline GM* Instance = nullptr;
+    eng::Ref<eng::Object> top_Trans;
+    eng::Ref<eng::Object> food_preParent;
+    eng::Ref<eng::Object> current_food;
+    eng::Vec2 current_food_Pos;
+    eng::Ref<eng::Image> current_food_IMG;
+    std::string eatFoodName;
+    eng::Ref<DialogManager> dialogManager;
+    bool isCanDrag = false;
+    eng::Ref<DishJuicer> dj;
+    eng::Ref<eng::Object> otherManager;
+    eng::Ref<AngerMax> angerMax;
+    eng::Ref<FoodManager> foodManager;
+    eng::Ref<GameOver> gameOver;
+    eng::Ref<BossManager> bossManager;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Reset_CurrentFoodPos();
+    void NewSet_CurrentFood(eng::Object* curFood, eng::Object* preParent);
+    void HideAllFood();
+    void ShowAllFood();
+    void ShowAllFoodAndRandomFood();
+
+    // A food is held: the last picked-up food's widget is live and takes no hits.
+    bool IsHolding() const;
+
+    static void Register(eng::Fields<GM>& f);
+    static void ResetStatics();
+
+private:
+    void InitUI();
+    void JuicerEnter();
+    eng::Sequence TomatoEat();
+    std::string EventSystemCurrentObj() const;
+};
+
+}  // namespace game

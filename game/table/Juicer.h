@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+// The juicer's picture: lights up while a food is carried over it.
+class Juicer : public eng::Component, public eng::IPointerEnterHandler, public eng::IPointerExitHandler {
+public:
+    void Start() override;
+    void OnPointerEnter(const eng::PointerEvent& eventData) override;
+    void OnPointerExit(const eng::PointerEvent& eventData) override;
+
+private:
+    eng::Ref<eng::Image> m_Image;
+    eng::Ref<eng::Animator> par_Animator;
+    std::string def_Spr;
+};
+
+}  // namespace game

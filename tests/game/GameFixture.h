@@ -1,0 +1,84 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/host/Host.h"
+#include "engine/platform/headless/Headless.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/Widgets.h"
+#include "game/Game.h"
+#include "game/dialogue/DialogManager.h"
+#include "game/host/ADSS.h"
+#include "game/screens/GameOver.h"
+#include "game/state/Global.h"
+#include "game/table/GM.h"
+
+// One app run of the real game standing in the play scene: the three kept
+// objects made the way the start screen makes them, then the play scene
+// loaded over them, so the scene-loaded event reaches "GameOver" as in play.
+class GameFixture : public ::testing::Test {
+protected:
+    void Launch(uint64_t seed = 7, const std::map<std::string, int32_t>& stored = {}) {
+        for (auto& [k, v] : stored) store->SetInt(k, v);
+        head.reset();
+        app.reset();
+        host = std::make_shared<eng::RecordingHost>();
+        auto config = game::MakeConfig(game::DefaultAssetsDir());
+        config.store = store;
+        config.host = host;
+        config.seed = seed;
+        app.emplace(std::move(config));
+        app->Begin(1);
+        Keep<game::Global>("Global");
+        Keep<game::GameOver>("GameOver");
+        Keep<game::ADSS>("ADSS");
+        app->LoadScene(1);
+        head.emplace(*app);
+        // The reload happens at the end of this frame; the new table starts in the next.
+        head->Frames(2);
+    }
+
+    void TearDown() override {
+        head.reset();
+        app.reset();
+    }
+
+    // Frames until the tomato has asked and the player may pick up a food.
+    void UntilCanDrag() { ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && GM().isCanDrag; })); }
+
+    static game::GM& GM() { return *game::GM::Instance; }
+    static game::DialogManager& DM() { return *game::GM::Instance->dialogManager; }
+    // The food object on dish `i` (0 to 2), wherever it is now.
+    static eng::Object& Food(int i) { return *GM().foods_Trans[size_t(i)]; }
+    static const std::string& FoodSprite(int i) { return GM().foods_IMG[size_t(i)]->sprite; }
+    // The dish whose food the tomato wants (-1 when none shows it).
+    static int WantedDish() {
+        for (int i = 0; i < 3; ++i)
+            if (FoodSprite(i) == GM().eatFoodName) return i;
+        return -1;
+    }
+    static std::string DishPath(int i) { return "Table/Dish" + std::to_string(i + 1); }
+    void TapFood(int i) { head->TapAt(Food(i).rect.WorldPosition()); }
+    void Feed() { head->Tap("Canvas/Panel_GO/Tomato"); }
+    std::string TextAt(const std::string& path) const {
+        return head->At(path).GetComponentInChildren<eng::Text>(true)->text;
+    }
+
+    std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
+    std::shared_ptr<eng::RecordingHost> host;
+    std::optional<eng::App> app;
+    std::optional<eng::Headless> head;
+
+private:
+    template <class T>
+    void Keep(const std::string& name) {
+        eng::Object* o = app->CreateObject(name);
+        o->AddComponent<T>();
+        eng::App::DontDestroyOnLoad(o);
+    }
+};
