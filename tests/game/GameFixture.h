@@ -18,6 +18,19 @@
 #include "game/state/Global.h"
 #include "game/table/GM.h"
 
+inline game::GM& GM() { return *game::GM::Instance; }
+inline game::DialogManager& DM() { return *game::GM::Instance->dialogManager; }
+// The food object on dish `i` (0 to 2), wherever it is now.
+inline eng::Object& Food(int i) { return *GM().foods_Trans[size_t(i)]; }
+inline const std::string& FoodSprite(int i) { return GM().foods_IMG[size_t(i)]->sprite; }
+// The dish whose food the tomato wants (-1 when none shows it).
+inline int WantedDish() {
+    for (int i = 0; i < 3; ++i)
+        if (FoodSprite(i) == GM().eatFoodName) return i;
+    return -1;
+}
+inline std::string DishPath(int i) { return "Table/Dish" + std::to_string(i + 1); }
+
 // One app run of the real game standing in the play scene: the three kept
 // objects made the way the start screen makes them, then the play scene
 // loaded over them, so the scene-loaded event reaches "GameOver" as in play.
@@ -49,20 +62,8 @@ protected:
     }
 
     // Frames until the tomato has asked and the player may pick up a food.
-    void UntilCanDrag() { ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && GM().isCanDrag; })); }
+    void UntilCanDrag() { ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && ::GM().isCanDrag; })); }
 
-    static game::GM& GM() { return *game::GM::Instance; }
-    static game::DialogManager& DM() { return *game::GM::Instance->dialogManager; }
-    // The food object on dish `i` (0 to 2), wherever it is now.
-    static eng::Object& Food(int i) { return *GM().foods_Trans[size_t(i)]; }
-    static const std::string& FoodSprite(int i) { return GM().foods_IMG[size_t(i)]->sprite; }
-    // The dish whose food the tomato wants (-1 when none shows it).
-    static int WantedDish() {
-        for (int i = 0; i < 3; ++i)
-            if (FoodSprite(i) == GM().eatFoodName) return i;
-        return -1;
-    }
-    static std::string DishPath(int i) { return "Table/Dish" + std::to_string(i + 1); }
     void TapFood(int i) { head->TapAt(Food(i).rect.WorldPosition()); }
     void Feed() { head->Tap("Canvas/Panel_GO/Tomato"); }
     std::string TextAt(const std::string& path) const {

@@ -1,0 +1,214 @@
+#include <string>
+
+#include "../GameFixture.h"
+#include "engine/core/Object.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/FoodManager.h"
+
+namespace {
+
+using Table = GameFixture;
+using eng::Object;
+
+bool Held(int i) { return Food(i).Parent() == GM().top_Trans.get() && !GM().foods_IMG[size_t(i)]->raycastTarget; }
+int OtherThan(int a, int b = -1) {
+    for (int i = 0; i < 3; ++i)
+        if (i != a && i != b) return i;
+    return -1;
+}
+
+TEST_F(Table, PickUpPutBackAndPressesThatLeaveTheFoodHeld) {
+    Launch();
+    UntilCanDrag();
+    const eng::Vec2 home = Food(0).rect.WorldPosition();
+    TapFood(0);
+    EXPECT_TRUE(Held(0));
+    head->Frame();
+    EXPECT_EQ(Food(0).rect.WorldPosition(), head->pointer());
+
+    // The rim of another dish: the dish is selected, not its food.
+    const eng::Vec2 rim = head->At(DishPath(1)).rect.WorldPosition() + eng::Vec2{0, 125};
+    head->TapAt(rim);
+    EXPECT_TRUE(Held(0));
+
+    head->TapAt(head->At(DishPath(0)).rect.WorldPosition() + eng::Vec2{0, 125});
+    EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
+    EXPECT_EQ(Food(0).rect.WorldPosition(), home);
+    EXPECT_TRUE(GM().foods_IMG[0]->raycastTarget);
+}
+
+TEST_F(Table, ASecondPickUpPutsTheFirstBack) {
+    Launch();
+    UntilCanDrag();
+    TapFood(0);
+    TapFood(2);
+    EXPECT_TRUE(Held(2));
+    EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
+    EXPECT_TRUE(GM().foods_IMG[0]->raycastTarget);
+}
+
+TEST_F(Table, ARightFoodEatsForTwoSecondsScoresAndDealsAgain) {
+    Launch();
+    UntilCanDrag();
+    const int wanted = WantedDish();
+    TapFood(wanted);
+    Feed();
+    EXPECT_TRUE(head->At("Tomato/Image_Eat").activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).activeSelf());
+    head->WaitSeconds(1.9f);
+    EXPECT_EQ(TextAt("Image_Point"), "积分:0");
+    head->WaitSeconds(0.2f);
+    EXPECT_EQ(TextAt("Image_Point"), "积分:1");
+    EXPECT_EQ(TextAt("Image_More"), "17 剩余");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).activeSelf());
+    EXPECT_FALSE(GM().isCanDrag);
+    UntilCanDrag();
+}
+
+TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
+    Launch();
+    UntilCanDrag();
+    const int wrong = OtherThan(WantedDish());
+    TapFood(wrong);
+    Feed();
+    head->WaitSeconds(2.1f);
+    EXPECT_TRUE(head->At("Tomato/Image_NoFood").activeSelf());
+    EXPECT_EQ(TextAt("Image_Point"), "积分:0");
+    // The complaint: 2 s of the face, then line 1 typed; only its end raises the anger and deals.
+    head->WaitSeconds(3.0f);
+    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:0");
+    EXPECT_FALSE(Food(0).activeSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).activeSelf(); }));
+    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
+    EXPECT_EQ(TextAt("Image_More"), "18 剩余");
+    EXPECT_EQ(store->GetInt("anger"), 1);
+}
+
+TEST_F(Table, ABaggedFoodIsJudgedByItsOwnSprite) {
+    Launch(7, {{"level", 2}});
+    game::FoodManager::chanceDraw = [] { return 0.0f; };
+    UntilCanDrag();
+    int bagged = -1;
+    for (int i = 0; i < 3; ++i)
+        if (Food(i).FindChild("Bag")) bagged = i;
+    ASSERT_NE(bagged, -1);
+    // Make the bagged food the wanted one, whatever the deal chose.
+    GM().eatFoodName = FoodSprite(bagged);
+    TapFood(bagged);
+    EXPECT_TRUE(Held(bagged));
+    Feed();
+    head->WaitSeconds(2.1f);
+    EXPECT_EQ(TextAt("Image_Point"), "积分:1");
+}
+
+TEST_F(Table, TheJuicerTakesTwoFoodsAndLeavesAThirdHeld) {
+    Launch();
+    UntilCanDrag();
+    game::DishJuicer& dj = *GM().dj;
+    const std::string juicer = "Table/DishJuicer/Juicer";
+    TapFood(0);
+    head->Tap(juicer);
+    EXPECT_EQ(dj.enterCount, 1);
+    EXPECT_FALSE(Food(0).activeSelf());
+    EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_1");
+    TapFood(1);
+    head->Tap(juicer);
+    EXPECT_EQ(dj.enterCount, 2);
+    EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_2");
+    TapFood(2);
+    head->Tap(juicer);
+    EXPECT_EQ(dj.enterCount, 2);
+    EXPECT_TRUE(Held(2));
+}
+
+struct CombineCase {
+    std::string name;
+    bool reversedOrder;     // put the entry's second food in first
+    bool bothPictures;      // a picture for the reversed name as well
+};
+
+TEST_F(Table, CombiningInEitherOrderHandsOutTheWantedFood) {
+    const CombineCase cases[] = {
+        {"entry order", false, false},
+        {"reversed order", true, false},
+        {"pictures for both orders", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch(11, {{"level", 1}});
+        game::FoodManager::chanceDraw = [] { return 0.0f; };
+        UntilCanDrag();
+        game::DishJuicer& dj = *GM().dj;
+        const std::string wanted = GM().eatFoodName;
+        // Find the two dishes whose sprites join to the wanted name.
+        int first = -1, second = -1;
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                if (a != b && FoodSprite(a) + FoodSprite(b) == wanted) first = a, second = b;
+        ASSERT_NE(first, -1);
+        if (c.bothPictures) dj.combine_sprites.push_back(FoodSprite(second) + FoodSprite(first));
+        for (int dish : c.reversedOrder ? std::array{second, first} : std::array{first, second}) {
+            TapFood(dish);
+            head->Tap("Table/DishJuicer/Juicer");
+        }
+        head->Tap("Table/DishJuicer/Button_Combine");
+        EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_combining");
+        head->WaitSeconds(2.1f);
+        Object& top = *GM().top_Trans;
+        ASSERT_EQ(top.ChildCount(), c.bothPictures ? 2 : 1);
+        if (c.bothPictures) {
+            EXPECT_FALSE(top.GetChild(0)->activeSelf());
+        }
+        Object* held = top.GetChild(top.ChildCount() - 1);
+        EXPECT_EQ(held->name, "combineFood");
+        EXPECT_TRUE(GM().IsHolding());
+        EXPECT_EQ(GM().current_food.get(), held);
+        EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_0");
+        const std::string heldSprite = held->GetComponent<eng::Image>()->sprite;
+        Feed();
+        head->WaitSeconds(2.1f);
+        EXPECT_EQ(TextAt("Image_Point"), heldSprite == wanted ? "积分:1" : "积分:0");
+        EXPECT_TRUE(GM().current_food == nullptr);  // destroyed once eaten
+    }
+}
+
+TEST_F(Table, TheLastFoodIntoTheJuicerStartsTheNoFoodReaction) {
+    Launch();
+    UntilCanDrag();
+    TapFood(0);
+    head->Tap("Table/DishJuicer/Juicer");
+    TapFood(1);
+    head->Tap("Table/DishJuicer/Juicer");
+    head->Tap("Table/DishJuicer/Button_Combine");
+    TapFood(2);
+    head->Tap("Table/DishJuicer/Juicer");
+    EXPECT_EQ(DM().nofoodCount, 1);
+    EXPECT_EQ(GM().dj->enterCount, 0);
+    EXPECT_TRUE(head->At("Tomato/Image_Say").activeSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).activeSelf(); }));
+    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
+}
+
+TEST_F(Table, APressWhileTheTomatoTalksDoesNothing) {
+    Launch();
+    // The first request is being typed once the foods are out.
+    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).activeSelf(); }));
+    EXPECT_FALSE(GM().isCanDrag);
+    TapFood(0);
+    EXPECT_FALSE(Held(0));
+    Feed();
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf());
+    EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
+}
+
+TEST_F(Table, PressesWithNothingHeldDoNothing) {
+    Launch();
+    UntilCanDrag();
+    for (std::string path : {"Canvas/Panel_GO/Tomato", "Table/DishJuicer/Juicer", "Table/Dish2"}) {
+        head->Tap(path);
+        EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf()) << path;
+        EXPECT_EQ(GM().dj->enterCount, 0) << path;
+    }
+}
+
+}  // namespace
