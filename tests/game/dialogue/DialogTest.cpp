@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <vector>
+
+#include "../GameFixture.h"
+#include "game/anger/AngerMax.h"
+#include "game/table/FoodManager.h"
+
+namespace {
+
+using Dialogue = GameFixture;
+
+std::string Said() { return DM().dialog_Text->text; }
+// Run a script on the dialogue manager to its end.
+void RunScript(eng::Headless& head, eng::Sequence script) {
+    eng::SequenceHandle h = DM().StartSequence(std::move(script));
+    ASSERT_TRUE(head.RunUntil([&h] { return h.Ended(); }));
+}
+bool Requested(const eng::RecordingHost& host, const std::string& name) {
+    return std::find(host.requests.begin(), host.requests.end(), name) != host.requests.end();
+}
+
+TEST_F(Dialogue, TheStreakScoresOneOneThreesTenThenOneAgain) {
+    Launch();
+    UntilCanDrag();
+    const std::vector<int> added{1, 1, 3, 3, 3, 3, 3, 3, 3, 10, 1, 1, 3};
+    int total = 0;
+    for (size_t i = 0; i < added.size(); ++i) {
+        DM().SetPointText();
+        total += added[i];
+        ASSERT_EQ(DM().nums[0], total) << "food " << i + 1;
+        if (i == 9) {
+            EXPECT_EQ(total, 33);
+        }
+    }
+    EXPECT_EQ(TextAt("Image_Point"), "积分:" + std::to_string(total));
+}
+
+TEST_F(Dialogue, AnAngerStepBreaksTheStreak) {
+    Launch();
+    UntilCanDrag();
+    for (int i = 0; i < 8; ++i) DM().SetPointText();
+    const int before = DM().nums[0];
+    DM().SetAngerText();
+    DM().SetPointText();
+    EXPECT_EQ(DM().nums[0], before + 1);
+}
+
+TEST_F(Dialogue, TheCountersReadAsTheTableShowsThem) {
+    Launch(7, {{"anger", 3}, {"level", 2}});
+    UntilCanDrag();
+    EXPECT_EQ(TextAt("Image_Point"), "积分:0");
+    EXPECT_EQ(TextAt("Image_More"), "20 剩余");
+    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:3");
+    DM().nums[0] = -4;
+    DM().SetPointText();
+    EXPECT_EQ(TextAt("Image_Point"), "积分:-3");
+    DM().SetMoreText();
+    EXPECT_EQ(TextAt("Image_More"), "19 剩余");
+}
+
+TEST_F(Dialogue, TheRequestSaysTheFoodsLineXXXWhenGarbledAndLineZeroAloneWhenUnknown) {
+    Launch();
+    UntilCanDrag();
+    const std::string& opening = DM().strs[0];
+    GM().eatFoodName = "apple";
+    RunScript(*head, DM().SetEatText());
+    EXPECT_EQ(Said(), opening + "红彤彤、咬一口咔嚓响的苹果！");
+    GM().foodManager->isFuzzySound = true;
+    RunScript(*head, DM().SetEatText());
+    EXPECT_EQ(Said(), opening + "XXX");
+    GM().foodManager->isFuzzySound = false;
+    GM().eatFoodName = "Apple";
+    RunScript(*head, DM().SetEatText());
+    EXPECT_EQ(Said(), opening);
+    EXPECT_TRUE(GM().isCanDrag);
+    EXPECT_TRUE(head->At("Tomato/Image_Smile").activeSelf());
+}
+
+TEST_F(Dialogue, TenEmptyTablesInARowEndTheGameWithoutATenthAngerStep) {
+    Launch();
+    UntilCanDrag();
+    for (int i = 1; i <= 9; ++i) {
+        RunScript(*head, DM().SetNoFoodEatText());
+        ASSERT_EQ(DM().nums[2], i);
+    }
+    EXPECT_EQ(store->GetInt("anger"), 9);
+    DM().StartSequence(DM().SetNoFoodEatText());
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End2").activeSelf(); }));
+    EXPECT_EQ(DM().nums[2], 9);
+    EXPECT_FALSE(DM().isEnterAngerMax);
+    EXPECT_TRUE(head->At("Panel_Other/Image_Ten").activeSelf());
+    EXPECT_EQ(TextAt("Panel_End/Image_End2/Text_End"), DM().strs[19]);
+    EXPECT_TRUE(store->All().empty());
+    EXPECT_TRUE(Requested(*host, "ShowNoFoodEatEndAD"));
+    EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
+}
+
+TEST_F(Dialogue, PassingLevelZeroStoresTheRewardsAndShowsLevelOne) {
+    Launch(7, {{"points", 100}, {"anger", 2}});
+    UntilCanDrag();
+    DM().SetPointText();
+    DM().nums[1] = 1;
+    DM().SetMoreText();
+    // Stored at once, before the tomato has typed its line.
+    EXPECT_EQ(store->GetInt("level"), 1);
+    EXPECT_EQ(store->GetInt("points"), 101);
+    EXPECT_EQ(store->GetInt("anger"), 2);
+    EXPECT_FALSE(head->At("Panel_End/Image_End").activeSelf());
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").activeSelf(); }));
+    EXPECT_EQ(TextAt("Panel_End/Image_End/Text_End"), DM().strs[14] + "1关!");
+    EXPECT_TRUE(Requested(*host, "ShowPassAD"));
+    head->Tap("Panel_End/Image_End/Back");
+    head->Frames(2);
+    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+}
+
+TEST_F(Dialogue, AngerCarriedOverAtNineEntersAngerMaxOnTheFirstStep) {
+    Launch(7, {{"anger", 9}});
+    UntilCanDrag();
+    DM().SetAngerText();
+    EXPECT_TRUE(DM().isEnterAngerMax);
+    EXPECT_EQ(store->GetInt("ending"), 1);
+    EXPECT_EQ(TextAt("Image_More"), "10 剩余");
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").activeSelf());
+    // Once the speech is over the store is wiped and angry foods are out.
+    ASSERT_TRUE(head->RunUntil([] { return GM().isCanDrag; }));
+    head->WaitSeconds(0.6f);
+    EXPECT_TRUE(store->All().empty());
+    const auto& angry = GM().angerMax->angerSprite;
+    EXPECT_NE(std::find(angry.begin(), angry.end(), FoodSprite(0)), angry.end());
+}
+
+TEST_F(Dialogue, AngerCarriedOverAboveTenNeverEntersAngerMax) {
+    Launch(7, {{"anger", 11}});
+    UntilCanDrag();
+    DM().SetAngerText();
+    EXPECT_FALSE(DM().isEnterAngerMax);
+    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:12");
+}
+
+TEST_F(Dialogue, TheTypewriterClearsTypesAndLeavesDraggingAloneWhenAsked) {
+    Launch();
+    UntilCanDrag();
+    DM().StartSequence(DM().TextDeal("番茄ab", 0.5f, 0.1f, 0.0f, false));
+    EXPECT_EQ(Said(), "");
+    EXPECT_TRUE(GM().isCanDrag);
+    head->WaitSeconds(0.55f);
+    EXPECT_EQ(Said(), "番");
+    head->WaitSeconds(0.1f);
+    EXPECT_EQ(Said(), "番茄");
+    head->WaitSeconds(0.25f);
+    EXPECT_EQ(Said(), "番茄ab");
+    RunScript(*head, DM().TextDeal("", 0.2f, 0.1f, 0.2f, true));
+    EXPECT_EQ(Said(), "");
+    EXPECT_FALSE(GM().isCanDrag);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "../GameFixture.h"
+#include "game/dialogue/TomatoAnim.h"
+
+namespace {
+
+using Faces = GameFixture;
+
+TEST_F(Faces, FacesExcludeEachOtherAndTheEyesFollowTheMood) {
+    Launch();
+    UntilCanDrag();
+    game::TomatoAnim& t = *DM().tAnim;
+    auto eye = [&] { return t.Eye_Img->sprite; };
+    t.NoFood();
+    EXPECT_EQ(eye(), "tomato_eyes_nofood");
+    EXPECT_TRUE(t.isAnimPlay());
+    t.Smile();
+    EXPECT_EQ(eye(), "tomato_eyes_nofood");
+    EXPECT_FALSE(t.isAnimPlay());
+    t.Say();
+    EXPECT_EQ(eye(), "tomato_eyes");
+    int shown = 0;
+    for (auto& face : t.noEye_Child_Trans) shown += face->activeSelf();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(t.Image_Say->activeSelf());
+}
+
+TEST_F(Faces, AngerDefRestsTheAngryEatingFaceOnTheTalkingFacesSprite) {
+    Launch();
+    UntilCanDrag();
+    game::TomatoAnim& t = *DM().tAnim;
+    t.AngerEat();
+    EXPECT_FALSE(t.Eye_Img->object().activeSelf());
+    t.angerEat->SetActive(false);
+    t.AngerDef();
+    EXPECT_TRUE(t.angerEat->activeSelf());
+    EXPECT_FALSE(t.angerEat->GetComponent<eng::Animator>()->enabled());
+    EXPECT_EQ(t.angerEat->GetComponent<eng::Image>()->sprite, "tomato_angry_say");
+}
+
+TEST_F(Faces, DaoRestartsFromItsSetUpSprite) {
+    Launch();
+    UntilCanDrag();
+    game::TomatoAnim& t = *DM().tAnim;
+    t.Dao();
+    t.DaoSay();
+    t.Image_Dao->GetComponent<eng::Image>()->sprite = "tomato_dead";
+    t.Dao();
+    EXPECT_EQ(t.Image_Dao->GetComponent<eng::Image>()->sprite, "tomato_knife");
+    EXPECT_TRUE(t.Image_Dao->GetComponent<eng::Animator>()->enabled());
+}
+
+}  // namespace
