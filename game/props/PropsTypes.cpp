@@ -1,10 +1,14 @@
 #include "engine/assets/Fields.h"
 #include "game/Game.h"
 #include "game/props/DiscTip.h"
+#include "game/props/Props.h"
 
 namespace game {
 
-void RegisterPropsTypes() { eng::Registry::Register<DiscTip>("DiscTip"); }
+void RegisterPropsTypes() {
+    eng::Registry::Register<DiscTip>("DiscTip");
+    eng::Registry::Register<Props>("Props");
+}
 
 void ResetPropsStatics() {}
 
