@@ -8,6 +8,7 @@
 #include "game/dialogue/TomatoAnim.h"
 #include "game/state/Global.h"
 #include "game/table/DishJuicer.h"
+#include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 
 namespace game {
@@ -18,6 +19,9 @@ using eng::Random;
 eng::Sequence AngerMax::Init() {
     GM& gm = *GM::Instance;
     DialogManager& dm = *gm.dialogManager;
+    // The last ordinary deal may have left bags on the foods and the table dark.
+    gm.foodManager->RemoveBag(gm.foods_IMG);
+    gm.foodManager->OpenLight();
     dm.ResetMoreNumText();
     Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");
     Panel_Anger->FindOrThrow("Image_Black").SetActive(true);

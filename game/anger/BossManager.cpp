@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/screens/GameOver.h"
@@ -11,14 +13,54 @@
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 
+// The prop bar comes with the props; until then the boss look has no bar to turn.
+#if __has_include("game/props/Props.h")
+#include "game/props/Props.h"
+#define TT_HAS_PROP_BAR 1
+#endif
+
 namespace game {
+
+using eng::Image;
+using eng::Time;
 
 void BossManager::Awake() {
     black_Img = &panel_Boss->FindOrThrow("Image_Black");
     red_Img = &panel_Boss->FindOrThrow("Image_Red");
     green_Img = &panel_Boss->FindOrThrow("Image_Green");
     boss_BloodValue = 1;
+    bloodBG = &panel_Boss->FindOrThrow("Image_Blood");
+    blood = bloodBG->GetChild(0);
+    def_WH = blood->rect.sizeDelta;
+    fullBarPos_ = blood->rect.anchoredPosition;
     anger = 0;
+    angerTextPar = &panel_Boss->FindOrThrow("Image_Anger");
+    anger_Text = angerTextPar->GetComponentInChildren<eng::Text>(true);
+    anger_Text->text = "愤怒值:" + std::to_string(0);
+    white = panel_Boss->FindOrThrow("Image_Ending4").GetComponent<Image>();
+    SetEnabled(false);
+}
+
+void BossManager::OnEnable() { cur_time = Time::time + 3.0f; }
+
+void BossManager::Update() {
+    if (cur_time < Time::time) {
+        cur_time = Time::time + 3.0f;
+        // Once the boss has won or its blood is gone, its anger decides nothing more.
+        if (!isEnd3Started && !isEnterWhite) AngerAdd();
+    }
+    if (isEnterWhite && !isWhiteFull) {
+        RedShow(false);
+        white->object().SetActive(true);
+        if (Time::timeScale != 0) Time::timeScale = 0;
+        a = std::min(a + 0.2f * Time::unscaledDeltaTime, 1.0f);
+        white->color = {1, 1, 1, a};
+        if (a == 1.0f) {
+            Time::timeScale = 1;
+            isWhiteFull = true;
+            StartSequence(DieSet());
+        }
+    }
 }
 
 void BossManager::BlackShow(bool black) { black_Img->SetActive(black); }
@@ -33,10 +75,41 @@ void BossManager::ChangeUI() {
     GM::Instance->dj->object().SetActive(false);
 }
 
-void BossManager::ChangeUI2() { bg_IMG->color = {0.3f, 0.3f, 0.3f, 1}; }
+void BossManager::ChangeUI2() {
+#ifdef TT_HAS_PROP_BAR
+    props->BoosKnife();
+#endif
+    bg_IMG->color = {0.3f, 0.3f, 0.3f, 1};
+    bloodBG->SetActive(true);
+    angerTextPar->SetActive(true);
+}
+
+void BossManager::UpdateBlood() {
+    if (boss_BloodValue < 0) boss_BloodValue = 0;
+    blood->rect.sizeDelta = {boss_BloodValue * def_WH.x, def_WH.y};
+    blood->rect.anchoredPosition = {fullBarPos_.x - (def_WH.x - blood->rect.sizeDelta.x) / 2, fullBarPos_.y};
+}
+
+void BossManager::AngerAdd() {
+    anger += 1;
+    if (anger < 10) {
+        UpdateAnger();
+    } else {
+        isEnd3Started = true;
+        StartSequence(GM::Instance->gameOver->InitEnd3());
+    }
+}
+
+void BossManager::AngerClear() {
+    anger = 0;
+    UpdateAnger();
+}
 
 void BossManager::EntarRamdonFood() {
     GM& gm = *GM::Instance;
+    // The last ordinary deal may have left bags on the foods and the table dark.
+    gm.foodManager->RemoveBag(gm.foods_IMG);
+    gm.foodManager->OpenLight();
     gm.foodManager->RandomCalculate(gm.foods_IMG, gm.food_sprites);
     StartSequence(ShowAddFoodAndRandomFood3());
 }
@@ -48,13 +121,6 @@ eng::Sequence BossManager::ShowAddFoodAndRandomFood3() {
     GM::Instance->ShowAllFood();
 }
 
-void BossManager::AngerAdd() {
-    anger += 1;
-    if (anger >= 10) StartSequence(GM::Instance->gameOver->InitEnd3());
-}
-
-void BossManager::AngerClear() { anger = 0; }
-
 void BossManager::ReduceBlood(float value) {
     if (value < 0) {
         GreenShow(false);
@@ -65,17 +131,51 @@ void BossManager::ReduceBlood(float value) {
     }
     if (value == 0.3f) GM::Instance->dialogManager->tAnim->TongueDao();
     boss_BloodValue = std::min(boss_BloodValue - value, 1.0f);
-    if (boss_BloodValue <= 0) boss_BloodValue = 0;
+    if (boss_BloodValue <= 0) {
+        boss_BloodValue = 0;
+        isEnterWhite = true;
+    }
+    UpdateBlood();
+}
+
+void BossManager::UpdateAnger() { anger_Text->text = "愤怒值:" + std::to_string(anger); }
+
+eng::Sequence BossManager::DieSet() {
+    white->object().GetComponent<eng::Animator>()->SetEnabled(true);
+    BlackShow(true);
+    eng::Object& tomato = panel_Boss->FindOrThrow("Image_Tomato");
+    tomato.SetActive(true);
+    co_await eng::Wait(2.0f);
+    tomato.GetComponent<Image>()->sprite = boss_Sprites[8];
+    co_await eng::Wait(3.0f);
+    GM::Instance->gameOver->InitEnd4();
 }
 
 void BossManager::Register(eng::Fields<BossManager>& f) {
     f.Add("panel_Boss", &BossManager::panel_Boss)
+        .Add("black_Img", &BossManager::black_Img)
+        .Add("red_Img", &BossManager::red_Img)
+        .Add("green_Img", &BossManager::green_Img)
         .Add("isEnterBoss", &BossManager::isEnterBoss)
         .Add("boss_Sprites", &BossManager::boss_Sprites)
-        .Add("bg_IMG", &BossManager::bg_IMG)
-        .Add("table", &BossManager::table)
+#ifdef TT_HAS_PROP_BAR
+        .Add("props", &BossManager::props)
+#endif
+        .Add("bloodBG", &BossManager::bloodBG)
+        .Add("blood", &BossManager::blood)
         .Add("boss_BloodValue", &BossManager::boss_BloodValue)
-        .Add("anger", &BossManager::anger);
+        .Add("def_WH", &BossManager::def_WH)
+        .Add("anger", &BossManager::anger)
+        .Add("cur_time", &BossManager::cur_time)
+        .Add("anger_Text", &BossManager::anger_Text)
+        .Add("bg_IMG", &BossManager::bg_IMG)
+        .Add("angerTextPar", &BossManager::angerTextPar)
+        .Add("table", &BossManager::table)
+        .Add("white", &BossManager::white)
+        .Add("isWhiteFull", &BossManager::isWhiteFull)
+        .Add("isEnterWhite", &BossManager::isEnterWhite)
+        .Add("a", &BossManager::a)
+        .Add("isEnd3Started", &BossManager::isEnd3Started);
 }
 
 }  // namespace game
