@@ -555,9 +555,11 @@ bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words,
         if (n < 3) return usage("field TYPE.FIELD JSON");
         Json want;
         try {
-            want = Json::parse(line.substr(words[from + 1].end));
+            // The value runs to the end of the check (an `until` line may go on with "within S").
+            const size_t start = words[from + 1].end;
+            want = Json::parse(line.substr(start, words.back().end - start));
         } catch (const std::exception&) {
-            error = "not a JSON value: " + Trim(line.substr(words[from + 1].end));
+            error = "not a JSON value: " + Trim(line.substr(words[from + 1].end, words.back().end - words[from + 1].end));
             return false;
         }
         Json got;

@@ -95,6 +95,8 @@ TEST(Scenario, ChecksAgainstTheMainFixture) {
         {"expect field Image.sprite \"board\"", "ok"},
         {"expect field Image.color [1, 1, 1, 1]", "ok"},
         {"expect field Text.fontSize 48", "ok"},
+        {"until field Image.color [1, 1, 1, 1] within 1", "ok"},
+        {"until field Text.fontSize 48 within 1", "ok"},
         {"expect field Text.fontSize 40", "fail: expected Text.fontSize = 40, found 48"},
         {"expect field Text.fontSize {oops", "fail: not a JSON value: {oops"},
         {"expect field Sim.answer 42", "ok"},
