@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tomato-sim/bot/Bot.h"
 #include "engine/core/Log.h"
 #include "engine/sim/Scenario.h"
 #include "game/Game.h"
@@ -13,7 +14,8 @@ namespace {
 const char* kUsage =
     "usage: tomato-sim [--assets DIR] [--store FILE] [--host none|record] FILE.scn|- ...\n"
     "  runs each scenario file in a new app run; '-' reads commands from standard input\n"
-    "  and answers each line at once with one line\n";
+    "  and answers each line at once with one line\n"
+    "       tomato-sim bot --strategy NAME [--games N] [--seed S] [--store FILE] ... (bot --help)\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "tomato-sim: " << problem << "\n" << kUsage;
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     // Subcommands by name; without one, the arguments are scenario files.
     const std::map<std::string, int (*)(const std::vector<std::string>&)> subcommands = {
         {"run", RunScenarios},
+        {"bot", bot::RunBotCommand},
     };
     if (!args.empty())
         if (auto it = subcommands.find(args[0]); it != subcommands.end())

@@ -1,0 +1,113 @@
+// tomato-sim bot: whole games played headless, one line per game and a summary.
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <map>
+
+#include "app/tomato-sim/bot/Bot.h"
+#include "engine/core/Log.h"
+
+namespace bot {
+
+namespace {
+
+const char* kBotUsage =
+    "usage: tomato-sim bot --strategy perfect|monkey|ending=K [--games N] [--seed S] [--store FILE]\n"
+    "                      [--frames N] [--stall-frames N] [--assets DIR] [--quiet]\n"
+    "  plays N whole games from the start screen (seeds S, S+1, ...); exit 1 when one fails\n";
+
+int BotUsage(const std::string& problem) {
+    std::cerr << "tomato-sim bot: " << problem << "\n" << kBotUsage;
+    return 2;
+}
+
+bool ParseNumber(const std::string& text, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(text, &used);
+        return used == text.size() && out >= 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int RunBotCommand(const std::vector<std::string>& args) {
+    BotOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        long long n = 0;
+        auto number = [&] { return value() && ParseNumber(v, n); };
+        if (a == "--strategy") {
+            if (!value()) return BotUsage("--strategy needs a name");
+            options.strategy = v;
+        } else if (a == "--games") {
+            if (!number() || n < 1) return BotUsage("--games needs a count of at least 1");
+            options.games = int(n);
+        } else if (a == "--seed") {
+            if (!number()) return BotUsage("--seed needs a number");
+            options.seed = uint64_t(n);
+        } else if (a == "--store") {
+            if (!value()) return BotUsage("--store needs a file");
+            options.storePath = v;
+        } else if (a == "--frames") {
+            if (!number()) return BotUsage("--frames needs a number");
+            options.maxFrames = long(n);
+        } else if (a == "--stall-frames") {
+            if (!number() || n < 1) return BotUsage("--stall-frames needs a number");
+            options.stallFrames = long(n);
+        } else if (a == "--assets") {
+            if (!value()) return BotUsage("--assets needs a folder");
+            options.assetsDir = v;
+        } else if (a == "--quiet") {
+            options.quiet = true;
+        } else if (a == "-h" || a == "--help") {
+            std::cout << kBotUsage;
+            return 0;
+        } else {
+            return BotUsage("unknown argument " + a);
+        }
+    }
+    if (!MakeStrategy(options.strategy)) return BotUsage("unknown strategy " + options.strategy);
+
+    // The game's own log lines would drown the results; failures name what broke.
+    eng::Log::SetEcho(false);
+    const std::clock_t cpuStart = std::clock();
+    int failed = 0;
+    double gameSeconds = 0;
+    long frames = 0;
+    std::map<int, int> endings;
+    for (int g = 0; g < options.games; ++g) {
+        const GameResult r = PlayGame(options, options.seed + uint64_t(g));
+        gameSeconds += r.gameSeconds;
+        frames += r.frames;
+        ++endings[r.ending];
+        if (!r.failure.empty()) ++failed;
+        if (!options.quiet || !r.failure.empty()) {
+            char line[256];
+            std::snprintf(line, sizeof line, "%s seed=%llu ending=%s levels=%d game_s=%.1f frames=%ld launches=%d",
+                          r.strategy.c_str(), static_cast<unsigned long long>(r.seed),
+                          r.ending ? std::to_string(r.ending).c_str() : "none", r.levelsPassed, r.gameSeconds,
+                          r.frames, r.launches);
+            std::cout << line << (r.failure.empty() ? " ok" : " FAILED: " + r.failure) << std::endl;
+        }
+    }
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    std::cout << options.strategy << ": " << options.games << " games, " << options.games - failed << " passed, "
+              << failed << " failed; endings";
+    for (auto& [e, n] : endings) std::cout << ' ' << (e ? std::to_string(e) : "none") << ':' << n;
+    char tail[160];
+    std::snprintf(tail, sizeof tail, "; %.1f game s, %ld frames, %.2f CPU s, %.1f game s per CPU s", gameSeconds,
+                  frames, cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
+    std::cout << tail << std::endl;
+    return failed ? 1 : 0;
+}
+
+}  // namespace bot
