@@ -128,7 +128,11 @@ void Props::Knife() {
     (*propsCount)[size_t(currentIndex)] -= 1;
 }
 
-void Props::f5() { eng::Log::Write("卡片使用"); }
+// The card has no effect in play, but it always acts, so one is spent.
+void Props::f5() {
+    eng::Log::Write("卡片使用");
+    (*propsCount)[size_t(currentIndex)] -= 1;
+}
 
 void Props::Register(eng::Fields<Props>& f) {
     f.Add("sprites_null", &Props::sprites_null)

@@ -259,12 +259,12 @@ TEST_F(PropsBar, TheBossFightFixesTheBarOnTheKnife) {
     }
 }
 
-TEST_F(PropsBar, TheCardOnlyWritesItsLine) {
+TEST_F(PropsBar, TheCardWritesItsLineAndIsSpent) {
     Open(1);
     Select(kCard);
     Use();
     EXPECT_TRUE(eng::Log::Has("卡片使用"));
-    EXPECT_EQ(Count(kCard), 1);
+    EXPECT_EQ(Count(kCard), 0);
     EXPECT_TRUE(GM().isCanDrag);
 }
 
