@@ -39,11 +39,10 @@ struct PlayRun {
     }
     // Hand the wanted food to the tomato and wait for the next request.
     void FeedWanted() {
+        int dish = 0;
         for (int i = 0; i < 3; ++i)
-            if (GM::Instance->foods_IMG[size_t(i)]->sprite == GM::Instance->eatFoodName) {
-                head->TapAt(GM::Instance->foods_Trans[size_t(i)]->rect.WorldPosition());
-                break;
-            }
+            if (GM::Instance->foods_IMG[size_t(i)]->sprite == GM::Instance->eatFoodName) dish = i;
+        head->TapAt(GM::Instance->foods_Trans[size_t(dish)]->rect.WorldPosition());
         head->Tap("Canvas/Panel_GO/Tomato");
     }
     std::optional<eng::App> app;
@@ -65,13 +64,13 @@ void BM_PlayFrameBoss(benchmark::State& state) {
     auto store = std::make_shared<eng::MemoryStore>();
     store->SetInt("level", 6);
     store->SetInt("anger", 1);
-    // No obstacles on the way: every wanted food lies on a dish.
-    game::FoodManager::chanceDraw = [] { return 1.0f; };
     PlayRun run(store);
+    // No obstacles on the way (the run's start cleared any pin): every wanted food lies on a dish.
+    game::FoodManager::chanceDraw = [] { return 1.0f; };
     for (int fed = 0; fed < 40 && GM::Instance && !GM::Instance->bossManager->isEnterBoss; ++fed) {
         const int wanted = GM::Instance->dialogManager->nums[1];
         run.FeedWanted();
-        run.head->RunUntil([&] { return GM::Instance->dialogManager->nums[1] != wanted; }, 10);
+        run.head->RunUntil([&] { return GM::Instance->dialogManager->nums[1] != wanted || !GM::Instance->isCanDrag; }, 10);
         run.head->RunUntil([] { return GM::Instance->isCanDrag || GM::Instance->bossManager->isEnterBoss; }, 30);
     }
     game::BossManager* boss = GM::Instance ? GM::Instance->bossManager.get() : nullptr;
