@@ -1,0 +1,208 @@
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../GameFixture.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Object.h"
+#include "game/anger/BossManager.h"
+#include "game/props/Props.h"
+#include "game/table/DishJuicer.h"
+#include "game/table/FoodManager.h"
+
+namespace {
+
+using eng::Object;
+
+const std::string kEnd = "Canvas/Panel_End/Image_End2";
+
+// Progress a player brings to the table: a level, some anger, points and props.
+const std::map<std::string, int32_t> kProgress{
+    {"level", 3}, {"anger", 4}, {"points", 120}, {"props1", 2}, {"props4", 1}};
+
+struct Ending {
+    int number;
+    size_t line;     // the DialogManager.strs entry on the end screen
+    std::string ad;  // the host request
+    // What the ending's own scene shows on its way ("" for none), and whether that scene shows it
+    // on the starting call (ending 6 shows it as the last step, with the end screen).
+    std::string picture;
+    bool pictureAtOnce;
+};
+
+const std::vector<Ending> kEndings{
+    {1, 15, "ShowAngerEndAD", "Canvas/Panel_Anger/Image_Ending1", true},
+    {2, 16, "ShowKnifeEndAD", "Canvas/Panel_Other/Image_Red", true},
+    {3, 15, "ShowBossWinEndAD", "Canvas/Panel_Boss/Image_AngerMax", true},
+    {4, 17, "ShowBossDieEndAD", "", false},
+    {5, 18, "ShowZeroAngerEndAD", "", false},
+    {6, 19, "ShowNoFoodEatEndAD", "Canvas/Panel_Other/Image_Ten", false},
+};
+
+class Endings : public GameFixture {
+protected:
+    void Open() {
+        Launch(7, kProgress);
+        UntilCanDrag();
+    }
+
+    game::GameOver& Over() { return *GM().gameOver; }
+    game::BossManager& Boss() { return *GM().bossManager; }
+    game::Props& Bar() { return *app->FindObjectOfType<game::Props>(true); }
+    bool EndShown() { return head->At(kEnd).ActiveInHierarchy(); }
+    int Requests(const std::string& method) const {
+        return int(std::count(host->requests.begin(), host->requests.end(), method));
+    }
+
+    // Starts ending `n` the way its caller does, on the caller's component.
+    void Start(int n) {
+        switch (n) {
+            case 1: DM().StartSequence(Over().InitEnd1()); break;
+            case 2: Bar().StartSequence(Over().InitEnd2()); break;
+            case 3: Boss().StartSequence(Over().InitEnd3()); break;
+            case 4: Over().InitEnd4(); break;
+            case 5: DM().StartSequence(Over().InitEnd5()); break;
+            case 6: DM().StartSequence(Over().InitEnd6()); break;
+            default: FAIL() << n;
+        }
+    }
+
+    void UntilEndShown() { ASSERT_TRUE(head->RunUntil([this] { return EndShown(); }, 30)); }
+
+    // "Back" on the end screen, then "Enter" on the start screen: the next game's table.
+    void BackAndPlayAgain() {
+        head->Tap(kEnd + "/Back");
+        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }, 5));
+        head->Frame();
+        head->Tap("Canvas/Panel_Main/Enter");
+        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 1; }, 5));
+        UntilCanDrag();
+    }
+};
+
+TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
+    for (const Ending& e : kEndings) {
+        SCOPED_TRACE("ending " + std::to_string(e.number));
+        store->DeleteAll();
+        Open();
+        const int32_t points = game::Global::GetPointsAll();
+        ASSERT_EQ(points, 120);
+        const std::string line = DM().strs.at(e.line);
+        ASSERT_FALSE(line.empty());
+
+        Start(e.number);
+        if (e.number == 4) {
+            EXPECT_TRUE(EndShown()) << "ending 4 has no scene of its own";
+        } else {
+            EXPECT_FALSE(EndShown());
+            EXPECT_TRUE(!e.pictureAtOnce || head->At(e.picture).ActiveInHierarchy());
+            // Ending 6 turns the table to the boss's look first.
+            EXPECT_TRUE(e.number != 6 || !GM().dj->object().activeSelf());
+            head->Frame();
+            EXPECT_EQ(Requests(e.ad), 0);
+            EXPECT_EQ(store->GetInt("level"), 3) << "the store is wiped only with the end screen";
+            UntilEndShown();
+        }
+        EXPECT_TRUE(e.picture.empty() || head->At(e.picture).ActiveInHierarchy());
+        EXPECT_EQ(TextAt(kEnd + "/Text_End"), line);
+        EXPECT_EQ(Requests(e.ad), 1);
+        for (const Ending& other : kEndings) {
+            if (other.ad != e.ad) {
+                EXPECT_EQ(Requests(other.ad), 0) << other.ad;
+            }
+        }
+        EXPECT_TRUE(store->All().empty());
+        EXPECT_EQ(game::Global::anger, 0);
+        EXPECT_EQ(*game::Global::propsCount, (std::array<int32_t, 6>{}));
+        EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
+        EXPECT_EQ(game::Global::GetPointsAll(), points) << "the points in memory stay";
+
+        BackAndPlayAgain();
+        EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
+        EXPECT_EQ(DM().nums[2], 0);
+        EXPECT_EQ(TextAt("Canvas/Panel_Text/Image_Anger"), "愤怒值:0");
+        EXPECT_EQ(TextAt("Canvas/Panel_Text/Image_More"), "18 剩余");
+        EXPECT_EQ(*Bar().propsCount, (std::array<int32_t, 6>{}));
+        EXPECT_EQ(game::Global::GetPointsAll(), points);
+        EXPECT_FALSE(EndShown());
+    }
+}
+
+TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
+    for (const Ending& e : kEndings) {
+        SCOPED_TRACE("ending " + std::to_string(e.number));
+        Open();
+        GM().isCanDrag = true;
+        Start(e.number);
+        if (e.pictureAtOnce) {
+            head->TapAt(Food(0).rect.WorldPosition());
+            EXPECT_FALSE(GM().IsHolding()) << "under " << e.picture;
+        }
+        UntilEndShown();
+        GM().isCanDrag = true;
+        head->TapAt(Food(1).rect.WorldPosition());
+        EXPECT_FALSE(GM().IsHolding()) << "under the end screen";
+        head->Tap("Canvas/Panel_Text/Button_Props");
+        head->Tap("Canvas/Panel_GO/Tomato");
+        EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    }
+}
+
+TEST_F(Endings, TheKnifeHidesEverythingOnTheDishesBeforeItsScene) {
+    Open();
+    // A bag over the first food and a stray object lying on the second dish.
+    Object* bag = eng::Instantiate(GM().foodManager->go_bag, &Food(0));
+    Object* stray = app->CreateObject("Stray");
+    stray->SetParent(GM().dishs_Trans[1].get());
+    ASSERT_TRUE(bag->ActiveInHierarchy());
+
+    Start(2);
+    for (const auto& dish : GM().dishs_Trans)
+        for (int i = 0; i < dish->ChildCount(); ++i) EXPECT_FALSE(dish->GetChild(i)->activeSelf()) << dish->name << i;
+    EXPECT_FALSE(bag->ActiveInHierarchy());
+    EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Black").activeSelf());
+    // The black cover comes 1 s after the tomato's knife scene, the end screen 7 s after that.
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Canvas/Panel_Other/Image_Black").activeSelf(); }, 30));
+    EXPECT_FALSE(EndShown());
+    head->WaitSeconds(6.9f);
+    EXPECT_FALSE(EndShown());
+    head->WaitSeconds(0.2f);
+    EXPECT_TRUE(EndShown());
+}
+
+TEST_F(Endings, TimedScenesWaitTheirTimeBeforeTheEndScreen) {
+    struct Case {
+        int number;
+        float seconds;
+    };
+    for (const Case& c : {Case{1, 3.0f}, Case{3, 2.0f}}) {
+        SCOPED_TRACE(c.number);
+        Open();
+        Start(c.number);
+        head->WaitSeconds(c.seconds - 0.1f);
+        EXPECT_FALSE(EndShown());
+        head->WaitSeconds(0.2f);
+        EXPECT_TRUE(EndShown());
+    }
+}
+
+TEST_F(Endings, ASecondEndingRewritesTheSameScreenAndOneBackStillLeaves) {
+    Open();
+    Start(3);
+    UntilEndShown();
+    store->SetInt("points", 5);
+    Start(4);
+    EXPECT_EQ(TextAt(kEnd + "/Text_End"), DM().strs.at(17));
+    EXPECT_EQ(Requests("ShowBossWinEndAD"), 1);
+    EXPECT_EQ(Requests("ShowBossDieEndAD"), 1);
+    EXPECT_TRUE(store->All().empty());
+    head->Tap(kEnd + "/Back");
+    ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }, 5));
+    head->WaitSeconds(1);
+    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+}
+
+}  // namespace
