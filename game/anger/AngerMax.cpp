@@ -3,6 +3,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/App.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneError.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
@@ -15,6 +16,12 @@ namespace game {
 
 using eng::Image;
 using eng::Random;
+
+void AngerMax::Awake() {
+    if (angerSprite.size() < 3)
+        throw eng::SceneError(object().Path() + ": angerSprite: needs at least 3 angry foods, found " +
+                              std::to_string(angerSprite.size()));
+}
 
 eng::Sequence AngerMax::Init() {
     GM& gm = *GM::Instance;

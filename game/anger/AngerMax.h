@@ -23,6 +23,9 @@ public:
     std::string tableRed;
     std::string bgRed;
 
+    // Three different angry foods must be drawable: fewer is an authoring error.
+    void Awake() override;
+
     eng::Sequence Init();
     void RandomFood2();
     eng::Sequence ShowAddFoodAndRandomFood2();

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneError.h"
 #include "engine/core/Time.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
@@ -25,6 +26,9 @@ using eng::Image;
 using eng::Time;
 
 void BossManager::Awake() {
+    if (boss_Sprites.size() != 9)
+        throw eng::SceneError(object().Path() + ": boss_Sprites: needs the 9 boss pictures, found " +
+                              std::to_string(boss_Sprites.size()));
     black_Img = &panel_Boss->FindOrThrow("Image_Black");
     red_Img = &panel_Boss->FindOrThrow("Image_Red");
     green_Img = &panel_Boss->FindOrThrow("Image_Green");
