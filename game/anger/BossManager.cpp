@@ -9,16 +9,11 @@
 #include "engine/core/Time.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
+#include "game/props/Props.h"
 #include "game/screens/GameOver.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
-
-// The prop bar comes with the props; until then the boss look has no bar to turn.
-#if __has_include("game/props/Props.h")
-#include "game/props/Props.h"
-#define TT_HAS_PROP_BAR 1
-#endif
 
 namespace game {
 
@@ -80,9 +75,7 @@ void BossManager::ChangeUI() {
 }
 
 void BossManager::ChangeUI2() {
-#ifdef TT_HAS_PROP_BAR
     props->BoosKnife();
-#endif
     bg_IMG->color = {0.3f, 0.3f, 0.3f, 1};
     bloodBG->SetActive(true);
     angerTextPar->SetActive(true);
@@ -162,9 +155,7 @@ void BossManager::Register(eng::Fields<BossManager>& f) {
         .Add("green_Img", &BossManager::green_Img)
         .Add("isEnterBoss", &BossManager::isEnterBoss)
         .Add("boss_Sprites", &BossManager::boss_Sprites)
-#ifdef TT_HAS_PROP_BAR
         .Add("props", &BossManager::props)
-#endif
         .Add("bloodBG", &BossManager::bloodBG)
         .Add("blood", &BossManager::blood)
         .Add("boss_BloodValue", &BossManager::boss_BloodValue)
