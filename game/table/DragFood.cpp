@@ -6,9 +6,11 @@
 
 namespace game {
 
-void DragFood::Start() { m_Img = object().GetComponent<eng::Image>(); }
+// Looked up at set-up, so a press in the food's first frame finds its image.
+void DragFood::Awake() { m_Img = object().GetComponent<eng::Image>(); }
 
 void DragFood::OnPointerDown(const eng::PointerEvent&) {
+    if (!GM::Instance) return;
     GM& gm = *GM::Instance;
     if (gm.bossManager->isEnterBoss) {
         gm.HideAllFood();

@@ -9,7 +9,7 @@ namespace game {
 // the boss phase.
 class DragFood : public eng::Component, public eng::IPointerDownHandler {
 public:
-    void Start() override;
+    void Awake() override;
     void OnPointerDown(const eng::PointerEvent& eventData) override;
 
 private:

@@ -6,13 +6,14 @@
 
 namespace game {
 
-void Juicer::Start() {
+void Juicer::Awake() {
     m_Image = object().GetComponent<eng::Image>();
     par_Animator = object().Parent()->GetComponent<eng::Animator>();
     def_Spr = m_Image->sprite;
 }
 
 void Juicer::OnPointerEnter(const eng::PointerEvent&) {
+    if (!GM::Instance) return;
     if (!par_Animator->enabled() && GM::Instance->top_Trans->ChildCount() > 0)
         m_Image->sprite = GM::Instance->dj->childSprites[1];
 }

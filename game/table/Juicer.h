@@ -11,7 +11,9 @@ namespace game {
 // The juicer's picture: lights up while a food is carried over it.
 class Juicer : public eng::Component, public eng::IPointerEnterHandler, public eng::IPointerExitHandler {
 public:
-    void Start() override;
+    // Looked up at set-up: a pointer can cross the juicer in the scene's first
+    // frame, before any Start has run.
+    void Awake() override;
     void OnPointerEnter(const eng::PointerEvent& eventData) override;
     void OnPointerExit(const eng::PointerEvent& eventData) override;
 
