@@ -62,8 +62,12 @@ eng::Sequence DialogManager::SetNoFoodEatText() {
     tAnim->Say();
     co_await StartSequence(TextDeal(strs[4], 1.0f, 0.1f, 0.5f, true));
     SetAngerText();
-    GM::Instance->isCanDrag = true;
-    if (!isEnterAngerMax) GM::Instance->ShowAllFoodAndRandomFood();
+    // When this anger step began anger max, its speech is being typed now and
+    // hands control back itself at its end.
+    if (!isEnterAngerMax) {
+        GM::Instance->isCanDrag = true;
+        GM::Instance->ShowAllFoodAndRandomFood();
+    }
 }
 
 eng::Sequence DialogManager::SetCandyText() {

@@ -130,6 +130,23 @@ TEST_F(Dialogue, AngerCarriedOverAtNineEntersAngerMaxOnTheFirstStep) {
     EXPECT_NE(std::find(angry.begin(), angry.end(), FoodSprite(0)), angry.end());
 }
 
+TEST_F(Dialogue, AnEmptyTableThatStartsAngerMaxLeavesNoControlDuringTheSpeech) {
+    Launch(7, {{"anger", 9}});
+    UntilCanDrag();
+    DM().StartSequence(DM().SetNoFoodEatText());
+    ASSERT_TRUE(head->RunUntil([] { return DM().isEnterAngerMax; }));
+    head->Frame();
+    EXPECT_FALSE(GM().isCanDrag);
+    // Control comes back when the speech hands it back, and not before.
+    bool talking = true;
+    ASSERT_TRUE(head->RunUntil([&] {
+        if (GM().isCanDrag) return true;
+        talking = !Said().empty();
+        return false;
+    }));
+    EXPECT_TRUE(talking);
+}
+
 TEST_F(Dialogue, AngerCarriedOverAboveTenNeverEntersAngerMax) {
     Launch(7, {{"anger", 11}});
     UntilCanDrag();
