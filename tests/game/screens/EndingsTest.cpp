@@ -135,7 +135,12 @@ TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
     for (const Ending& e : kEndings) {
         SCOPED_TRACE("ending " + std::to_string(e.number));
         Open();
+        // The stored knife selected: under an end screen it would start ending 2 over it.
+        for (int i = 0; i < 4; ++i) head->Tap("Canvas/Panel_Text/Right");
+        ASSERT_EQ(Bar().currentIndex, 4);
         GM().isCanDrag = true;
+        // Ending 4 comes at the end of the boss's death, under its white cover.
+        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetActive(true);
         Start(e.number);
         if (e.pictureAtOnce) {
             head->TapAt(Food(0).rect.WorldPosition());
@@ -144,10 +149,32 @@ TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
         UntilEndShown();
         GM().isCanDrag = true;
         head->TapAt(Food(1).rect.WorldPosition());
-        EXPECT_FALSE(GM().IsHolding()) << "under the end screen";
-        head->Tap("Canvas/Panel_Text/Button_Props");
+        EXPECT_FALSE(GM().IsHolding()) << "a food under the end screen";
+        if (e.number != 2) {
+            head->Tap("Canvas/Panel_Text/Button_Props");
+            EXPECT_EQ((*Bar().propsCount)[4], 1) << "the knife under the end screen";
+            EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Red").activeSelf()) << "ending 2 over the end screen";
+        }
         head->Tap("Canvas/Panel_GO/Tomato");
         EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    }
+}
+
+// In the boss fight a food acts on the press itself: under the boss's endings a tap must not reach it.
+TEST_F(Endings, TheBossEndingsKeepTheFightBehindThem) {
+    for (int n : {3, 4}) {
+        SCOPED_TRACE("ending " + std::to_string(n));
+        Open();
+        if (n == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetActive(true);
+        Start(n);
+        UntilEndShown();
+        Boss().isEnterBoss = true;
+        const float blood = Boss().boss_BloodValue;
+        const int anger = Boss().anger;
+        GM().foods_IMG[0]->sprite = "poison";
+        head->TapAt(Food(0).rect.WorldPosition());
+        EXPECT_EQ(Boss().boss_BloodValue, blood);
+        EXPECT_EQ(Boss().anger, anger);
     }
 }
 
