@@ -73,11 +73,11 @@ void DialogManager::SetMoreText() {
     WriteMoreText();
     if (nums[1] != 0) return;
     if (isEnterAngerMax) {
-        GM::Instance->gameOver->StartSequence(GM::Instance->gameOver->InitEnd1());
+        StartSequence(GM::Instance->gameOver->InitEnd1());
     } else if (BattleLevel::currentLevel() == 6) {
         bossManager->isEnterBoss = true;
         if (ZeroAnger()) {
-            GM::Instance->gameOver->StartSequence(GM::Instance->gameOver->InitEnd5());
+            StartSequence(GM::Instance->gameOver->InitEnd5());
         } else {
             bossManager->ChangeUI();
             StartSequence(SetBoosSayText());
