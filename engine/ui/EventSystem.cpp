@@ -28,8 +28,13 @@ void Each(Object& o, F f) {
         if (auto* c = r.get()) f(*dynamic_cast<H*>(c));
 }
 
-bool TakesPress(const Object& o) {
-    return Has<IPointerDownHandler>(o) || o.GetComponent<Selectable>() != nullptr;
+// A disabled component takes no events, as a disabled selectable takes no press.
+bool TakesPress(const Object& o) { return Has<IPointerDownHandler>(o) || Has<Selectable>(o); }
+
+Selectable* EnabledSelectable(const Object& o) {
+    for (auto& c : o.Components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled() && !s->DestroyPending()) return s;
+    return nullptr;
 }
 
 // The nearest object at or above `o` that takes presses.
@@ -88,8 +93,7 @@ void EventSystem::Process() {
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         pressed = target;
-        if (target && target->GetComponent<Selectable>()) {
-            auto* s = target->GetComponent<Selectable>();
+        if (Selectable* s = target ? EnabledSelectable(*target) : nullptr) {
             selected = s->interactable ? target : nullptr;
         } else {
             selected = nullptr;

@@ -90,6 +90,14 @@ TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
     }
 }
 
+TEST_F(EventSystemTest, ADisabledSelectableTakesNoPress) {
+    app->FindByName("Empty")->GetComponent<Selectable>()->SetEnabled(false);
+    EventSystem::SetSelectedGameObject(app->FindByName("Other"));
+    Down(kEmpty);
+    EXPECT_EQ(Selected(), "-");
+    Up(kEmpty);
+}
+
 TEST_F(EventSystemTest, HitTestSkipsWidgetsThatTakeNoHits) {
     Graphic* g = EventSystem::HitTest(kEmpty);
     ASSERT_NE(g, nullptr);
