@@ -99,7 +99,14 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         config.host = host;
     }
     eng::App app(std::move(config));
-    app.Begin(o.scene);
+    // Another scene still opens through the start screen's first frame, which
+    // makes the long-lived objects every scene relies on.
+    app.Begin(0);
+    if (o.scene != 0) {
+        app.Step(0, eng::InputFrame{});
+        app.LoadScene(o.scene);
+        app.Step(0, eng::InputFrame{});
+    }
     window.Run(app, host.get());
     if (std::getenv("TT_REPORT_TIMING")) {
         rusage ru{};
