@@ -52,10 +52,12 @@ void GM::Update() {
 
     if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::GetMouseButtonDown(0)) return;
     const std::string selected = EventSystemCurrentObj();
-    if (selected == "Tomato") {
+    // A food still held while the tomato talks (a prop's speech) waits until it
+    // has finished: feeding it now would start a second script over the first.
+    if (selected == "Tomato" && isCanDrag) {
         HideAllFood();
         StartSequence(TomatoEat());
-    } else if (selected == "Juicer") {
+    } else if (selected == "Juicer" && isCanDrag) {
         JuicerEnter();
     } else if (food_preParent && selected == food_preParent->name) {
         Reset_CurrentFoodPos();

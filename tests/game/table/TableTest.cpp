@@ -65,6 +65,27 @@ TEST_F(Table, ARightFoodEatsForTwoSecondsScoresAndDealsAgain) {
     UntilCanDrag();
 }
 
+// A food picked up before a prop's speech stays held through it: fed then,
+// it would start a second script typing over the speech.
+TEST_F(Table, AFoodHeldWhileTheTomatoTalksWaitsForTheEndOfTheTalk) {
+    Launch(7, {{"anger", 4}, {"props3", 1}});
+    UntilCanDrag();
+    TapFood(WantedDish());
+    ASSERT_TRUE(GM().IsHolding());
+    DM().StartSequence(DM().SetCandyText());
+    head->WaitSeconds(1.5f);
+    ASSERT_FALSE(GM().isCanDrag);
+    Feed();
+    head->Tap("Table/DishJuicer/Juicer");
+    EXPECT_TRUE(GM().IsHolding());
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf() && GM().RunningSequences() > 0);
+    UntilCanDrag();
+    Feed();
+    EXPECT_FALSE(GM().IsHolding());
+    head->WaitSeconds(2.1f);
+    EXPECT_EQ(TextAt("Image_Point"), "积分:6");
+}
+
 TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
     Launch();
     UntilCanDrag();
