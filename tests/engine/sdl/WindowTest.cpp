@@ -1,11 +1,17 @@
 #include <cstdlib>
+#include <set>
+#include <stdexcept>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/App.h"
+#include "engine/store/MemoryStore.h"
+#include "game/Game.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/ui/EventSystem.h"
@@ -54,6 +60,65 @@ void Click(Vec2 window, Uint32 type) {
     e.button.x = int(window.x);
     e.button.y = int(window.y);
     SDL_PushEvent(&e);
+}
+
+// Where the play scene puts a widget, read from the scene as the game lays it out.
+Object& PlayObject(App& app, const std::string& path) {
+    Object* o = app.FindPath(path);
+    if (!o) throw std::runtime_error("no " + path);
+    return *o;
+}
+
+// The game itself plays a scenario in its window and saves what the player
+// sees: the canvas is drawn, a dealt food shows on its dish and the counter's
+// text has ink.
+TEST(Window, TheGamesScriptedScreenshotShowsTheTable) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        ASSERT_EQ(exitCode, 0);
+        return;
+    }
+    const std::string shots = std::filesystem::temp_directory_path() / ("tt-shots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(shots);
+    const std::string cmd = std::string(TT_TABLE_PATH) + " --script " + kFixture + "/play_table.scn --shots " + shots;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Pixels png(shots + "/table.png");
+    ASSERT_NE(png.s, nullptr) << shots << "/table.png";
+    ASSERT_EQ(png.s->w, 540);
+    ASSERT_EQ(png.s->h, 960);
+
+    // The layout, from the same scene headless (canvas pixels are twice the window's).
+    auto config = game::MakeConfig(game::DefaultAssetsDir());
+    config.store = std::make_shared<MemoryStore>();
+    App app(std::move(config));
+    app.Begin(1);
+    const Vec2 dish = PlayObject(app, "Canvas/Table/Dish2").rect.WorldPosition();
+    const Object& counter = PlayObject(app, "Canvas/Panel_Text/Image_Point/Text_Point");
+    const Vec2 c = counter.rect.WorldPosition(), size = counter.rect.Size();
+
+    // Not blank: many colours.
+    std::set<Uint32> colours;
+    for (int y = 0; y < 960; y += 7)
+        for (int x = 0; x < 540; x += 7) {
+            const SDL_Color p = png.At(x, y);
+            colours.insert(Uint32(p.r) << 16 | Uint32(p.g) << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 50u);
+    // The food on the middle dish is not the dish's white or the table behind it.
+    const SDL_Color food = png.At(int(dish.x / 2), int(dish.y / 2));
+    const SDL_Color wall = png.At(10, 400);
+    EXPECT_GT(Distance(food, wall), 60);
+    EXPECT_GT(Distance(food, SDL_Color{255, 255, 255, 255}), 60);
+    // The points counter's text: dark ink on its white badge.
+    int ink = 0;
+    for (int y = int((c.y - size.y / 2) / 2); y < int((c.y + size.y / 2) / 2); ++y)
+        for (int x = int((c.x - size.x / 2) / 2); x < int((c.x + size.x / 2) / 2); ++x) {
+            const SDL_Color p = png.At(x, y);
+            if (p.r + p.g + p.b < 300) ++ink;
+        }
+    EXPECT_GT(ink, 30);
+    std::filesystem::remove_all(shots);
 }
 
 TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
