@@ -53,7 +53,9 @@ void DishJuicer::NoFoodEat() {
 }
 
 void DishJuicer::CombineFood() {
-    if (enterCount != 2) return;
+    // While the tomato eats, every dish is empty: a combined food handed out now
+    // could be fed into a second meal or dropped to call an empty table.
+    if (enterCount != 2 || GM::Instance->IsEating()) return;
     childAnim->SetEnabled(true);
     count->sprite = childSprites[5];
     combineNames = {food_Names[0] + food_Names[1], food_Names[1] + food_Names[0]};
@@ -80,6 +82,8 @@ void DishJuicer::SetFalseOpen() {}
 
 eng::Sequence DishJuicer::CreateCombineFood(int comIndex) {
     co_await eng::Wait(2.0f);
+    // A meal begun meanwhile comes first: the combined food is handed out after it.
+    while (GM::Instance && GM::Instance->IsEating()) co_await eng::Wait(0);
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
     GM& gm = *GM::Instance;

@@ -108,6 +108,12 @@ void GM::ShowAllFoodAndRandomFood() {
 void GM::JuicerEnter() { dj->PutIntoFood(); }
 
 eng::Sequence GM::TomatoEat() {
+    // Up for the whole meal, however the sequence ends.
+    struct Eating {
+        bool& flag;
+        explicit Eating(bool& f) : flag(f) { flag = true; }
+        ~Eating() { flag = false; }
+    } eating(isEating_);
     foodManager->OpenLight();
     dialogManager->nofoodCount = 0;
     if (current_food) current_food->SetActive(false);

@@ -65,6 +65,8 @@ public:
 
     // A food is held: the last picked-up food's widget is live and takes no hits.
     bool IsHolding() const;
+    // The tomato is eating (TomatoEat runs): nothing may be handed out meanwhile.
+    bool IsEating() const { return isEating_; }
 
     static void Register(eng::Fields<GM>& f);
     static void ResetStatics();
@@ -74,6 +76,8 @@ private:
     void JuicerEnter();
     eng::Sequence TomatoEat();
     std::string EventSystemCurrentObj() const;
+
+    bool isEating_ = false;
 };
 
 }  // namespace game

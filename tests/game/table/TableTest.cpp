@@ -86,6 +86,57 @@ TEST_F(Table, AFoodHeldWhileTheTomatoTalksWaitsForTheEndOfTheTalk) {
     EXPECT_EQ(TextAt("Image_Point"), "积分:6");
 }
 
+// While the tomato eats, the juicer hands out nothing: a combined food held then
+// could start a second meal or an empty-table reaction over the first.
+TEST_F(Table, TheJuicerCombinesNothingWhileTheTomatoEats) {
+    Launch();
+    UntilCanDrag();
+    const int wanted = WantedDish();
+    const int a = (wanted + 1) % 3, b = (wanted + 2) % 3;
+    GM().dj->combine_sprites.push_back(FoodSprite(a) + FoodSprite(b));
+    TapFood(a);
+    head->Tap("Table/DishJuicer/Juicer");
+    TapFood(b);
+    head->Tap("Table/DishJuicer/Juicer");
+    ASSERT_EQ(GM().dj->enterCount, 2);
+    TapFood(wanted);
+    Feed();
+    ASSERT_TRUE(GM().IsEating());
+    head->Tap("Table/DishJuicer/Button_Combine");
+    head->Frames(3);
+    EXPECT_FALSE(GM().IsHolding());
+    EXPECT_EQ(GM().dj->enterCount, 2);
+    head->WaitSeconds(2.1f);
+    EXPECT_FALSE(GM().IsEating());
+    EXPECT_EQ(TextAt("Image_More"), "17 剩余");
+}
+
+TEST_F(Table, AFoodCombinedWhileTheTomatoStartsEatingComesAfterTheMeal) {
+    Launch();
+    UntilCanDrag();
+    const int wanted = WantedDish();
+    const int a = (wanted + 1) % 3, b = (wanted + 2) % 3;
+    GM().dj->combine_sprites.push_back(FoodSprite(a) + FoodSprite(b));
+    const std::string combined = FoodSprite(a) + FoodSprite(b);
+    TapFood(a);
+    head->Tap("Table/DishJuicer/Juicer");
+    TapFood(b);
+    head->Tap("Table/DishJuicer/Juicer");
+    head->Tap("Table/DishJuicer/Button_Combine");
+    TapFood(wanted);
+    Feed();
+    // The juicer's two seconds end during the meal: nothing is handed out then.
+    bool heldDuringTheMeal = false;
+    ASSERT_TRUE(head->RunUntil([&] {
+        heldDuringTheMeal = heldDuringTheMeal || (GM().IsEating() && GM().IsHolding());
+        return !GM().IsEating();
+    }, 5));
+    EXPECT_FALSE(heldDuringTheMeal);
+    head->Frames(2);
+    ASSERT_TRUE(GM().IsHolding());
+    EXPECT_EQ(GM().current_food_IMG->sprite, combined);
+}
+
 TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
     Launch();
     UntilCanDrag();
