@@ -20,7 +20,7 @@ using game::GM;
 
 // Prop indices and the shop slots that sell them.
 enum Prop { kScissors = 0, kFlashlight = 1, kRadio = 2, kCandy = 3, kKnife = 4 };
-constexpr int kSlotScissors = 0, kSlotFlashlight = 1, kSlotKnife = 2, kSlotRadio = 3, kSlotCandy = 4;
+constexpr int kSlotScissors = 0, kSlotFlashlight = 1, kSlotKnife = 2, kSlotRadio = 3;
 constexpr std::array<int, 6> kPrice{20, 40, 500, 50, 100, 999};
 
 // A player who goes through the screens on purpose: the start screen, the
