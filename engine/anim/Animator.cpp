@@ -11,7 +11,62 @@
 
 namespace eng {
 
-void Animator::Register(Fields<Animator>& f) { f.Add("controller", &Animator::controller); }
+void Animator::Register(Fields<Animator>& f) { f.Add("controller", &Animator::controller, &Animator::Check); }
+
+namespace {
+bool IsVec2(const nlohmann::json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+}  // namespace
+
+void Animator::Check(const nlohmann::json& j, LoadContext& c) {
+    if (j.is_null()) return;
+    if (!j.is_object()) c.Fail("expected a controller object, found " + j.dump());
+    if (j.contains("default") && !j["default"].is_string()) c.Fail("\"default\" must be a state name");
+    if (j.contains("states")) {
+        if (!j["states"].is_object()) c.Fail("\"states\" must be an object of states");
+        for (auto& [name, st] : j["states"].items()) {
+            const std::string at = "state \"" + name + "\": ";
+            if (!st.is_object()) c.Fail(at + "expected an object");
+            if (st.contains("next") && !st["next"].is_string()) c.Fail(at + "\"next\" must be a state name");
+            if (!st.contains("clip")) continue;
+            const auto& clip = st["clip"];
+            if (!clip.is_object()) c.Fail(at + "\"clip\" must be an object");
+            if (clip.contains("length") && !clip["length"].is_number()) c.Fail(at + "\"length\" must be a number");
+            if (clip.contains("loop") && !clip["loop"].is_boolean()) c.Fail(at + "\"loop\" must be true or false");
+            if (!clip.contains("tracks")) continue;
+            if (!clip["tracks"].is_array()) c.Fail(at + "\"tracks\" must be a list");
+            for (auto& t : clip["tracks"]) {
+                if (!t.is_object()) c.Fail(at + "a track must be an object");
+                if (t.contains("target") && !t["target"].is_string()) c.Fail(at + "a track's \"target\" must be a path");
+                const std::string prop = t.value("property", "");
+                if (prop != "position" && prop != "scale" && prop != "rotation" && prop != "alpha" && prop != "sprite" &&
+                    prop != "active")
+                    c.Fail(at + "unknown track property \"" + prop + "\"");
+                if (!t.contains("keys") || !t["keys"].is_array()) c.Fail(at + "track \"" + prop + "\" needs a list of keys");
+                for (auto& k : t["keys"]) {
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number())
+                        c.Fail(at + "track \"" + prop + "\": a key is [time, value], found " + k.dump());
+                    const auto& v = k[1];
+                    const bool ok = (prop == "position" || prop == "scale") ? IsVec2(v)
+                                    : (prop == "rotation" || prop == "alpha") ? v.is_number()
+                                    : prop == "sprite"                        ? v.is_string()
+                                                                              : v.is_boolean();
+                    if (!ok) c.Fail(at + "track \"" + prop + "\": bad value " + v.dump());
+                }
+            }
+        }
+    }
+    if (j.contains("transitions")) {
+        if (!j["transitions"].is_array()) c.Fail("\"transitions\" must be a list");
+        for (auto& t : j["transitions"]) {
+            if (!t.is_object() || !t.contains("to") || !t["to"].is_string())
+                c.Fail("a transition needs \"to\", found " + t.dump());
+            if (t.contains("from") && !t["from"].is_string()) c.Fail("a transition's \"from\" must be a state name");
+            if (t.contains("trigger") && !t["trigger"].is_string()) c.Fail("a transition's \"trigger\" must be a name");
+            if (t.contains("bool") && !t["bool"].is_string()) c.Fail("a transition's \"bool\" must be a name");
+            if (t.contains("value") && !t["value"].is_boolean()) c.Fail("a transition's \"value\" must be true or false");
+        }
+    }
+}
 
 void Animator::Awake() {
     if (controller.is_object() && controller.contains("default") && controller["default"].is_string())

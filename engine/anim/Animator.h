@@ -12,6 +12,7 @@ namespace eng {
 
 template <class T>
 class Fields;
+struct LoadContext;
 
 // Animation controller: states with clips authored in scene data, and
 // transitions on triggers and booleans. Disabling stops a clip where it is.
@@ -43,6 +44,8 @@ public:
     void Update() override;
 
     static void Register(Fields<Animator>& f);
+    // Vet authored controller data, so a bad clip fails at load, not in play.
+    static void Check(const nlohmann::json& controller, LoadContext& c);
 
 private:
     void Enter(const std::string& state);

@@ -244,6 +244,19 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // A field whose authored value `check` vets first; `check` fails through
+    // LoadContext::Fail, so a bad value stops the load with file, path and field.
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    Fields& Add(const std::string& name, V B::*member, void (*check)(const Json&, LoadContext&)) {
+        Add(name, member);
+        auto plain = std::move(info_.fields.back().load);
+        info_.fields.back().load = [plain, check](Component& c, const Json& j, LoadContext& ctx) {
+            check(j, ctx);
+            plain(c, j, ctx);
+        };
+        return *this;
+    }
 
 private:
     TypeInfo& info_;

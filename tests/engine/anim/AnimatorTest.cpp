@@ -96,14 +96,14 @@ TEST_F(AnimatorTest, DisablingStopsTheClipWhereItIs) {
     EXPECT_GT(face->rect.anchoredPosition.y, y);
 }
 
-TEST(AnimatorDataTest, MalformedClipDataDoesNotCrash) {
+// Malformed clip data stops the load with a scene error, never a crash in play.
+TEST(AnimatorDataTest, MalformedClipDataIsRefusedAtLoad) {
     struct Run : EngineTest {
         void TestBody() override {}
     } run;
-    run.Boot({R"({"objects": [{"name": "A", "components": [{"type": "Image"}, {"type": "Animator", "controller": {
+    EXPECT_THROW(run.Boot({R"({"objects": [{"name": "A", "components": [{"type": "Image"}, {"type": "Animator", "controller": {
       "default": "S", "states": {"S": {"clip": {"length": 1, "loop": true, "tracks": [
         {"property": "position"}, {"property": "alpha", "keys": [[0]]}, {"property": "rotation", "keys": "x"}, 7]}}},
-      "transitions": [{"to": "S", "trigger": 3}, 5]}}]}]})"});
-    run.Steps(10);
-    EXPECT_EQ(run.app->FindByName("A")->GetComponent<Animator>()->CurrentState(), "S");
+      "transitions": [{"to": "S", "trigger": 3}, 5]}}]}]})"}),
+                 SceneError);
 }

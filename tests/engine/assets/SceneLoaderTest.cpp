@@ -91,6 +91,11 @@ TEST_F(SceneLoaderTest, RegistryDumpGivesEveryRegisteredField) {
         EXPECT_TRUE(imageDump.contains(f)) << f;
 }
 
+// A scene with one object "A" whose animator has `controller`.
+std::string Anim(const std::string& controller) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )" + controller + "}]}]}";
+}
+
 TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
     struct Case {
         const char* what;
@@ -115,6 +120,15 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
         {"bad template body", R"({"templates": {"T": {"name": "T", "components": [{"type": "Nope"}]}}, "objects": []})",
          {"scene.json", "templates/T", "Nope"}},
         {"invalid JSON", R"({"objects": [)", {"scene.json", "JSON"}},
+        {"animator clip with a bad length", Anim(R"({"states": {"Idle": {"clip": {"length": "x"}}}})"),
+         {"scene.json", "A", "Animator.controller", "length"}},
+        {"animator key that is no [time, value]", Anim(R"({"states": {"S": {"clip": {"tracks": [{"property": "alpha", "keys": [[0]]}]}}}})"),
+         {"A", "Animator.controller", "alpha"}},
+        {"animator position that is no [x, y]", Anim(R"({"states": {"S": {"clip": {"tracks": [{"property": "position", "keys": [[0, 5]]}]}}}})"),
+         {"A", "Animator.controller", "position"}},
+        {"animator track of an unknown property", Anim(R"({"states": {"S": {"clip": {"tracks": [{"property": "colour", "keys": []}]}}}})"),
+         {"A", "Animator.controller", "colour"}},
+        {"animator transition without a target", Anim(R"({"transitions": [{"trigger": "go"}]})"), {"A", "Animator.controller", "to"}},
     };
     for (const Case& c : cases) {
         Write("scene.json", c.doc);
