@@ -142,12 +142,16 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, cons
     if (objs == doc.end() || !objs->is_array()) c.Fail("missing list \"objects\"");
     for (auto& oj : *objs) roots.push_back(BuildObject(oj, c, ""));
     // Check the templates too, so a broken one fails at load, not mid-game.
+    // Their references resolve inside an instance, so they are checked on one.
     for (auto& [name, body] : siblings->items()) {
         LoadContext tc = c;
         tc.resolve = std::make_shared<std::function<Object*(const std::string&)>>();
-        std::vector<std::function<void()>> ignored;
-        tc.deferred = &ignored;
-        BuildObject(body, tc, "templates/" + name);
+        std::vector<std::function<void()>> refs;
+        tc.deferred = &refs;
+        auto trial = BuildObject(body, tc, "templates/" + name);
+        Object* root = trial.get();
+        *tc.resolve = [root](const std::string& path) { return SceneLoader::FindIn({root}, path); };
+        for (auto& r : refs) r();
     }
     std::vector<Object*> search;
     for (auto& r : roots) search.push_back(r.get());

@@ -120,6 +120,8 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
         {"bad template body", R"({"templates": {"T": {"name": "T", "components": [{"type": "Nope"}]}}, "objects": []})",
          {"scene.json", "templates/T", "Nope"}},
         {"invalid JSON", R"({"objects": [)", {"scene.json", "JSON"}},
+        {"template with a bad ref", R"({"templates": {"T": {"name": "T", "components": [{"type": "TestDish", "target": "T/Nobody"}]}}, "objects": []})",
+         {"scene.json", "templates/T", "TestDish.target", "T/Nobody"}},
         {"animator clip with a bad length", Anim(R"({"states": {"Idle": {"clip": {"length": "x"}}}})"),
          {"scene.json", "A", "Animator.controller", "length"}},
         {"animator key that is no [time, value]", Anim(R"({"states": {"S": {"clip": {"tracks": [{"property": "alpha", "keys": [[0]]}]}}}})"),
