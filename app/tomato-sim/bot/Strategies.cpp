@@ -43,10 +43,17 @@ public:
             Boss(p);
             return;
         }
+        // A food still in hand when control comes back (a combined food handed
+        // out during a speech) is dealt with first.
+        if (p.Holding() && GM::Instance->isCanDrag) {
+            Held(p);
+            return;
+        }
         if (p.Ready()) Table(p);
     }
 
 protected:
+    virtual void Held(Player& p) { p.Feed(); }
     virtual void Shop(Player&) {}
     virtual bool WantsShop(const Player&) const { return false; }
     virtual void Table(Player& p) = 0;
@@ -237,6 +244,15 @@ protected:
             default:
                 Perfect::Table(p);
         }
+    }
+
+    void Held(Player& p) override {
+        if (k_ != 6) {
+            Perfect::Held(p);
+            return;
+        }
+        if (p.JuicerCount() == 2) p.Combine();
+        p.PutIntoJuicer();
     }
 
     void Boss(Player& p) override {
