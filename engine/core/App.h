@@ -108,7 +108,7 @@ private:
     bool drawChanged_ = true;
 };
 
-// Unity-style access to scenes from components.
+// Access to scenes from components, by build index.
 struct SceneManager {
     // Load the scene with this build index at the end of the frame.
     static void LoadScene(int buildIndex) { App::Current().LoadScene(buildIndex); }

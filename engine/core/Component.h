@@ -14,7 +14,7 @@ class Sequence;
 class SequenceHandle;
 struct SequenceState;
 
-// Behaviour attached to an object. Lifecycle, in Unity's order: Awake (set-up,
+// Behaviour attached to an object. Lifecycle, in this order: Awake (set-up,
 // when the object is first active), OnEnable, Start (before the first
 // Update), Update every frame, OnDisable, OnDestroy.
 class Component : public Lifetime {

@@ -142,7 +142,7 @@ std::unique_ptr<Object> Object::Detach() {
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ && (parent || !inWorld_)) {
-        // Same parent: Unity moves it to the end of the children.
+        // Same parent: it still moves to the end of the children.
         if (parent) SetSiblingIndex(parent->ChildCount() - 1);
         return;
     }
