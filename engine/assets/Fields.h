@@ -268,14 +268,9 @@ public:
     // Register T under `name`, with the fields from T::Register(Fields<T>&) when T has one.
     template <class T>
     static void Register(const std::string& name) {
-        if (Find(name)) return;
-        TypeInfo info;
-        info.name = name;
-        info.type = typeid(T);
-        info.make = [] { return std::make_unique<T>(); };
-        Fields<T> f(info);
-        if constexpr (requires(Fields<T>& x) { T::Register(x); }) T::Register(f);
-        Add(std::move(info));
+        Register<T>(name, [](Fields<T>& f) {
+            if constexpr (requires { T::Register(f); }) T::Register(f);
+        });
     }
     // Register T with fields given by `fields`.
     template <class T, class F>

@@ -7,14 +7,10 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/screens/GameOver.h"
+#include "game/props/Props.h"
 #include "game/state/Global.h"
 #include "game/table/GM.h"
 
-// The prop bar is built with the props; until then a passed level has no bar to refresh.
-#if __has_include("game/props/Props.h")
-#include "game/props/Props.h"
-#define TT_HAS_PROP_BAR 1
-#endif
 
 namespace game {
 
@@ -136,11 +132,7 @@ eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, floa
     co_await eng::Wait(waitTime3);
 }
 
-void DialogManager::UpdatePropBar() {
-#ifdef TT_HAS_PROP_BAR
-    panel_text->FindOrThrow("Button_Props").GetComponent<Props>()->UpdateProps();
-#endif
-}
+void DialogManager::UpdatePropBar() { panel_text->FindOrThrow("Button_Props").GetComponent<Props>()->UpdateProps(); }
 
 void DialogManager::WritePointText() { point_Text->text = "积分:" + std::to_string(nums[0]); }
 
