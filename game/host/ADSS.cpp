@@ -24,13 +24,7 @@ void ADSS::ShowZeroAngerEndAD() { ShowAD("ShowZeroAngerEndAD"); }
 void ADSS::ShowNoFoodEatEndAD() { ShowAD("ShowNoFoodEatEndAD"); }
 void ADSS::GameExit() { ShowAD("GameExit"); }
 
-void ADSS::ShowAD(const std::string& ADName) {
-    // The bridge already drops the host's errors; this also covers a failure
-    // while it reports one, so a request can never stop the game.
-    try {
-        eng::Host::Call(ADName);
-    } catch (...) {
-    }
-}
+// The host bridge drops every error of the request: the game goes on.
+void ADSS::ShowAD(const std::string& ADName) { eng::Host::Call(ADName); }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/host/ServiceRequest.h"
+#include "engine/host/Host.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void EmailManager::Reset() {
 
 void EmailManager::ShowAD(const std::string& ADName, const std::string& objectName, const std::string& method,
                           const std::string& value) {
-    ServiceRequest(ADName, objectName, method, value);
+    eng::Host::Call(ADName, objectName, method, value);
 }
 
 }  // namespace game
