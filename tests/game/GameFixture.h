@@ -12,6 +12,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
+#include "tests/game/GameRun.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/host/ADSS.h"
 #include "game/screens/GameOver.h"
@@ -34,18 +35,11 @@ inline std::string DishPath(int i) { return "Table/Dish" + std::to_string(i + 1)
 // One app run of the real game standing in the play scene: the three kept
 // objects made the way the start screen makes them, then the play scene
 // loaded over them, so the scene-loaded event reaches "GameOver" as in play.
-class GameFixture : public ::testing::Test {
+class GameFixture : public GameRun {
 protected:
     void Launch(uint64_t seed = 7, const std::map<std::string, int32_t>& stored = {}) {
         for (auto& [k, v] : stored) store->SetInt(k, v);
-        head.reset();
-        app.reset();
-        host = std::make_shared<eng::RecordingHost>();
-        auto config = game::MakeConfig(game::DefaultAssetsDir());
-        config.store = store;
-        config.host = host;
-        config.seed = seed;
-        app.emplace(std::move(config));
+        NewRun(seed);
         app->Begin(1);
         Keep<game::Global>("Global");
         Keep<game::GameOver>("GameOver");
@@ -56,11 +50,6 @@ protected:
         head->Frames(2);
     }
 
-    void TearDown() override {
-        head.reset();
-        app.reset();
-    }
-
     // Frames until the tomato has asked and the player may pick up a food.
     void UntilCanDrag() { ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && ::GM().isCanDrag; })); }
 
@@ -69,11 +58,6 @@ protected:
     std::string TextAt(const std::string& path) const {
         return head->At(path).GetComponentInChildren<eng::Text>(true)->text;
     }
-
-    std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
-    std::shared_ptr<eng::RecordingHost> host;
-    std::optional<eng::App> app;
-    std::optional<eng::Headless> head;
 
 private:
     template <class T>

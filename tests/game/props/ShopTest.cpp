@@ -119,7 +119,6 @@ TEST_F(Shop, ACallbackAfterTheStartSceneIsLeftGrantsNothing) {
 }
 
 TEST_F(Shop, ACallbackOnThePlaySceneGrantsNothing) {
-    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
     Open();
     Video(1);
     eng::SceneManager::LoadScene(1);

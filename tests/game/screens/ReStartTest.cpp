@@ -74,13 +74,7 @@ protected:
     // Launch on ending 5 with `line` as the farewell, set before the screen starts.
     void LaunchWith(const std::string& line) {
         store->SetInt("ending", 5);
-        head.reset();
-        app.reset();
-        host = std::make_shared<eng::RecordingHost>();
-        auto config = game::MakeConfig(game::DefaultAssetsDir());
-        config.store = store;
-        config.host = host;
-        app.emplace(std::move(config));
+        NewRun();
         app->Begin(2);
         head.emplace(*app);
         app->FindObjectOfType<game::ReStart>(true)->s = line;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,29 +12,17 @@
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
+#include "tests/game/GameRun.h"
 
-// One app run of the real game on a memory store that a test can seed and
-// that outlives the run, so a second launch can read what the first left.
-class ScreensFixture : public ::testing::Test {
+// The start and restart screens from a launch, on a store a test can seed.
+class ScreensFixture : public GameRun {
 protected:
     void Launch(int scene = 0, const std::map<std::string, int32_t>& seed = {}) {
         for (auto& [k, v] : seed) store->SetInt(k, v);
-        head.reset();
-        app.reset();
-        host = std::make_shared<eng::RecordingHost>();
-        auto config = game::MakeConfig(game::DefaultAssetsDir());
-        config.store = store;
-        config.host = host;
-        config.seed = 7;
-        app.emplace(std::move(config));
+        NewRun(7);
         app->Begin(scene);
         head.emplace(*app);
         head->Frame();
-    }
-
-    void TearDown() override {
-        head.reset();
-        app.reset();
     }
 
     eng::Object& At(const std::string& path) { return head->At(path); }
@@ -48,10 +35,4 @@ protected:
     int Requests(const std::string& method) const {
         return int(std::count(host->requests.begin(), host->requests.end(), method));
     }
-    static bool PlaySceneExists() { return bool(std::ifstream(game::DefaultAssetsDir() + "/scenes/play.json")); }
-
-    std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
-    std::shared_ptr<eng::RecordingHost> host;
-    std::optional<eng::App> app;
-    std::optional<eng::Headless> head;
 };

@@ -82,7 +82,6 @@ TEST_F(StartScreen, ExitAsksTheHostAndChangesNothing) {
 }
 
 TEST_F(StartScreen, EnterShowsTheLoadingPanelAndLoadsThePlaySceneTwoSecondsLater) {
-    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
     Launch();
     head->Tap("Canvas/Panel_Main/Enter");
     EXPECT_FALSE(Active("Canvas/Panel_Main"));
@@ -95,7 +94,6 @@ TEST_F(StartScreen, EnterShowsTheLoadingPanelAndLoadsThePlaySceneTwoSecondsLater
 }
 
 TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
-    if (!PlaySceneExists()) GTEST_SKIP() << "the play scene is not there yet";
     Launch(0, {{"ending", 0}});
     head->Tap("Canvas/Panel_Main/Enter");
     head->WaitSeconds(2.1f);
@@ -131,7 +129,6 @@ TEST_F(StartScreen, AStoredEndingLeadsOnceToTheRestartScreenAndTheNextLaunchStar
     EXPECT_EQ(game::Global::GetPointsAll(), 0);
     EXPECT_EQ(*game::Global::propsCount, (std::array<int32_t, 6>{}));
     EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
-    if (!PlaySceneExists()) return;
     head->Tap("Canvas/Panel_Main/Enter");
     head->WaitSeconds(2.1f);
     EXPECT_EQ(app->ActiveSceneIndex(), 1);
