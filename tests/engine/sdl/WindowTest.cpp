@@ -121,6 +121,25 @@ TEST(Window, TheGamesScriptedScreenshotShowsTheTable) {
     std::filesystem::remove_all(shots);
 }
 
+// The fixture scene in a real window, begun and ready to step.
+struct FixtureWindow {
+    static FrontendOptions Options() {
+        FrontendOptions o;
+        o.assetsDir = kFixture;
+        return o;
+    }
+    static AppConfig Config() {
+        AppConfig c;
+        c.assetsDir = kFixture;
+        c.scenes = {"scenes/window.json"};
+        return c;
+    }
+    SdlFrontend window{Options()};
+    App app{Config()};
+    Headless h{app};
+    FixtureWindow() { app.Begin(0); }
+};
+
 TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     int exitCode = 0;
     if (NeedsVirtualDisplay(exitCode)) {
@@ -128,15 +147,10 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
         EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
         return;
     }
-    FrontendOptions options;
-    options.assetsDir = kFixture;
-    SdlFrontend window(options);
-    AppConfig config;
-    config.assetsDir = kFixture;
-    config.scenes = {"scenes/window.json"};
-    App app(config);
-    app.Begin(0);
-    Headless h(app);
+    FixtureWindow fw;
+    SdlFrontend& window = fw.window;
+    App& app = fw.app;
+    Headless& h = fw.h;
     for (int i = 0; i < 5; ++i) {
         h.Frame();
         ASSERT_TRUE(window.Present(app, nullptr));
@@ -207,15 +221,10 @@ TEST(Window, HostPromptIsDrawnOverTheCanvas) {
         EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
         return;
     }
-    FrontendOptions options;
-    options.assetsDir = kFixture;
-    SdlFrontend window(options);
-    AppConfig config;
-    config.assetsDir = kFixture;
-    config.scenes = {"scenes/window.json"};
-    App app(config);
-    app.Begin(0);
-    Headless h(app);
+    FixtureWindow fw;
+    SdlFrontend& window = fw.window;
+    App& app = fw.app;
+    Headless& h = fw.h;
     h.Frame();
     DesktopHost host;
     host.Call("GameExit");
