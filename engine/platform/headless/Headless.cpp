@@ -21,19 +21,13 @@ void Headless::Frames(int n) {
 
 void Headless::WaitSeconds(float seconds) {
     const double end = Time::timeExact + double(seconds) - 1e-6;
+    // Game time frozen for a minute of real time would never get there: stop then.
+    double frozenFor = 0;
     do {
+        const double before = Time::timeExact;
         Frame();
-    } while (Time::timeExact < end && Time::timeScale > 0);
-    // A frozen clock would never get there: run real time instead of hanging.
-    while (Time::timeExact < end) {
-        double real = 0;
-        while (Time::timeScale == 0 && real < 60) {
-            Frame();
-            real += dt_;
-        }
-        if (Time::timeScale == 0) break;
-        Frame();
-    }
+        frozenFor = Time::timeExact > before ? 0 : frozenFor + dt_;
+    } while (Time::timeExact < end && frozenFor < 60);
 }
 
 void Headless::WaitReal(float seconds) {
