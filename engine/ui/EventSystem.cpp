@@ -12,11 +12,12 @@ Ref<Object> selected;
 Ref<Object> pressed;
 std::vector<Ref<Object>> hovered;
 
+// The first enabled component of `o` that is an H; a disabled one takes no events.
 template <class H>
-bool Has(const Object& o) {
+H* First(const Object& o) {
     for (auto& c : o.Components())
-        if (dynamic_cast<H*>(c.get()) && c->enabled() && !c->DestroyPending()) return true;
-    return false;
+        if (auto* h = dynamic_cast<H*>(c.get()); h && c->enabled() && !c->DestroyPending()) return h;
+    return nullptr;
 }
 
 template <class H, class F>
@@ -28,14 +29,7 @@ void Each(Object& o, F f) {
         if (auto* c = r.get()) f(*dynamic_cast<H*>(c));
 }
 
-// A disabled component takes no events, as a disabled selectable takes no press.
-bool TakesPress(const Object& o) { return Has<IPointerDownHandler>(o) || Has<Selectable>(o); }
-
-Selectable* EnabledSelectable(const Object& o) {
-    for (auto& c : o.Components())
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled() && !s->DestroyPending()) return s;
-    return nullptr;
-}
+bool TakesPress(const Object& o) { return First<IPointerDownHandler>(o) || First<Selectable>(o); }
 
 // The nearest object at or above `o` that takes presses.
 Object* PressTarget(Object* o) {
@@ -93,7 +87,7 @@ void EventSystem::Process() {
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         pressed = target;
-        if (Selectable* s = target ? EnabledSelectable(*target) : nullptr) {
+        if (Selectable* s = target ? First<Selectable>(*target) : nullptr) {
             selected = s->interactable ? target : nullptr;
         } else {
             selected = nullptr;
