@@ -6,7 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
@@ -68,13 +68,13 @@ void Animator::Check(const nlohmann::json& j, LoadContext& c) {
     }
 }
 
-void Animator::Awake() {
+void Animator::Setup() {
     if (controller.is_object() && controller.contains("default") && controller["default"].is_string())
         Enter(controller["default"].get<std::string>());
 }
 
-void Animator::SetTrigger(const std::string& name) { triggers_.push_back(name); }
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::Fire(const std::string& name) { triggers_.push_back(name); }
+void Animator::SetFlag(const std::string& name, bool value) { bools_[name] = value; }
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -112,7 +112,7 @@ void Animator::Update() {
         }
     }
     // Triggers not used this frame stay set, as an animator's do.
-    stateTime_ += Time::deltaTime;
+    stateTime_ += Clock::delta;
     const nlohmann::json* st = nullptr;
     if (controller.contains("states") && controller["states"].contains(state_)) st = &controller["states"][state_];
     if (st && st->is_object() && st->contains("clip") && (*st)["clip"].is_object()) {
@@ -173,20 +173,20 @@ void Animator::Apply() {
         if (prop == "position" || prop == "scale") {
             Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
                 Vec2 v{Lerp(a[0].get<float>(), b[0].get<float>(), u), Lerp(a[1].get<float>(), b[1].get<float>(), u)};
-                if (prop == "position") o->rect.anchoredPosition = v;
-                else o->rect.localScale = v;
+                if (prop == "position") o->rect.pos = v;
+                else o->rect.scale = v;
             });
         } else if (prop == "rotation") {
             Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
-                o->rect.localRotation = Lerp(a.get<float>(), b.get<float>(), u);
+                o->rect.rotation = Lerp(a.get<float>(), b.get<float>(), u);
             });
         } else if (prop == "alpha") {
             Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
-                if (auto* g = o->GetComponent<Graphic>()) g->color.a = Lerp(a.get<float>(), b.get<float>(), u);
+                if (auto* g = o->Get<Graphic>()) g->color.a = Lerp(a.get<float>(), b.get<float>(), u);
             });
         } else if (prop == "sprite") {
             Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) {
-                if (auto* img = o->GetComponent<Image>()) img->sprite = a.get<std::string>();
+                if (auto* img = o->Get<Image>()) img->sprite = a.get<std::string>();
             });
         } else if (prop == "active") {
             Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) { o->SetActive(a.get<bool>()); });

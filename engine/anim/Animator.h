@@ -31,16 +31,16 @@ public:
     nlohmann::json controller;
 
     // Fire a trigger: a transition on it is taken at the next update.
-    void SetTrigger(const std::string& name);
+    void Fire(const std::string& name);
     // Set a boolean parameter; transitions on it are checked every update.
-    void SetBool(const std::string& name, bool value);
+    void SetFlag(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     // The state now playing.
     const std::string& CurrentState() const { return state_; }
     // Seconds into the current state's clip.
     float StateTime() const { return stateTime_; }
 
-    void Awake() override;
+    void Setup() override;
     void Update() override;
 
     static void Register(Fields<Animator>& f);

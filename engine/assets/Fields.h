@@ -164,7 +164,7 @@ struct FieldCodec<Ref<T>> {
             if constexpr (std::is_same_v<T, Object>) {
                 *target = o;
             } else {
-                T* comp = o->GetComponent<T>();
+                T* comp = o->Get<T>();
                 if (!comp) where.Fail("object \"" + path + "\" has no component of the field's type");
                 *target = comp;
             }

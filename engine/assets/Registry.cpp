@@ -36,19 +36,19 @@ void RegisterEngineTypes() {
     Registry::Register<Image>("Image", [](Fields<Image>& f) {
         f.Add("sprite", &Image::sprite)
             .Add("color", &Image::color)
-            .Add("raycastTarget", &Image::raycastTarget)
-            .Add("preserveAspect", &Image::preserveAspect)
-            .Add("fillAmount", &Image::fillAmount);
+            .Add("takesHits", &Image::takesHits)
+            .Add("keepAspect", &Image::keepAspect)
+            .Add("fill", &Image::fill);
     });
     Registry::Register<Text>("Text", [](Fields<Text>& f) {
         f.Add("text", &Text::text)
             .Add("fontSize", &Text::fontSize)
             .Add("color", &Text::color)
             .Add("alignment", &Text::alignment)
-            .Add("raycastTarget", &Text::raycastTarget);
+            .Add("takesHits", &Text::takesHits);
     });
-    Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("interactable", &Selectable::interactable); });
-    Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("interactable", &Button::interactable); });
+    Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });
+    Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput); });
     Registry::Register<Animator>("Animator");
 }
 

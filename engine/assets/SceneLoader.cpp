@@ -25,10 +25,10 @@ void LoadRect(Object& obj, const Json& r, LoadContext& c) {
     if (!r.is_object()) c.Fail("expected an object, found " + r.dump());
     for (auto& [k, v] : r.items()) {
         c.field = "rect." + k;
-        if (k == "pos") FieldCodec<Vec2>::Load(obj.rect.anchoredPosition, v, c);
-        else if (k == "size") FieldCodec<Vec2>::Load(obj.rect.sizeDelta, v, c);
-        else if (k == "scale") FieldCodec<Vec2>::Load(obj.rect.localScale, v, c);
-        else if (k == "rot") FieldCodec<float>::Load(obj.rect.localRotation, v, c);
+        if (k == "pos") FieldCodec<Vec2>::Load(obj.rect.pos, v, c);
+        else if (k == "size") FieldCodec<Vec2>::Load(obj.rect.size, v, c);
+        else if (k == "scale") FieldCodec<Vec2>::Load(obj.rect.scale, v, c);
+        else if (k == "rot") FieldCodec<float>::Load(obj.rect.rotation, v, c);
         else if (k == "stretch") FieldCodec<bool>::Load(obj.rect.stretch, v, c);
         else c.Fail("unknown rect field");
     }
@@ -82,7 +82,7 @@ std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::st
                 if (!field) c.Fail("unknown field");
                 field->load(*comp, fv, c);
             }
-            obj->AddComponent(std::move(comp));
+            obj->Add(std::move(comp));
         }
     }
     if (auto kids = j.find("children"); kids != j.end()) {
@@ -177,8 +177,8 @@ std::unique_ptr<Object> SceneLoader::Build(const Template& t) {
     return obj;
 }
 
-Object* Instantiate(const Template& t, Object* parent) {
-    if (!t) throw SceneError("Instantiate: empty template");
+Object* Clone(const Template& t, Object* parent) {
+    if (!t) throw SceneError("Clone: empty template");
     auto obj = SceneLoader::Build(t);
     obj->name += "(Clone)";
     return Object::Attach(std::move(obj), parent);

@@ -20,6 +20,6 @@ struct Template {
 
 // Make an instance of `t` below `parent` (nullptr: a scene root). Its name
 // gets "(Clone)" appended, as every instance's does.
-Object* Instantiate(const Template& t, Object* parent = nullptr);
+Object* Clone(const Template& t, Object* parent = nullptr);
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 #include "engine/seq/Sequence.h"
@@ -19,7 +19,7 @@ namespace {
 App* current = nullptr;
 
 void Walk(Object& o, std::vector<Object*>& out, bool includeInactive) {
-    if (!includeInactive && !o.activeSelf()) return;
+    if (!includeInactive && !o.IsActiveSelf()) return;
     out.push_back(&o);
     for (auto& k : o.Children()) Walk(*k, out, includeInactive);
 }
@@ -31,7 +31,7 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
     if (!config_.store) config_.store = std::make_shared<MemoryStore>();
     RegisterEngineTypes();
     // A new run starts exactly as a fresh launch would.
-    Time::Reset();
+    Clock::Reset();
     Input::Reset();
     Random::InitState(config_.seed);
     Log::Clear();
@@ -62,12 +62,12 @@ void App::Begin(int firstScene) { LoadSceneNow(firstScene); }
 
 void App::Step(float unscaledDelta, const InputFrame& input) {
     // 1. Time, input and host callbacks.
-    Time::frameCount++;
-    Time::unscaledDeltaTime = unscaledDelta;
-    Time::unscaledTime += unscaledDelta;
-    Time::deltaTime = unscaledDelta * Time::timeScale;
-    Time::timeExact += double(Time::deltaTime);
-    Time::time = float(Time::timeExact);
+    Clock::frame++;
+    Clock::realDelta = unscaledDelta;
+    Clock::realTime += unscaledDelta;
+    Clock::delta = unscaledDelta * Clock::scale;
+    Clock::timeExact += double(Clock::delta);
+    Clock::time = float(Clock::timeExact);
     Input::Set(input);
     DeliverHostMessages();
     // 2. Pointer events and selection.
@@ -108,7 +108,7 @@ Object* App::FindPath(const std::string& path) const {
     return SceneLoader::FindIn(roots, path);
 }
 
-void App::DontDestroyOnLoad(Object* obj) {
+void App::KeepAcrossScenes(Object* obj) {
     Object* root = obj;
     while (root->Parent()) root = root->Parent();
     root->keepOnLoad = true;
@@ -146,11 +146,11 @@ void App::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
 void App::RunStarts() {
     std::vector<Ref<Component>> todo;
     for (Object* o : AllObjects(false))
-        if (o->ActiveInHierarchy())
+        if (o->IsActiveInTree())
             for (auto& c : o->Components())
                 if (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyPending_) todo.emplace_back(c.get());
     for (auto& r : todo)
-        if (Component* c = r.get(); c && !c->started_ && c->IsActiveAndEnabled()) {
+        if (Component* c = r.get(); c && !c->started_ && c->IsLive()) {
             c->started_ = true;
             c->Start();
         }
@@ -159,11 +159,11 @@ void App::RunStarts() {
 void App::RunUpdates() {
     std::vector<Ref<Component>> todo;
     for (Object* o : AllObjects(false))
-        if (o->ActiveInHierarchy())
+        if (o->IsActiveInTree())
             for (auto& c : o->Components())
                 if (c->started_ && c->enabled_ && !c->destroyPending_) todo.emplace_back(c.get());
     for (auto& r : todo)
-        if (Component* c = r.get(); c && c->IsActiveAndEnabled()) c->Update();
+        if (Component* c = r.get(); c && c->IsLive()) c->Update();
 }
 
 void App::EndOfFrame() {
@@ -175,7 +175,7 @@ void App::EndOfFrame() {
             Component* c = r.get();
             if (!c) continue;
             Object& o = c->object();
-            if (c->awoken_ && c->enabled_ && o.ActiveInHierarchy()) c->OnDisable();
+            if (c->awoken_ && c->enabled_ && o.IsActiveInTree()) c->OnDeactivated();
             if (c->awoken_) c->OnDestroy();
             c->DestroySequences();
             std::unique_ptr<Component> gone;
@@ -209,7 +209,7 @@ void App::LoadSceneNow(int buildIndex) {
     for (auto& r : roots_)
         if (!r->keepOnLoad) old.push_back(r.get());
     for (Object* o : old) o->DestroyNow();
-    EventSystem::SetSelectedGameObject(nullptr);
+    EventSystem::Select(nullptr);
     activeScene_ = buildIndex;
     for (auto& r : fresh) Object::Attach(std::move(r), nullptr);
     auto listeners = sceneLoaded_;

@@ -51,14 +51,14 @@ public:
     // Object by "Name/Child/..." where the first name is found anywhere.
     Object* FindPath(const std::string& path) const;
     // First component of type T among the loaded objects.
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+    template <class T> T* FindFirst(bool includeInactive = false) const {
         for (auto& r : roots_)
-            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = r->FindBelow<T>(includeInactive)) return t;
         return nullptr;
     }
 
     // Keep `obj` (a root) across scene loads.
-    static void DontDestroyOnLoad(Object* obj);
+    static void KeepAcrossScenes(Object* obj);
     // A new empty root object.
     Object* CreateObject(const std::string& name);
 
@@ -109,7 +109,7 @@ private:
 };
 
 // Access to scenes from components, by build index.
-struct SceneManager {
+struct Scenes {
     // Load the scene with this build index at the end of the frame.
     static void LoadScene(int buildIndex) { App::Current().LoadScene(buildIndex); }
     // Build index of the active scene.

@@ -13,18 +13,18 @@ Component::~Component() {
     DestroySequences();
 }
 
-RectTransform& Component::rect() const { return owner_->rect; }
+Rect& Component::rect() const { return owner_->rect; }
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (owner_ && awoken_ && owner_->ActiveInHierarchy()) {
-        if (e) OnEnable();
-        else OnDisable();
+    if (owner_ && awoken_ && owner_->IsActiveInTree()) {
+        if (e) OnActivated();
+        else OnDeactivated();
     }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsLive() const { return enabled_ && owner_ && owner_->IsActiveInTree(); }
 
 SequenceHandle Component::StartSequence(Sequence seq) {
     auto state = std::make_shared<SequenceState>();

@@ -9,14 +9,14 @@
 namespace eng {
 
 class Object;
-class RectTransform;
+class Rect;
 class Sequence;
 class SequenceHandle;
 struct SequenceState;
 
-// Behaviour attached to an object. Lifecycle, in this order: Awake (set-up,
-// when the object is first active), OnEnable, Start (before the first
-// Update), Update every frame, OnDisable, OnDestroy.
+// Behaviour attached to an object. Lifecycle, in this order: Setup (set-up,
+// when the object is first active), OnActivated, Start (before the first
+// Update), Update every frame, OnDeactivated, OnDestroy.
 class Component : public Lifetime {
 public:
     Component();
@@ -24,19 +24,19 @@ public:
 
     // The object this component is attached to.
     Object& object() const { return *owner_; }
-    RectTransform& rect() const;
+    Rect& rect() const;
     bool enabled() const { return enabled_; }
-    // Enable or disable; OnEnable/OnDisable run when the object is active.
+    // Enable or disable; OnActivated/OnDeactivated run when the object is active.
     void SetEnabled(bool enabled);
     // Enabled and the object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsLive() const;
     bool DestroyPending() const { return destroyPending_; }
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
+    virtual void Setup() {}
+    virtual void OnActivated() {}
     virtual void Start() {}
     virtual void Update() {}
-    virtual void OnDisable() {}
+    virtual void OnDeactivated() {}
     virtual void OnDestroy() {}
 
     // Run `seq` at once up to its first wait; it lives on this component.

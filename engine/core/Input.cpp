@@ -18,14 +18,14 @@ bool ParseKey(const std::string& name, Key& out) {
     return false;
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && current.pointerDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && current.pointerUp; }
-bool Input::GetMouseButton(int button) { return button == 0 && current.pointerHeld; }
-Vec2 Input::mousePosition() { return current.pointer; }
-bool Input::GetKeyDown(Key key) {
+bool Input::PressedThisFrame() { return current.pointerDown; }
+bool Input::ReleasedThisFrame() { return current.pointerUp; }
+bool Input::Held() { return current.pointerHeld; }
+Vec2 Input::Pointer() { return current.pointer; }
+bool Input::KeyPressed(Key key) {
     return std::find(current.keysDown.begin(), current.keysDown.end(), key) != current.keysDown.end();
 }
-bool Input::anyKeyDown() { return !current.keysDown.empty() || current.pointerDown; }
+bool Input::AnyKeyPressed() { return !current.keysDown.empty() || current.pointerDown; }
 void Input::Set(const InputFrame& frame) { current = frame; }
 void Input::Reset() { current = InputFrame{}; }
 const InputFrame& Input::Current() { return current; }

@@ -23,18 +23,18 @@ struct InputFrame {
 // The input of the current frame, as components read it.
 class Input {
 public:
-    // Primary pointer button (0) went down in this frame.
-    static bool GetMouseButtonDown(int button);
-    // Primary pointer button went up in this frame.
-    static bool GetMouseButtonUp(int button);
-    // Primary pointer button is held.
-    static bool GetMouseButton(int button);
+    // The pointer went down in this frame.
+    static bool PressedThisFrame();
+    // The pointer went up in this frame.
+    static bool ReleasedThisFrame();
+    // The pointer is held down.
+    static bool Held();
     // Pointer position in canvas pixels (the canvas is the screen).
-    static Vec2 mousePosition();
+    static Vec2 Pointer();
     // `key` went down in this frame.
-    static bool GetKeyDown(Key key);
+    static bool KeyPressed(Key key);
     // Some key went down in this frame.
-    static bool anyKeyDown();
+    static bool AnyKeyPressed();
 
     // The front end hands over the next frame's input.
     static void Set(const InputFrame& frame);

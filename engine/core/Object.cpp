@@ -8,43 +8,43 @@
 
 namespace eng {
 
-Vec2 RectTransform::WorldScale() const {
-    Vec2 s = localScale;
+Vec2 Rect::WorldScale() const {
+    Vec2 s = scale;
     for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent())
-        s = {s.x * p->rect.localScale.x, s.y * p->rect.localScale.y};
+        s = {s.x * p->rect.scale.x, s.y * p->rect.scale.y};
     return s;
 }
 
-float RectTransform::WorldRotation() const {
-    float r = localRotation;
-    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent()) r += p->rect.localRotation;
+float Rect::WorldRotation() const {
+    float r = rotation;
+    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent()) r += p->rect.rotation;
     return r;
 }
 
-Vec2 RectTransform::Size() const {
-    if (!stretch) return sizeDelta;
+Vec2 Rect::Size() const {
+    if (!stretch) return size;
     Object* p = owner_ ? owner_->Parent() : nullptr;
     Vec2 base = p ? p->rect.Size() : Vec2{0, 0};
-    return base + sizeDelta;
+    return base + size;
 }
 
-Vec2 RectTransform::WorldPosition() const {
+Vec2 Rect::WorldPosition() const {
     Object* p = owner_ ? owner_->Parent() : nullptr;
-    if (!p) return anchoredPosition;
+    if (!p) return pos;
     const Vec2 ps = p->rect.WorldScale();
-    const Vec2 local{anchoredPosition.x * ps.x, anchoredPosition.y * ps.y};
+    const Vec2 local{pos.x * ps.x, pos.y * ps.y};
     return p->rect.WorldPosition() + Rotate(local, p->rect.WorldRotation());
 }
 
-void RectTransform::SetWorldPosition(Vec2 w) {
+void Rect::SetWorldPosition(Vec2 w) {
     Object* p = owner_ ? owner_->Parent() : nullptr;
-    if (!p) { anchoredPosition = w; return; }
+    if (!p) { pos = w; return; }
     const Vec2 ps = p->rect.WorldScale();
     const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
-    anchoredPosition = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+    pos = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
 }
 
-bool RectTransform::Contains(Vec2 p) const {
+bool Rect::Contains(Vec2 p) const {
     const Vec2 c = WorldPosition();
     const Vec2 s = WorldScale();
     const Vec2 size = Size();
@@ -61,7 +61,7 @@ Object::~Object() {
     components_.clear();
 }
 
-bool Object::ActiveInHierarchy() const {
+bool Object::IsActiveInTree() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->active_) return false;
     return inWorld_;
@@ -69,13 +69,13 @@ bool Object::ActiveInHierarchy() const {
 
 void Object::SetActive(bool active) {
     if (active_ == active) return;
-    const bool was = ActiveInHierarchy();
+    const bool was = IsActiveInTree();
     active_ = active;
     RefreshActive(was);
 }
 
 void Object::RefreshActive(bool wasActive) {
-    const bool now = ActiveInHierarchy();
+    const bool now = IsActiveInTree();
     if (now == wasActive) return;
     // Snapshot: a callback may add components or children.
     std::vector<Ref<Component>> comps;
@@ -86,10 +86,10 @@ void Object::RefreshActive(bool wasActive) {
         Component* c = r.get();
         if (!c) continue;
         if (now) {
-            if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-            if (c && r && c->enabled_ && ActiveInHierarchy()) c->OnEnable();
+            if (!c->awoken_) { c->awoken_ = true; c->Setup(); }
+            if (c && r && c->enabled_ && IsActiveInTree()) c->OnActivated();
         } else if (c->awoken_ && c->enabled_) {
-            c->OnDisable();
+            c->OnDeactivated();
         }
     }
     for (auto& k : kids)
@@ -118,7 +118,7 @@ Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
             o->inWorld_ = true;
             for (auto& k : o->children_) stack.push_back(k.get());
         }
-        if (raw->ActiveInHierarchy()) {
+        if (raw->IsActiveInTree()) {
             raw->inWorld_ = true;
             // RefreshActive compares with "was inactive".
             raw->RefreshActive(false);
@@ -149,7 +149,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     for (Object* p = parent; p; p = p->parent_)
         if (p == this) throw std::logic_error("SetParent: " + name + " cannot go below itself");
     const Vec2 world = rect.WorldPosition();
-    const bool was = ActiveInHierarchy();
+    const bool was = IsActiveInTree();
     std::unique_ptr<Object> self = Detach();
     if (!self) throw std::logic_error("SetParent: " + name + " is not owned");
     if (parent) {
@@ -223,15 +223,15 @@ std::string Object::Path() const {
     return p;
 }
 
-Component* Object::AddComponent(std::unique_ptr<Component> c) {
+Component* Object::Add(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    if (ActiveInHierarchy()) {
+    if (IsActiveInTree()) {
         Ref<Component> alive(raw);
         raw->awoken_ = true;
-        raw->Awake();
-        if (alive && raw->enabled_ && ActiveInHierarchy()) raw->OnEnable();
+        raw->Setup();
+        if (alive && raw->enabled_ && IsActiveInTree()) raw->OnActivated();
     }
     return raw;
 }
@@ -243,16 +243,16 @@ void Object::Destroy(Object* obj) {
 }
 
 void Object::DestroyNow() {
-    const bool active = ActiveInHierarchy();
+    const bool active = IsActiveInTree();
     struct Teardown {
-        // Snapshots: OnDisable and OnDestroy may add components or children.
+        // Snapshots: OnDeactivated and OnDestroy may add components or children.
         static void Run(Object& o, bool active) {
             std::vector<Ref<Component>> comps;
             for (auto& c : o.components_) comps.emplace_back(c.get());
             std::vector<Ref<Object>> kids;
             for (auto& k : o.children_) kids.emplace_back(k.get());
             for (auto& r : comps)
-                if (Component* c = r.get(); c && active && c->awoken_ && c->enabled_) c->OnDisable();
+                if (Component* c = r.get(); c && active && c->awoken_ && c->enabled_) c->OnDeactivated();
             for (auto& k : kids)
                 if (Object* ch = k.get(); ch && ch->parent_ == &o) Run(*ch, active && ch->active_);
             for (auto& r : comps)

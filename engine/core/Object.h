@@ -13,13 +13,13 @@ class Object;
 class Component;
 
 // Where an object sits: its centre relative to its parent's centre, its size,
-// scale and rotation. A stretched rect takes its parent's size plus sizeDelta.
-class RectTransform {
+// scale and rotation. A stretched rect takes its parent's size plus size.
+class Rect {
 public:
-    Vec2 anchoredPosition;          // centre offset from the parent's centre
-    Vec2 sizeDelta{100, 100};       // size, or growth over the parent's size when stretched
-    Vec2 localScale{1, 1};
-    float localRotation = 0;        // degrees, clockwise on screen
+    Vec2 pos;          // centre offset from the parent's centre
+    Vec2 size{100, 100};       // size, or growth over the parent's size when stretched
+    Vec2 scale{1, 1};
+    float rotation = 0;        // degrees, clockwise on screen
     bool stretch = false;
 
     // Centre in canvas pixels.
@@ -48,14 +48,14 @@ public:
     ~Object() override;
 
     std::string name;
-    RectTransform rect;
-    // Survives scene loads (set with App::DontDestroyOnLoad).
+    Rect rect;
+    // Survives scene loads (set with App::KeepAcrossScenes).
     bool keepOnLoad = false;
 
     // Own active flag.
-    bool activeSelf() const { return active_; }
+    bool IsActiveSelf() const { return active_; }
     // Active and every parent active, and part of the loaded world.
-    bool ActiveInHierarchy() const;
+    bool IsActiveInTree() const;
     // Switch the own active flag; enable/disable calls follow.
     void SetActive(bool active);
 
@@ -83,14 +83,14 @@ public:
     bool DestroyPending() const { return destroyPending_; }
 
     // First component of type T on this object.
-    template <class T> T* GetComponent() const;
+    template <class T> T* Get() const;
     // First component of type T on this object or below (inactive ones only when asked).
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* FindBelow(bool includeInactive = false) const;
     // Every component of type T on this object and below.
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> AllBelow(bool includeInactive = false) const;
     // Add a component; its set-up runs at once when the object is active.
-    template <class T, class... Args> T* AddComponent(Args&&... args);
-    Component* AddComponent(std::unique_ptr<Component> c);
+    template <class T, class... Args> T* Add(Args&&... args);
+    Component* Add(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     const std::vector<std::unique_ptr<Object>>& Children() const { return children_; }
 
@@ -122,34 +122,34 @@ private:
 
 namespace eng {
 
-template <class T> T* Object::GetComponent() const {
+template <class T> T* Object::Get() const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) return t;
     return nullptr;
 }
 
-template <class T> T* Object::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+template <class T> T* Object::FindBelow(bool includeInactive) const {
+    if (!includeInactive && !IsActiveInTree()) return nullptr;
+    if (auto* t = Get<T>()) return t;
     for (auto& ch : children_)
-        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = ch->FindBelow<T>(includeInactive)) return t;
     return nullptr;
 }
 
-template <class T> std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> Object::AllBelow(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
+    if (!includeInactive && !IsActiveInTree()) return out;
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) out.push_back(t);
     for (auto& ch : children_) {
-        auto sub = ch->GetComponentsInChildren<T>(includeInactive);
+        auto sub = ch->AllBelow<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
     }
     return out;
 }
 
-template <class T, class... Args> T* Object::AddComponent(Args&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+template <class T, class... Args> T* Object::Add(Args&&... args) {
+    return static_cast<T*>(Add(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
 }  // namespace eng

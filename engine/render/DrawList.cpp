@@ -8,13 +8,13 @@ namespace eng {
 
 bool DrawItem::operator==(const DrawItem& o) const {
     return kind == o.kind && sprite == o.sprite && color == o.color && center == o.center && size == o.size &&
-           rotation == o.rotation && fillAmount == o.fillAmount && preserveAspect == o.preserveAspect &&
-           raycast == o.raycast && text == o.text && fontSize == o.fontSize && align == o.align;
+           rotation == o.rotation && fill == o.fill && keepAspect == o.keepAspect &&
+           takesHits == o.takesHits && text == o.text && fontSize == o.fontSize && align == o.align;
 }
 
 namespace {
 void Collect(const Object& o, std::vector<DrawItem>& out) {
-    if (!o.activeSelf() || o.DestroyPending()) return;
+    if (!o.IsActiveSelf() || o.DestroyPending()) return;
     for (auto& c : o.Components()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || !c->enabled() || c->DestroyPending()) continue;
@@ -26,12 +26,12 @@ void Collect(const Object& o, std::vector<DrawItem>& out) {
         const Vec2 s = o.rect.WorldScale(), size = o.rect.Size();
         d.size = {std::abs(size.x * s.x), std::abs(size.y * s.y)};
         d.rotation = o.rect.WorldRotation();
-        d.raycast = g->raycastTarget;
+        d.takesHits = g->takesHits;
         if (auto* img = dynamic_cast<const Image*>(g)) {
             d.kind = DrawItem::Kind::Image;
             d.sprite = img->sprite;
-            d.fillAmount = img->fillAmount;
-            d.preserveAspect = img->preserveAspect;
+            d.fill = img->fill;
+            d.keepAspect = img->keepAspect;
         } else if (auto* txt = dynamic_cast<const Text*>(g)) {
             d.kind = DrawItem::Kind::Text;
             d.text = txt->text;

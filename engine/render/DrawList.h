@@ -20,9 +20,9 @@ struct DrawItem {
     Vec2 center;
     Vec2 size;                       // after scale
     float rotation = 0;              // degrees
-    float fillAmount = 1;
-    bool preserveAspect = false;
-    bool raycast = false;
+    float fill = 1;
+    bool keepAspect = false;
+    bool takesHits = false;
     std::string text;                // texts
     int fontSize = 0;                // after scale
     TextAlign align = TextAlign::MiddleCenter;

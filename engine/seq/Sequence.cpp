@@ -1,7 +1,7 @@
 #include "engine/seq/Sequence.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 namespace eng {
 namespace {
@@ -24,7 +24,7 @@ constexpr double kEpsilon = 1e-5;
 
 bool SequenceState::Ready() const {
     if (Ended() || !handle) return false;
-    if (waitingTime) return Time::frameCount > waitFrame && Time::timeExact + kEpsilon >= resumeAt;
+    if (waitingTime) return Clock::frame > waitFrame && Clock::timeExact + kEpsilon >= resumeAt;
     if (awaited) return awaited->Ended();
     return false;
 }
@@ -83,8 +83,8 @@ void SequenceHandle::await_suspend(Sequence::Handle h) noexcept {
 void Wait::await_suspend(Sequence::Handle h) noexcept {
     auto& me = h.promise().state;
     me->waitingTime = true;
-    me->resumeAt = Time::timeExact + double(seconds);
-    me->waitFrame = Time::frameCount;
+    me->resumeAt = Clock::timeExact + double(seconds);
+    me->waitFrame = Clock::frame;
 }
 
 void Sequences::Add(const std::shared_ptr<SequenceState>& s) { All().push_back(s); }

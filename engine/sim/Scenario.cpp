@@ -8,7 +8,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
@@ -104,12 +104,12 @@ bool Near(const Json& a, const Json& b) {
     return a == b;
 }
 
-Text* TextAtOrBelow(Object& o) { return o.GetComponentInChildren<Text>(true); }
+Text* TextAtOrBelow(Object& o) { return o.FindBelow<Text>(true); }
 
 // The first live graphic on `o`: its image, else its text.
 Graphic* GraphicOf(Object& o) {
-    if (auto* img = o.GetComponent<Image>()) return img;
-    return o.GetComponent<Text>();
+    if (auto* img = o.Get<Image>()) return img;
+    return o.Get<Text>();
 }
 
 // TYPE.FIELD: the field of the first TYPE component among the loaded
@@ -187,7 +187,7 @@ Object* Scenario::Resolve(const App& app, const std::string& path) {
     if (first.rfind("sprite:", 0) == 0) {
         const std::string sprite = first.substr(7);
         for (Object* o : app.AllObjects(false)) {
-            if (!o->ActiveInHierarchy() || o->DestroyPending()) continue;
+            if (!o->IsActiveInTree() || o->DestroyPending()) continue;
             for (auto& c : o->Components())
                 if (auto* img = dynamic_cast<Image*>(c.get()); img && img->enabled() && !img->DestroyPending() &&
                                                                 img->sprite == sprite) {
@@ -235,9 +235,9 @@ bool Scenario::Substitute(const App* app, const std::string& line, std::string& 
                 return false;
             }
             if (kind == "active") {
-                out += o->ActiveInHierarchy() ? "true" : "false";
+                out += o->IsActiveInTree() ? "true" : "false";
             } else if (kind == "sprite") {
-                auto* img = o->GetComponent<Image>();
+                auto* img = o->Get<Image>();
                 if (!img) {
                     error = path + " has no image";
                     return false;
@@ -597,7 +597,7 @@ bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words,
     }
     if (what == "active" || what == "inactive") {
         if (n != 2) return usage(what + " PATH");
-        const bool active = o->ActiveInHierarchy();
+        const bool active = o->IsActiveInTree();
         if (active == (what == "active")) return true;
         return fail(arg(1) + " " + what, active ? "active" : "inactive");
     }
@@ -610,7 +610,7 @@ bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words,
     }
     if (what == "sprite") {
         if (n != 3) return usage("sprite PATH NAME");
-        auto* img = o->GetComponent<Image>();
+        auto* img = o->Get<Image>();
         if (!img) return fail("an image on " + arg(1), "none");
         if (img->sprite == arg(2)) return true;
         return fail("sprite " + arg(2), img->sprite.empty() ? "no sprite" : "sprite " + img->sprite);
@@ -631,12 +631,12 @@ Json Scenario::Dump() const {
     Json d;
     d["started"] = app_ != nullptr;
     d["scene"] = app_ ? app_->ActiveSceneIndex() : -1;
-    d["time"] = app_ ? Time::timeExact : 0.0;
-    d["realTime"] = app_ ? Time::unscaledTime : 0.0;
-    d["frame"] = app_ ? Time::frameCount : 0;
-    d["timeScale"] = app_ ? Time::timeScale : 1.0f;
+    d["time"] = app_ ? Clock::timeExact : 0.0;
+    d["realTime"] = app_ ? Clock::realTime : 0.0;
+    d["frame"] = app_ ? Clock::frame : 0;
+    d["clockScale"] = app_ ? Clock::scale : 1.0f;
     d["quit"] = app_ && app_->QuitRequested();
-    Object* selected = app_ ? EventSystem::currentSelectedGameObject() : nullptr;
+    Object* selected = app_ ? EventSystem::Selected() : nullptr;
     d["selected"] = selected ? Json(selected->Path()) : Json(nullptr);
     Json objects = Json::array();
     if (app_) {
@@ -644,8 +644,8 @@ Json Scenario::Dump() const {
             if (o->DestroyPending()) continue;
             Json j;
             j["path"] = o->Path();
-            j["active"] = o->ActiveInHierarchy();
-            j["activeSelf"] = o->activeSelf();
+            j["active"] = o->IsActiveInTree();
+            j["selfActive"] = o->IsActiveSelf();
             const Vec2 p = o->rect.WorldPosition();
             j["position"] = Json::array({p.x, p.y});
             Json comps = Json::array();
@@ -658,15 +658,15 @@ Json Scenario::Dump() const {
                 cj["enabled"] = c->enabled();
                 cj["fields"] = Registry::DumpFields(*c);
                 comps.push_back(std::move(cj));
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) hits = true;
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->takesHits) hits = true;
             }
             j["components"] = std::move(comps);
-            if (auto* img = o->GetComponent<Image>()) j["sprite"] = img->sprite;
+            if (auto* img = o->Get<Image>()) j["sprite"] = img->sprite;
             if (Graphic* g = GraphicOf(*o)) {
                 j["alpha"] = g->color.a;
                 j["hits"] = hits;
             }
-            if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
+            if (auto* t = o->Get<Text>()) j["text"] = t->text;
             objects.push_back(std::move(j));
         }
     }

@@ -29,7 +29,7 @@ void Each(Object& o, F f) {
         if (auto* c = r.get()) f(*dynamic_cast<H*>(c));
 }
 
-bool TakesPress(const Object& o) { return First<IPointerDownHandler>(o) || First<Selectable>(o); }
+bool TakesPress(const Object& o) { return First<PressTaker>(o) || First<Selectable>(o); }
 
 // The nearest object at or above `o` that takes presses.
 Object* PressTarget(Object* o) {
@@ -40,12 +40,12 @@ Object* PressTarget(Object* o) {
 
 Object* ClickTarget(Object* o) {
     for (; o; o = o->Parent())
-        if (o->GetComponent<Button>()) return o;
+        if (o->Get<Button>()) return o;
     return nullptr;
 }
 
 void CollectGraphics(Object& o, std::vector<Graphic*>& out) {
-    if (!o.activeSelf() || o.DestroyPending()) return;
+    if (!o.IsActiveSelf() || o.DestroyPending()) return;
     for (auto& c : o.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->DestroyPending()) out.push_back(g);
     for (auto& k : o.Children()) CollectGraphics(*k, out);
@@ -57,7 +57,7 @@ Graphic* EventSystem::HitTest(Vec2 p) {
     for (auto& r : App::Current().Roots()) CollectGraphics(*r, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
-        if (!g->raycastTarget) continue;
+        if (!g->takesHits) continue;
         if (g->object().rect.Contains(p)) return g;
     }
     return nullptr;
@@ -79,33 +79,33 @@ void EventSystem::Process() {
     hovered = chain;
     for (auto& r : old)
         if (Object* o = r.get(); o && !contains(chain, o))
-            Each<IPointerExitHandler>(*o, [&](IPointerExitHandler& h) { h.OnPointerExit(ev); });
+            Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverEnd(ev); });
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         if (Object* o = it->get(); o && !contains(old, o))
-            Each<IPointerEnterHandler>(*o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(ev); });
+            Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverStart(ev); });
 
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         pressed = target;
         if (Selectable* s = target ? First<Selectable>(*target) : nullptr) {
-            selected = s->interactable ? target : nullptr;
+            selected = s->acceptsInput ? target : nullptr;
         } else {
             selected = nullptr;
         }
-        if (target) Each<IPointerDownHandler>(*target, [&](IPointerDownHandler& h) { h.OnPointerDown(ev); });
+        if (target) Each<PressTaker>(*target, [&](PressTaker& h) { h.OnPress(ev); });
     }
     if (in.pointerUp) {
         Object* p = pressed.get();
         pressed.reset();
         if (p && ClickTarget(over) == p) {
-            auto* b = p->GetComponent<Button>();
-            if (b && b->interactable && b->enabled() && p->ActiveInHierarchy()) b->onClick.Invoke();
+            auto* b = p->Get<Button>();
+            if (b && b->acceptsInput && b->enabled() && p->IsActiveInTree()) b->onClick.Invoke();
         }
     }
 }
 
-Object* EventSystem::currentSelectedGameObject() { return selected.get(); }
-void EventSystem::SetSelectedGameObject(Object* obj) { selected = obj; }
+Object* EventSystem::Selected() { return selected.get(); }
+void EventSystem::Select(Object* obj) { selected = obj; }
 void EventSystem::Reset() {
     selected.reset();
     pressed.reset();

@@ -15,9 +15,9 @@ public:
     // Hover enter/exit, press, selection and click for this frame's input.
     static void Process();
     // The currently selected object, or nullptr.
-    static Object* currentSelectedGameObject();
+    static Object* Selected();
     // Select `obj` (nullptr: nothing).
-    static void SetSelectedGameObject(Object* obj);
+    static void Select(Object* obj);
     // The topmost widget taking pointer hits at `p`, or nullptr.
     static Graphic* HitTest(Vec2 p);
     // Back to no selection and no hover.

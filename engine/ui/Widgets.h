@@ -12,16 +12,16 @@ namespace eng {
 class Graphic : public Component {
 public:
     Color color;
-    bool raycastTarget = true;
+    bool takesHits = true;
 };
 
 // A picture by sprite name; an empty name draws a plain rect in `color`.
 class Image : public Graphic {
 public:
     std::string sprite;
-    bool preserveAspect = false;
+    bool keepAspect = false;
     // Share of the picture shown, cut from the right (bars).
-    float fillAmount = 1;
+    float fill = 1;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -29,7 +29,7 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 // Text in the rect, wrapped to its width.
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; color = {0.15f, 0.1f, 0.1f, 1}; }
+    Text() { takesHits = false; color = {0.15f, 0.1f, 0.1f, 1}; }
     std::string text;
     int fontSize = 48;
     TextAlign alignment = TextAlign::MiddleCenter;
@@ -63,7 +63,7 @@ private:
 // Marks an object the event system can select (a press on it selects it).
 class Selectable : public Component {
 public:
-    bool interactable = true;
+    bool acceptsInput = true;
 };
 
 // A selectable that calls its click listeners on a release over itself.
@@ -77,20 +77,18 @@ struct PointerEvent {
 };
 
 // Press handler: the nearest one at or above the hit widget takes the press.
-class IPointerDownHandler {
+class PressTaker {
 public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEvent& e) = 0;
+    virtual ~PressTaker() = default;
+    virtual void OnPress(const PointerEvent& e) = 0;
 };
-class IPointerEnterHandler {
+// Hover handler: told when the pointer comes over the object and when it
+// leaves; either call may be left as it is.
+class HoverTaker {
 public:
-    virtual ~IPointerEnterHandler() = default;
-    virtual void OnPointerEnter(const PointerEvent& e) = 0;
-};
-class IPointerExitHandler {
-public:
-    virtual ~IPointerExitHandler() = default;
-    virtual void OnPointerExit(const PointerEvent& e) = 0;
+    virtual ~HoverTaker() = default;
+    virtual void OnHoverStart(const PointerEvent&) {}
+    virtual void OnHoverEnd(const PointerEvent&) {}
 };
 
 }  // namespace eng

@@ -17,7 +17,7 @@ namespace game {
 using eng::Image;
 using eng::Random;
 
-void AngerMax::Awake() {
+void AngerMax::Setup() {
     if (angerSprite.size() < 3)
         throw eng::SceneError(object().Path() + ": angerSprite: needs at least 3 angry foods, found " +
                               std::to_string(angerSprite.size()));
@@ -33,8 +33,8 @@ eng::Sequence AngerMax::Init() {
     Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");
     Panel_Anger->FindOrThrow("Image_Black").SetActive(true);
     Panel_Anger->FindOrThrow("Image_Red").SetActive(true);
-    dm.canvas->FindOrThrow("Panel_UI/BG").GetComponent<Image>()->sprite = bgRed;
-    dm.canvas->FindOrThrow("Panel_GO/DiningTable").GetComponent<Image>()->sprite = tableRed;
+    dm.canvas->FindOrThrow("Panel_UI/BG").Get<Image>()->sprite = bgRed;
+    dm.canvas->FindOrThrow("Panel_GO/DiningTable").Get<Image>()->sprite = tableRed;
     gm.dj->object().GetChild(0)->SetActive(false);
     gm.dj->object().GetChild(1)->SetActive(false);
     co_await StartSequence(dm.SetAngeMaxText());

@@ -24,7 +24,7 @@ public:
     std::string bgRed;
 
     // Three different angry foods must be drawable: fewer is an authoring error.
-    void Awake() override;
+    void Setup() override;
 
     eng::Sequence Init();
     void RandomFood2();

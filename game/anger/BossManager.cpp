@@ -6,7 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneError.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/props/Props.h"
@@ -18,9 +18,9 @@
 namespace game {
 
 using eng::Image;
-using eng::Time;
+using eng::Clock;
 
-void BossManager::Awake() {
+void BossManager::Setup() {
     if (boss_Sprites.size() != 9)
         throw eng::SceneError(object().Path() + ": boss_Sprites: needs the 9 boss pictures, found " +
                               std::to_string(boss_Sprites.size()));
@@ -30,32 +30,32 @@ void BossManager::Awake() {
     boss_BloodValue = 1;
     bloodBG = &panel_Boss->FindOrThrow("Image_Blood");
     blood = bloodBG->GetChild(0);
-    def_WH = blood->rect.sizeDelta;
-    fullBarPos_ = blood->rect.anchoredPosition;
+    def_WH = blood->rect.size;
+    fullBarPos_ = blood->rect.pos;
     anger = 0;
     angerTextPar = &panel_Boss->FindOrThrow("Image_Anger");
-    anger_Text = angerTextPar->GetComponentInChildren<eng::Text>(true);
+    anger_Text = angerTextPar->FindBelow<eng::Text>(true);
     anger_Text->text = "愤怒值:" + std::to_string(0);
-    white = panel_Boss->FindOrThrow("Image_Ending4").GetComponent<Image>();
+    white = panel_Boss->FindOrThrow("Image_Ending4").Get<Image>();
     SetEnabled(false);
 }
 
-void BossManager::OnEnable() { cur_time = Time::time + 3.0f; }
+void BossManager::OnActivated() { cur_time = Clock::time + 3.0f; }
 
 void BossManager::Update() {
-    if (cur_time < Time::time) {
-        cur_time = Time::time + 3.0f;
+    if (cur_time < Clock::time) {
+        cur_time = Clock::time + 3.0f;
         // Once the boss has won or its blood is gone, its anger decides nothing more.
         if (!isEnd3Started && !isEnterWhite) AngerAdd();
     }
     if (isEnterWhite && !isWhiteFull) {
         RedShow(false);
         white->object().SetActive(true);
-        if (Time::timeScale != 0) Time::timeScale = 0;
-        a = std::min(a + 0.2f * Time::unscaledDeltaTime, 1.0f);
+        if (Clock::scale != 0) Clock::scale = 0;
+        a = std::min(a + 0.2f * Clock::realDelta, 1.0f);
         white->color = {1, 1, 1, a};
         if (a == 1.0f) {
-            Time::timeScale = 1;
+            Clock::scale = 1;
             isWhiteFull = true;
             StartSequence(DieSet());
         }
@@ -83,8 +83,8 @@ void BossManager::ChangeUI2() {
 
 void BossManager::UpdateBlood() {
     if (boss_BloodValue < 0) boss_BloodValue = 0;
-    blood->rect.sizeDelta = {boss_BloodValue * def_WH.x, def_WH.y};
-    blood->rect.anchoredPosition = {fullBarPos_.x - (def_WH.x - blood->rect.sizeDelta.x) / 2, fullBarPos_.y};
+    blood->rect.size = {boss_BloodValue * def_WH.x, def_WH.y};
+    blood->rect.pos = {fullBarPos_.x - (def_WH.x - blood->rect.size.x) / 2, fullBarPos_.y};
 }
 
 void BossManager::AngerAdd() {
@@ -138,12 +138,12 @@ void BossManager::ReduceBlood(float value) {
 void BossManager::UpdateAnger() { anger_Text->text = "愤怒值:" + std::to_string(anger); }
 
 eng::Sequence BossManager::DieSet() {
-    white->object().GetComponent<eng::Animator>()->SetEnabled(true);
+    white->object().Get<eng::Animator>()->SetEnabled(true);
     BlackShow(true);
     eng::Object& tomato = panel_Boss->FindOrThrow("Image_Tomato");
     tomato.SetActive(true);
     co_await eng::Wait(2.0f);
-    tomato.GetComponent<Image>()->sprite = boss_Sprites[8];
+    tomato.Get<Image>()->sprite = boss_Sprites[8];
     co_await eng::Wait(3.0f);
     GM::Instance->gameOver->InitEnd4();
 }

@@ -48,8 +48,8 @@ public:
     // Ending 3 has begun: the anger timer starts nothing more.
     bool isEnd3Started = false;
 
-    void Awake() override;
-    void OnEnable() override;
+    void Setup() override;
+    void OnActivated() override;
     void Update() override;
 
     void BlackShow(bool black);

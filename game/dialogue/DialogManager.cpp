@@ -22,7 +22,7 @@ namespace {
 constexpr int kBossLevelFoods = 10;
 
 // One listener for the whole program: each InitDM adds it once more.
-void LoadStartScene() { eng::SceneManager::LoadScene(0); }
+void LoadStartScene() { eng::Scenes::LoadScene(0); }
 }  // namespace
 
 void DialogManager::TextInit(int level) {
@@ -36,18 +36,18 @@ void DialogManager::TextInit(int level) {
 void DialogManager::InitDM() {
     panel_text = &canvas->FindOrThrow("Panel_Text");
     text_bg = &panel_text->FindOrThrow("Image_TextBG");
-    dialog_Text = text_bg->GetComponentInChildren<Text>(true);
-    point_Text = panel_text->FindOrThrow("Image_Point/Text_Point").GetComponent<Text>();
-    more_Text = panel_text->FindOrThrow("Image_More/Text_More").GetComponent<Text>();
-    anger_Text = panel_text->FindOrThrow("Image_Anger/Text_Anger").GetComponent<Text>();
+    dialog_Text = text_bg->FindBelow<Text>(true);
+    point_Text = panel_text->FindOrThrow("Image_Point/Text_Point").Get<Text>();
+    more_Text = panel_text->FindOrThrow("Image_More/Text_More").Get<Text>();
+    anger_Text = panel_text->FindOrThrow("Image_Anger/Text_Anger").Get<Text>();
     nums = {0, 0, 0};
     moreNums = {18, 19, 20, 21, 22, 23};
     WritePointText();
     WriteMoreText();
     WriteAngerText();
-    tAnim = canvas->FindOrThrow("Panel_GO").GetComponentInChildren<TomatoAnim>(true);
+    tAnim = canvas->FindOrThrow("Panel_GO").FindBelow<TomatoAnim>(true);
     nofoodCount = 0;
-    canvas->FindOrThrow("Panel_End/Image_End/Back").GetComponent<eng::Button>()->onClick.AddListener(LoadStartScene);
+    canvas->FindOrThrow("Panel_End/Image_End/Back").Get<eng::Button>()->onClick.AddListener(LoadStartScene);
 }
 
 void DialogManager::SetPointText() {
@@ -93,7 +93,7 @@ void DialogManager::SetAngerText() {
     if (nums[2] == 10) {
         eng::App::Current().Store().SetInt("ending", 1);
         isEnterAngerMax = true;
-        angerMax = GM::Instance->otherManager->FindOrThrow("AngerMax").GetComponent<AngerMax>();
+        angerMax = GM::Instance->otherManager->FindOrThrow("AngerMax").Get<AngerMax>();
         angerMax->StartSequence(angerMax->Init());
     }
 }
@@ -132,7 +132,7 @@ eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, floa
     co_await eng::Wait(waitTime3);
 }
 
-void DialogManager::UpdatePropBar() { panel_text->FindOrThrow("Button_Props").GetComponent<Props>()->UpdateProps(); }
+void DialogManager::UpdatePropBar() { panel_text->FindOrThrow("Button_Props").Get<Props>()->UpdateProps(); }
 
 void DialogManager::WritePointText() { point_Text->text = "积分:" + std::to_string(nums[0]); }
 

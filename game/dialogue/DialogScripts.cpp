@@ -97,7 +97,7 @@ eng::Sequence DialogManager::SetFullText() {
     co_await StartSequence(TextDeal(strs[2], 1.0f, 0.1f, 1.0f, true));
     tAnim->Smile();
     UpdatePropBar();
-    canvas->FindOrThrow("Panel_End/Image_End/Text_End").GetComponent<eng::Text>()->text =
+    canvas->FindOrThrow("Panel_End/Image_End/Text_End").Get<eng::Text>()->text =
         strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
     canvas->FindOrThrow("Panel_End/Image_End").SetActive(true);
     ADSS::Instance->ShowPassAD();

@@ -10,8 +10,8 @@ using eng::Animator;
 using eng::Image;
 using eng::Object;
 
-void TomatoAnim::Awake() {
-    Eye_Img = object().FindOrThrow("Image_Eye").GetComponent<Image>();
+void TomatoAnim::Setup() {
+    Eye_Img = object().FindOrThrow("Image_Eye").Get<Image>();
     const char* faces[5] = {"Image_Eat", "Image_Smile", "Image_Sad", "Image_NoFood", "Image_Say"};
     eng::Ref<Object>* fields[5] = {&Image_Eat, &Image_Smile, &Image_Sad, &Image_NoFood, &Image_Say};
     for (size_t i = 0; i < 5; ++i) {
@@ -19,12 +19,12 @@ void TomatoAnim::Awake() {
         noEye_Child_Trans[i] = *fields[i];
     }
     Image_Dao = &object().FindOrThrow("Image_Dao");
-    def_daoSprite = Image_Dao->GetComponent<Image>()->sprite;
+    def_daoSprite = Image_Dao->Get<Image>()->sprite;
     tongue_Trans = &object().FindOrThrow("Image_Tongue");
-    animator = object().GetComponent<Animator>();
+    animator = object().Get<Animator>();
     angerEat = &object().FindOrThrow("Image_angerEat");
     angerSay = &object().FindOrThrow("Image_angerSay");
-    angeat_def = angerSay->GetComponent<Image>()->sprite;
+    angeat_def = angerSay->Get<Image>()->sprite;
 }
 
 void TomatoAnim::CloseOther() {
@@ -62,13 +62,13 @@ void TomatoAnim::NoFoodEye(bool isNoFoodEye) { Eye_Img->sprite = isNoFoodEye ? n
 
 void TomatoAnim::Dao() {
     CloseOther();
-    Image_Dao->GetComponent<Image>()->sprite = def_daoSprite;
+    Image_Dao->Get<Image>()->sprite = def_daoSprite;
     Image_Dao->SetActive(true);
 }
 
-void TomatoAnim::DaoSay() { Image_Dao->GetComponent<Animator>()->SetEnabled(true); }
+void TomatoAnim::DaoSay() { Image_Dao->Get<Animator>()->SetEnabled(true); }
 
-void TomatoAnim::DaoDie() { animator->SetTrigger("die"); }
+void TomatoAnim::DaoDie() { animator->Fire("die"); }
 
 void TomatoAnim::TongueSay() {
     Body().sprite = GM::Instance->bossManager->boss_Sprites[6];
@@ -78,8 +78,8 @@ void TomatoAnim::TongueSay() {
 }
 
 void TomatoAnim::TongueDef() {
-    tongue_Trans->GetComponent<Animator>()->SetEnabled(false);
-    animator->SetBool("bossMove", true);
+    tongue_Trans->Get<Animator>()->SetEnabled(false);
+    animator->SetFlag("bossMove", true);
 }
 
 void TomatoAnim::TongueDao() { Body().sprite = GM::Instance->bossManager->boss_Sprites[7]; }
@@ -89,7 +89,7 @@ void TomatoAnim::AngerSay() {
     CloseOther();
     Eye_Img->object().SetActive(false);
     angerSay->SetActive(true);
-    angerSay->GetComponent<Animator>()->SetEnabled(true);
+    angerSay->Get<Animator>()->SetEnabled(true);
 }
 
 void TomatoAnim::AngerSayFalse() { angerSay->SetActive(false); }
@@ -98,18 +98,18 @@ void TomatoAnim::AngerEat() {
     CloseOther();
     Eye_Img->object().SetActive(false);
     angerEat->SetActive(true);
-    angerEat->GetComponent<Animator>()->SetEnabled(true);
+    angerEat->Get<Animator>()->SetEnabled(true);
 }
 
 void TomatoAnim::AngerDef() {
     angerEat->SetActive(true);
-    angerEat->GetComponent<Animator>()->SetEnabled(false);
-    angerEat->GetComponent<Image>()->sprite = angeat_def;
+    angerEat->Get<Animator>()->SetEnabled(false);
+    angerEat->Get<Image>()->sprite = angeat_def;
 }
 
-bool TomatoAnim::isAnimPlay() const { return !Image_Smile->ActiveInHierarchy(); }
+bool TomatoAnim::isAnimPlay() const { return !Image_Smile->IsActiveInTree(); }
 
-Image& TomatoAnim::Body() const { return *object().GetComponent<Image>(); }
+Image& TomatoAnim::Body() const { return *object().Get<Image>(); }
 
 void TomatoAnim::Register(eng::Fields<TomatoAnim>& f) {
     f.Add("angerBg", &TomatoAnim::angerBg)

@@ -37,7 +37,7 @@ public:
     eng::Ref<eng::Object> angerSay;
     std::string angeat_def;
 
-    void Awake() override;
+    void Setup() override;
 
     void CloseOther();
     void Eat();

@@ -4,7 +4,7 @@
 
 namespace game {
 
-void ADSS::Awake() {
+void ADSS::Setup() {
     Instance = this;
     RegisterHostMethod("AddProp_CallBack", [this](const std::string&) { AddProp_CallBack(); });
 }

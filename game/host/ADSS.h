@@ -11,7 +11,7 @@ class ADSS : public eng::Component {
 public:
     static inline ADSS* Instance = nullptr;
 
-    void Awake() override;
+    void Setup() override;
     void OnDestroy() override;
 
     void ShowShopAD();

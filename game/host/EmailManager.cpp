@@ -6,14 +6,14 @@
 
 namespace game {
 
-void EmailManager::Awake() {
+void EmailManager::Setup() {
     RegisterHostMethod("setEmail", [this](const std::string& value) { setEmail(value); });
 }
 
-void EmailManager::OnEnable() {
+void EmailManager::OnActivated() {
     SetEmail(object().name, "setEmail", TestValue);
     // The label is not a button to press.
-    if (auto* button = object().GetComponent<eng::Button>()) button->SetEnabled(false);
+    if (auto* button = object().Get<eng::Button>()) button->SetEnabled(false);
 }
 
 void EmailManager::SetEmail(const std::string& EmailManagerName, const std::string& SetMethod,
@@ -32,7 +32,7 @@ void EmailManager::setEmail(const std::string& value) {
 
 void EmailManager::Reset() {
     eng::Log::Write("邮箱检测器已就绪");
-    if (!EmailNum) EmailNum = object().GetComponentInChildren<eng::Text>(true);
+    if (!EmailNum) EmailNum = object().FindBelow<eng::Text>(true);
 }
 
 void EmailManager::ShowAD(const std::string& ADName, const std::string& objectName, const std::string& method,

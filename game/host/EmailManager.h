@@ -23,8 +23,8 @@ public:
         f.Add("TestValue", &EmailManager::TestValue);
     }
 
-    void Awake() override;
-    void OnEnable() override;
+    void Setup() override;
+    void OnActivated() override;
 
     // Ask the host for the mail account; it answers with `SetMethod` on the
     // object `EmailManagerName`.

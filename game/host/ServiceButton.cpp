@@ -11,16 +11,16 @@ namespace game {
 ServiceButton::ServiceButton(std::string request, std::string callback, std::string clickRequest)
     : request_(std::move(request)), callback_(std::move(callback)), clickRequest_(std::move(clickRequest)) {}
 
-void ServiceButton::Awake() {
+void ServiceButton::Setup() {
     RegisterHostMethod(callback_, [this](const std::string& value) { Answer(value); });
 }
 
-void ServiceButton::OnEnable() {
+void ServiceButton::OnActivated() {
     Ask(object().name, callback_, TestValue);
     // Showing the panel again must not stack a second listener.
     if (!FirstEnable) {
         FirstEnable = true;
-        if (auto* button = object().GetComponent<eng::Button>())
+        if (auto* button = object().Get<eng::Button>())
             button->onClick.AddListener([self = eng::Ref<ServiceButton>(this)] {
                 if (self) self->Click();
             });

@@ -13,8 +13,8 @@ public:
     std::string TestValue = "-1";
     bool FirstEnable = false;
 
-    void Awake() override;
-    void OnEnable() override;
+    void Setup() override;
+    void OnActivated() override;
 
 protected:
     ServiceButton(std::string request, std::string callback, std::string clickRequest);

@@ -8,18 +8,18 @@
 
 namespace game {
 
-void DiscTip::OnPointerEnter(const eng::PointerEvent&) {
+void DiscTip::OnHoverStart(const eng::PointerEvent&) {
     const int i = object().SiblingIndex();
-    StartUI::tip->GetComponentInChildren<eng::Text>(true)->text = "价格:" + std::to_string(StartUI::shop_Price[i]);
+    StartUI::tip->FindBelow<eng::Text>(true)->text = "价格:" + std::to_string(StartUI::shop_Price[i]);
     StartUI::tip->SetActive(true);
     StartUI::Instance->ShowText(true);
-    object().GetChild(1)->rect.localScale = {smill.x, smill.y};
-    object().GetComponent<eng::Image>()->sprite = StartUI::Instance->prop_bgs[1];
+    object().GetChild(1)->rect.scale = {smill.x, smill.y};
+    object().Get<eng::Image>()->sprite = StartUI::Instance->prop_bgs[1];
 }
 
-void DiscTip::OnPointerExit(const eng::PointerEvent&) {
-    object().GetChild(1)->rect.localScale = {1, 1};
-    object().GetComponent<eng::Image>()->sprite = StartUI::Instance->prop_bgs[0];
+void DiscTip::OnHoverEnd(const eng::PointerEvent&) {
+    object().GetChild(1)->rect.scale = {1, 1};
+    object().Get<eng::Image>()->sprite = StartUI::Instance->prop_bgs[0];
     StartUI::tip->SetActive(false);
     StartUI::Instance->ShowText(false);
 }

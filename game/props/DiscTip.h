@@ -11,12 +11,12 @@ class Fields;
 namespace game {
 
 // Hover on a shop slot: the price tip, every slot's count and a shrunk icon.
-class DiscTip : public eng::Component, public eng::IPointerEnterHandler, public eng::IPointerExitHandler {
+class DiscTip : public eng::Component, public eng::HoverTaker {
 public:
     eng::Vec3 smill{0.8f, 0.8f, 0.8f};
 
-    void OnPointerEnter(const eng::PointerEvent& eventData) override;
-    void OnPointerExit(const eng::PointerEvent& eventData) override;
+    void OnHoverStart(const eng::PointerEvent& eventData) override;
+    void OnHoverEnd(const eng::PointerEvent& eventData) override;
 
     static void Register(eng::Fields<DiscTip>& f);
 };

@@ -23,23 +23,23 @@ constexpr int kLastProp = 5;
 }  // namespace
 
 void Props::Start() {
-    m_IMG = object().GetChild(0)->GetComponent<Image>();
+    m_IMG = object().GetChild(0)->Get<Image>();
     currentIndex = 0;
     propsCount = Global::propsCount;
     // What the player owns when the table opens is on disk, whatever happens next.
     Global::SaveProps();
     ChangePros();
-    bossManager = GM::Instance->otherManager->FindOrThrow("BossManager").GetComponent<BossManager>();
+    bossManager = GM::Instance->otherManager->FindOrThrow("BossManager").Get<BossManager>();
 
     Object& bar = *object().Parent();
-    bar.FindOrThrow("Left").GetComponent<Button>()->onClick.AddListener([this] {
+    bar.FindOrThrow("Left").Get<Button>()->onClick.AddListener([this] {
         if (bossManager->isEnterBoss) return;
         if (currentIndex > 0) {
             currentIndex -= 1;
             ChangePros();
         }
     });
-    bar.FindOrThrow("Right").GetComponent<Button>()->onClick.AddListener([this] {
+    bar.FindOrThrow("Right").Get<Button>()->onClick.AddListener([this] {
         if (bossManager->isEnterBoss) return;
         if (currentIndex != kLastProp) {
             currentIndex += 1;
@@ -50,13 +50,13 @@ void Props::Start() {
 
 // The prop button has no click listener: a press on it uses the prop at once.
 void Props::Update() {
-    if (eng::Input::GetMouseButtonDown(0) && EventSystemCurrentObj() == "Button_Props") UseProp();
+    if (eng::Input::PressedThisFrame() && EventSystemCurrentObj() == "Button_Props") UseProp();
 }
 
 void Props::BoosKnife() {
     currentIndex = kKnife;
     const std::vector<std::string>& boss_Sprites = bossManager->boss_Sprites;
-    object().GetComponent<Image>()->sprite = boss_Sprites[4];
+    object().Get<Image>()->sprite = boss_Sprites[4];
     m_IMG->sprite = (*propsCount)[kKnife] != 0 ? boss_Sprites[1] : boss_Sprites[0];
 }
 
@@ -85,7 +85,7 @@ void Props::ChangePros() {
 }
 
 std::string Props::EventSystemCurrentObj() const {
-    Object* selected = eng::EventSystem::currentSelectedGameObject();
+    Object* selected = eng::EventSystem::Selected();
     return selected ? selected->name : std::string();
 }
 
@@ -96,7 +96,7 @@ void Props::Scissors() {
 
 void Props::Flashlight() {
     Object* darkness = mask->GetChild(0);
-    if (!darkness->ActiveInHierarchy()) return;
+    if (!darkness->IsActiveInTree()) return;
     darkness->SetActive(false);
     (*propsCount)[size_t(currentIndex)] -= 1;
 }

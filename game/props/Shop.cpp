@@ -18,33 +18,33 @@ void StartUI::ShopInit() {
     shopPart = &Panel_Shop->FindOrThrow("Shop");
     for (int i = 0; i < shopPart->ChildCount(); ++i) {
         Object* slot = shopPart->GetChild(i);
-        slot->GetComponent<Image>()->sprite = prop_bgs[0];
+        slot->Get<Image>()->sprite = prop_bgs[0];
 
-        Object* icon = eng::Instantiate(prop, slot);
+        Object* icon = eng::Clone(prop, slot);
         icon->name = prop.name;
-        icon->rect.anchoredPosition = {0, 0};
-        icon->rect.localScale = {1, 1};
-        icon->rect.localRotation = 0;
-        icon->GetComponent<Image>()->sprite = props[i];
+        icon->rect.pos = {0, 0};
+        icon->rect.scale = {1, 1};
+        icon->rect.rotation = 0;
+        icon->Get<Image>()->sprite = props[i];
 
-        slot->GetComponent<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
-        slot->AddComponent<DiscTip>();
-        slot->GetComponentInChildren<Text>(true)->object().SetActive(false);
+        slot->Get<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
+        slot->Add<DiscTip>();
+        slot->FindBelow<Text>(true)->object().SetActive(false);
 
-        Object* videoButton = eng::Instantiate(video, slot);
+        Object* videoButton = eng::Clone(video, slot);
         videoButton->name = video.name;
-        videoButton->rect.anchoredPosition = {0, -4};
-        videoButton->rect.localScale = {1, 1};
-        videoButton->rect.localRotation = 0;
-        videoButton->GetComponent<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
+        videoButton->rect.pos = {0, -4};
+        videoButton->rect.scale = {1, 1};
+        videoButton->rect.rotation = 0;
+        videoButton->Get<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
     }
-    points_Text = Panel_Shop->FindOrThrow("Points").GetComponentInChildren<Text>(true);
+    points_Text = Panel_Shop->FindOrThrow("Points").FindBelow<Text>(true);
     UpdatePointsUI();
     UpdatePropsCount();
 }
 
 void StartUI::ButtonBuyOnClick() {
-    const int i = eng::EventSystem::currentSelectedGameObject()->SiblingIndex();
+    const int i = eng::EventSystem::Selected()->SiblingIndex();
     if (Global::GetPointsAll() < shop_Price[i]) return;
     if (i == 5 || isMax(Global::SwitchCount(i))) return;
     Global::ReducePointsAll(shop_Price[i]);
@@ -56,7 +56,7 @@ void StartUI::ButtonBuyOnClick() {
 }
 
 void StartUI::VideoButtonOnClick() {
-    const int i = eng::EventSystem::currentSelectedGameObject()->Parent()->SiblingIndex();
+    const int i = eng::EventSystem::Selected()->Parent()->SiblingIndex();
     if (i == 5 || isMax(Global::SwitchCount(i))) return;
     buyIndex = i;
     ADSS::Instance->ShowPropAD();
@@ -77,7 +77,7 @@ void StartUI::UpdatePropsCount() {
         const int32_t p = Global::SwitchCount(i);
         std::string label = "拥有:" + std::to_string((*Global::propsCount)[p]);
         if (isMax(p)) label += " Max";
-        shopPart->GetChild(i)->FindOrThrow("Text").GetComponent<Text>()->text = label;
+        shopPart->GetChild(i)->FindOrThrow("Text").Get<Text>()->text = label;
     }
 }
 

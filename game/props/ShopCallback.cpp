@@ -6,7 +6,7 @@ namespace game {
 
 // A reward that arrives while another scene is loaded has no shop to go to.
 void ADSS::AddProp_CallBack() {
-    if (StartUI* startUI = eng::App::Current().FindObjectOfType<StartUI>(true)) startUI->VideoBuy();
+    if (StartUI* startUI = eng::App::Current().FindFirst<StartUI>(true)) startUI->VideoBuy();
 }
 
 }  // namespace game

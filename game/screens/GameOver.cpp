@@ -22,8 +22,8 @@ namespace {
 // then the player's progress wiped and the ending's ad requested.
 void CloseGame(Object& canvas, const std::string& text, void (ADSS::*ad)()) {
     Object& end = canvas.FindOrThrow("Panel_End/Image_End2");
-    end.FindOrThrow("Back").GetComponent<eng::Button>()->onClick.AddListener([] { eng::SceneManager::LoadScene(0); });
-    end.FindOrThrow("Text_End").GetComponent<eng::Text>()->text = text;
+    end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddListener([] { eng::Scenes::LoadScene(0); });
+    end.FindOrThrow("Text_End").Get<eng::Text>()->text = text;
     end.SetActive(true);
     Global::anger = 0;
     App::Current().Store().DeleteAll();
@@ -35,7 +35,7 @@ void CloseGame(Object& canvas, const std::string& text, void (ADSS::*ad)()) {
 const std::string& Line(size_t index) { return GM::Instance->dialogManager->strs[index]; }
 }  // namespace
 
-void GameOver::Awake() {
+void GameOver::Setup() {
     sceneLoadedId_ = App::Current().AddSceneLoaded([this](int buildIndex) { SceneLoaded(buildIndex); });
 }
 
@@ -44,7 +44,7 @@ void GameOver::OnDestroy() {
 }
 
 void GameOver::SceneLoaded(int) {
-    if (eng::SceneManager::ActiveSceneIndex() == 1) InitUI();
+    if (eng::Scenes::ActiveSceneIndex() == 1) InitUI();
 }
 
 void GameOver::InitUI() {

@@ -13,7 +13,7 @@ public:
     eng::Ref<eng::Object> canvas;
     eng::Ref<eng::Object> panel_anger;
 
-    void Awake() override;
+    void Setup() override;
     void OnDestroy() override;
 
     void SceneLoaded(int buildIndex);

@@ -43,8 +43,8 @@ void ReStart::FinishEnding() {
 }
 
 void ReStart::Update() {
-    if (endingNum >= 1 && endingNum <= 4 && Input::GetKeyDown(Key::Escape)) App::Current().Quit();
-    if (endingNum == 6 && Input::anyKeyDown()) App::Current().Quit();
+    if (endingNum >= 1 && endingNum <= 4 && Input::KeyPressed(Key::Escape)) App::Current().Quit();
+    if (endingNum == 6 && Input::AnyKeyPressed()) App::Current().Quit();
 }
 
 eng::Sequence ReStart::ZeroAngerReStartSay() {
@@ -64,7 +64,7 @@ eng::Sequence ReStart::ZeroAngerReStartSay() {
         at += len;
         co_await eng::Wait(0.1f);
     }
-    p4->FindOrThrow("Image").GetComponent<eng::Animator>()->SetEnabled(false);
+    p4->FindOrThrow("Image").Get<eng::Animator>()->SetEnabled(false);
     p4->FindOrThrow("Image_text").SetActive(false);
     p4->FindOrThrow("Image_Big").SetActive(true);
     co_await eng::Wait(2.0f);

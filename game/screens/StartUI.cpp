@@ -15,7 +15,7 @@ using eng::Button;
 using eng::Object;
 using eng::Ref;
 
-void StartUI::Awake() { InitGameOver(); }
+void StartUI::Setup() { InitGameOver(); }
 
 void StartUI::Start() {
     Instance = this;
@@ -26,7 +26,7 @@ void StartUI::Start() {
 }
 
 void StartUI::Update() {
-    if (tip && tip->ActiveInHierarchy()) tip->rect.SetWorldPosition(eng::Input::mousePosition());
+    if (tip && tip->IsActiveInTree()) tip->rect.SetWorldPosition(eng::Input::Pointer());
 }
 
 void StartUI::OnDestroy() {
@@ -35,25 +35,25 @@ void StartUI::OnDestroy() {
 
 void StartUI::InitGameOver() {
     App& app = App::Current();
-    if (!app.FindObjectOfType<GameOver>(true)) {
+    if (!app.FindFirst<GameOver>(true)) {
         Object* o = app.CreateObject("GameOver");
-        o->AddComponent<GameOver>();
-        App::DontDestroyOnLoad(o);
+        o->Add<GameOver>();
+        App::KeepAcrossScenes(o);
     }
-    if (!app.FindObjectOfType<ADSS>(true)) {
+    if (!app.FindFirst<ADSS>(true)) {
         Object* o = app.CreateObject("ADSS");
-        o->AddComponent<ADSS>();
-        App::DontDestroyOnLoad(o);
+        o->Add<ADSS>();
+        App::KeepAcrossScenes(o);
     }
 }
 
 void StartUI::InitGlobal() {
     App& app = App::Current();
-    global = app.FindObjectOfType<Global>(true);
+    global = app.FindFirst<Global>(true);
     if (!global) {
         Object* o = app.CreateObject("Global");
-        global = o->AddComponent<Global>();
-        App::DontDestroyOnLoad(o);
+        global = o->Add<Global>();
+        App::KeepAcrossScenes(o);
     }
 }
 
@@ -65,24 +65,24 @@ void StartUI::InitUI() {
     Panel_Shop->SetActive(false);
     Ref<Object> shop = Panel_Shop;
 
-    object().FindOrThrow("Panel_Main/Shop").GetComponent<Button>()->onClick.AddListener([main, shop] {
+    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shop] {
         ADSS::Instance->ShowShopAD();
         main->SetActive(false);
         shop->SetActive(true);
     });
     Ref<Object> top = &object().FindOrThrow("Panel_Top");
-    object().FindOrThrow("Panel_Shop/Button_Return").GetComponent<Button>()->onClick.AddListener([main, shop, top] {
+    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shop, top] {
         top->GetChild(0)->SetActive(false);
         shop->SetActive(false);
         main->SetActive(true);
     });
-    object().FindOrThrow("Panel_Main/EXIT").GetComponent<Button>()->onClick.AddListener([] { ADSS::Instance->GameExit(); });
+    object().FindOrThrow("Panel_Main/EXIT").Get<Button>()->onClick.AddListener([] { ADSS::Instance->GameExit(); });
 
     Object* root = &object();
     while (root->Parent()) root = root->Parent();
     tip = root->FindOrThrow("Panel_Top").GetChild(0);
 
-    enter_Button = object().FindOrThrow("Panel_Main/Enter").GetComponent<Button>();
+    enter_Button = object().FindOrThrow("Panel_Main/Enter").Get<Button>();
     Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");
     Ref<Object> loading = &object().FindOrThrow("Panel_Loading");
     enter_Button->onClick.AddListener([this, main, tomato, loading] {
@@ -95,7 +95,7 @@ void StartUI::InitUI() {
 
 eng::Sequence StartUI::Load(int num) {
     co_await eng::Wait(2.0f);
-    eng::SceneManager::LoadScene(num);
+    eng::Scenes::LoadScene(num);
 }
 
 void StartUI::ReStart() {

@@ -40,7 +40,7 @@ public:
     eng::Template video;
     int buyIndex = -1;
 
-    void Awake() override;
+    void Setup() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

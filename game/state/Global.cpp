@@ -10,7 +10,7 @@ namespace {
 eng::KeyValueStore& Store() { return eng::App::Current().Store(); }
 }  // namespace
 
-void Global::Awake() {
+void Global::Setup() {
     propsCount = std::make_shared<std::array<int32_t, 6>>();
     LoadData();
 }

@@ -19,7 +19,7 @@ public:
     static inline PropsArray propsCount = std::make_shared<std::array<int32_t, 6>>();
     static inline int32_t anger = 0;
 
-    void Awake() override;
+    void Setup() override;
 
     static void LoadData();
     static int32_t GetPointsAll();

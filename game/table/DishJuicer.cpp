@@ -11,12 +11,12 @@ using eng::Object;
 
 void DishJuicer::Start() {
     food_Names = {};
-    combine_Button = object().FindOrThrow("Button_Combine").GetComponent<eng::Button>();
+    combine_Button = object().FindOrThrow("Button_Combine").Get<eng::Button>();
     combine_Button->onClick.AddListener([self = eng::Ref<DishJuicer>(this)] {
         if (self) self->CombineFood();
     });
-    childAnim = object().GetComponentInChildren<eng::Animator>(true);
-    count = object().FindOrThrow("Count").GetComponent<eng::Image>();
+    childAnim = object().FindBelow<eng::Animator>(true);
+    count = object().FindOrThrow("Count").Get<eng::Image>();
     childAnim->SetEnabled(false);
 }
 
@@ -40,9 +40,9 @@ void DishJuicer::PutIntoFood() {
 bool DishJuicer::JudgeFoodNull() const {
     const GM& gm = *GM::Instance;
     for (const auto& f : gm.foods_Trans)
-        if (f->activeSelf()) return false;
+        if (f->IsActiveSelf()) return false;
     for (int i = 0; i < gm.top_Trans->ChildCount(); ++i)
-        if (gm.top_Trans->GetChild(i)->activeSelf()) return false;
+        if (gm.top_Trans->GetChild(i)->IsActiveSelf()) return false;
     return true;
 }
 
@@ -87,13 +87,13 @@ eng::Sequence DishJuicer::CreateCombineFood(int comIndex) {
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
     GM& gm = *GM::Instance;
-    Object* made = eng::Instantiate(comfineFood_GO, gm.top_Trans.get());
+    Object* made = eng::Clone(comfineFood_GO, gm.top_Trans.get());
     made->name = comfineFood_GO.name;
-    made->rect.anchoredPosition = {0, 0};
-    made->rect.localScale = {1, 1};
-    made->rect.localRotation = 0;
-    made->rect.sizeDelta = {300, 300};
-    made->GetComponent<eng::Image>()->sprite = combine_sprites[size_t(comIndex)];
+    made->rect.pos = {0, 0};
+    made->rect.scale = {1, 1};
+    made->rect.rotation = 0;
+    made->rect.size = {300, 300};
+    made->Get<eng::Image>()->sprite = combine_sprites[size_t(comIndex)];
     gm.Reset_CurrentFoodPos();
     gm.NewSet_CurrentFood(made, nullptr);
 }

@@ -7,9 +7,9 @@
 namespace game {
 
 // Looked up at set-up, so a press in the food's first frame finds its image.
-void DragFood::Awake() { m_Img = object().GetComponent<eng::Image>(); }
+void DragFood::Setup() { m_Img = object().Get<eng::Image>(); }
 
-void DragFood::OnPointerDown(const eng::PointerEvent&) {
+void DragFood::OnPress(const eng::PointerEvent&) {
     if (!GM::Instance) return;
     GM& gm = *GM::Instance;
     if (gm.bossManager->isEnterBoss) {

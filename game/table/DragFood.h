@@ -7,10 +7,10 @@ namespace game {
 
 // On every food image: a press picks the food up, or feeds it at once in
 // the boss phase.
-class DragFood : public eng::Component, public eng::IPointerDownHandler {
+class DragFood : public eng::Component, public eng::PressTaker {
 public:
-    void Awake() override;
-    void OnPointerDown(const eng::PointerEvent& eventData) override;
+    void Setup() override;
+    void OnPress(const eng::PointerEvent& eventData) override;
 
 private:
     eng::Ref<eng::Image> m_Img;

@@ -103,13 +103,13 @@ void FoodManager::UnknowFood(const FoodImages& foods_IMG) {
 }
 
 void FoodManager::CreateBag(Image& parent) {
-    Object* bag = eng::Instantiate(go_bag, &parent.object());
+    Object* bag = eng::Clone(go_bag, &parent.object());
     if (auto at = bag->name.find("(Clone)"); at != std::string::npos) bag->name.erase(at, 7);
-    bag->rect.anchoredPosition = {0, 0};
-    bag->rect.localScale = {1, 1};
-    bag->rect.localRotation = 0;
+    bag->rect.pos = {0, 0};
+    bag->rect.scale = {1, 1};
+    bag->rect.rotation = 0;
     parent.color.a = 0;
-    bag->GetComponent<Image>()->raycastTarget = false;
+    bag->Get<Image>()->takesHits = false;
 }
 
 bool FoodManager::RemoveBag(const FoodImages& foods_IMG) {

@@ -25,32 +25,32 @@ void GM::InitUI() {
     for (int i = 0; i < 3; ++i) {
         Object& dish = object().FindOrThrow("Dish" + std::to_string(i + 1));
         dishs_Trans[i] = &dish;
-        Object* f = eng::Instantiate(food, &dish);
+        Object* f = eng::Clone(food, &dish);
         if (auto at = f->name.find("(Clone)"); at != std::string::npos) f->name.erase(at, 7);
-        f->rect.anchoredPosition = {0, 0};
-        f->rect.localScale = {1, 1};
-        f->rect.localRotation = 0;
+        f->rect.pos = {0, 0};
+        f->rect.scale = {1, 1};
+        f->rect.rotation = 0;
         foods_Trans[i] = f;
-        foods_IMG[i] = f->GetComponent<Image>();
+        foods_IMG[i] = f->Get<Image>();
     }
-    dialogManager = otherManager->FindOrThrow("DialogManager").GetComponent<DialogManager>();
-    dj = object().FindOrThrow("DishJuicer").GetComponent<DishJuicer>();
-    angerMax = otherManager->FindOrThrow("AngerMax").GetComponent<AngerMax>();
-    foodManager = otherManager->FindOrThrow("FoodManager").GetComponent<FoodManager>();
-    bossManager = otherManager->FindOrThrow("BossManager").GetComponent<BossManager>();
-    gameOver = eng::App::Current().FindObjectOfType<GameOver>(true);
+    dialogManager = otherManager->FindOrThrow("DialogManager").Get<DialogManager>();
+    dj = object().FindOrThrow("DishJuicer").Get<DishJuicer>();
+    angerMax = otherManager->FindOrThrow("AngerMax").Get<AngerMax>();
+    foodManager = otherManager->FindOrThrow("FoodManager").Get<FoodManager>();
+    bossManager = otherManager->FindOrThrow("BossManager").Get<BossManager>();
+    gameOver = eng::App::Current().FindFirst<GameOver>(true);
     HideAllFood();
     BattleLevel::LevelLoad(*this);
 }
 
 void GM::Update() {
-    const eng::Vec2 pointer = eng::Input::mousePosition();
+    const eng::Vec2 pointer = eng::Input::Pointer();
     for (int i = 0; i < top_Trans->ChildCount(); ++i) {
         Object* child = top_Trans->GetChild(i);
-        if (child->ActiveInHierarchy()) child->rect.SetWorldPosition(pointer);
+        if (child->IsActiveInTree()) child->rect.SetWorldPosition(pointer);
     }
 
-    if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::GetMouseButtonDown(0)) return;
+    if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::PressedThisFrame()) return;
     const std::string selected = EventSystemCurrentObj();
     // A food still held while the tomato talks (a prop's speech) waits until it
     // has finished: feeding it now would start a second script over the first.
@@ -68,16 +68,16 @@ void GM::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool GM::IsHolding() const { return current_food_IMG && !current_food_IMG->raycastTarget; }
+bool GM::IsHolding() const { return current_food_IMG && !current_food_IMG->takesHits; }
 
 void GM::Reset_CurrentFoodPos() {
     if (food_preParent) {
         current_food->SetParent(food_preParent.get());
         current_food->rect.SetWorldPosition(current_food_Pos);
-        current_food_IMG->raycastTarget = true;
+        current_food_IMG->takesHits = true;
     } else if (current_food && current_food->Parent() == top_Trans.get()) {
         current_food->SetActive(false);
-        current_food_IMG->raycastTarget = true;
+        current_food_IMG->takesHits = true;
     }
 }
 
@@ -85,8 +85,8 @@ void GM::NewSet_CurrentFood(Object* curFood, Object* preParent) {
     food_preParent = preParent;
     current_food = curFood;
     current_food_Pos = curFood->rect.WorldPosition();
-    current_food_IMG = curFood->GetComponent<Image>();
-    current_food_IMG->raycastTarget = false;
+    current_food_IMG = curFood->Get<Image>();
+    current_food_IMG->takesHits = false;
     curFood->SetParent(top_Trans.get());
 }
 
@@ -139,7 +139,7 @@ eng::Sequence GM::TomatoEat() {
 }
 
 std::string GM::EventSystemCurrentObj() const {
-    Object* selected = eng::EventSystem::currentSelectedGameObject();
+    Object* selected = eng::EventSystem::Selected();
     return selected ? selected->name : std::string();
 }
 

@@ -6,19 +6,19 @@
 
 namespace game {
 
-void Juicer::Awake() {
-    m_Image = object().GetComponent<eng::Image>();
-    par_Animator = object().Parent()->GetComponent<eng::Animator>();
+void Juicer::Setup() {
+    m_Image = object().Get<eng::Image>();
+    par_Animator = object().Parent()->Get<eng::Animator>();
     def_Spr = m_Image->sprite;
 }
 
-void Juicer::OnPointerEnter(const eng::PointerEvent&) {
+void Juicer::OnHoverStart(const eng::PointerEvent&) {
     if (!GM::Instance) return;
     if (!par_Animator->enabled() && GM::Instance->top_Trans->ChildCount() > 0)
         m_Image->sprite = GM::Instance->dj->childSprites[1];
 }
 
-void Juicer::OnPointerExit(const eng::PointerEvent&) {
+void Juicer::OnHoverEnd(const eng::PointerEvent&) {
     if (m_Image->sprite != def_Spr) m_Image->sprite = def_Spr;
 }
 

@@ -9,13 +9,13 @@
 namespace game {
 
 // The juicer's picture: lights up while a food is carried over it.
-class Juicer : public eng::Component, public eng::IPointerEnterHandler, public eng::IPointerExitHandler {
+class Juicer : public eng::Component, public eng::HoverTaker {
 public:
     // Looked up at set-up: a pointer can cross the juicer in the scene's first
     // frame, before any Start has run.
-    void Awake() override;
-    void OnPointerEnter(const eng::PointerEvent& eventData) override;
-    void OnPointerExit(const eng::PointerEvent& eventData) override;
+    void Setup() override;
+    void OnHoverStart(const eng::PointerEvent& eventData) override;
+    void OnHoverEnd(const eng::PointerEvent& eventData) override;
 
 private:
     eng::Ref<eng::Image> m_Image;

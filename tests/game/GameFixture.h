@@ -56,14 +56,14 @@ protected:
     void TapFood(int i) { head->TapAt(Food(i).rect.WorldPosition()); }
     void Feed() { head->Tap("Canvas/Panel_GO/Tomato"); }
     std::string TextAt(const std::string& path) const {
-        return head->At(path).GetComponentInChildren<eng::Text>(true)->text;
+        return head->At(path).FindBelow<eng::Text>(true)->text;
     }
 
 private:
     template <class T>
     void Keep(const std::string& name) {
         eng::Object* o = app->CreateObject(name);
-        o->AddComponent<T>();
-        eng::App::DontDestroyOnLoad(o);
+        o->Add<T>();
+        eng::App::KeepAcrossScenes(o);
     }
 };

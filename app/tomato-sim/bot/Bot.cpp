@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
@@ -47,7 +47,7 @@ const char* kLevelPassed = "Canvas/Panel_End/Image_End";
 
 std::string Where() {
     std::ostringstream s;
-    s << "scene " << eng::SceneManager::ActiveSceneIndex();
+    s << "scene " << eng::Scenes::ActiveSceneIndex();
     if (auto lvl = game::BattleLevel::LoadedLevel()) s << ", level " << *lvl;
     if (GM* gm = GM::Instance) {
         if (gm->dialogManager && gm->dialogManager->nums.size() == 3) {
@@ -66,7 +66,7 @@ std::string Where() {
 // the same for too long is stuck.
 std::string ProgressSignature(const Player& p) {
     std::ostringstream s;
-    s << eng::SceneManager::ActiveSceneIndex() << '|' << p.host.requests.size() << '|' << p.levelsPassed << '|';
+    s << eng::Scenes::ActiveSceneIndex() << '|' << p.host.requests.size() << '|' << p.levelsPassed << '|';
     if (GM* gm = GM::Instance) {
         if (auto& dm = gm->dialogManager) {
             for (int n : dm->nums) s << n << ',';
@@ -89,14 +89,14 @@ public:
             if ((*game::Global::propsCount)[i] < 0)
                 Fail(frame, "prop count " + std::to_string(i) + " is " +
                                 std::to_string((*game::Global::propsCount)[i]));
-        GM* gm = eng::SceneManager::ActiveSceneIndex() == 1 ? GM::Instance : nullptr;
+        GM* gm = eng::Scenes::ActiveSceneIndex() == 1 ? GM::Instance : nullptr;
         if (gm) {
             if (auto& bm = gm->bossManager; bm && !(bm->boss_BloodValue >= 0 && bm->boss_BloodValue <= 1))
                 Fail(frame, "boss blood " + std::to_string(bm->boss_BloodValue) + " outside 0..1");
             if (gm->top_Trans) {
                 int held = 0;
                 for (int i = 0; i < gm->top_Trans->ChildCount(); ++i)
-                    if (gm->top_Trans->GetChild(i)->activeSelf()) ++held;
+                    if (gm->top_Trans->GetChild(i)->IsActiveSelf()) ++held;
                 if (held > 1) Fail(frame, std::to_string(held) + " foods held at once");
             }
             CheckTypewriter(frame, *gm);
@@ -186,7 +186,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
             eng::Headless head(app, 1.0f / 60.0f, [&](eng::App& a, float dt, const eng::InputFrame& in) {
                 a.Step(dt, in);
                 ++result.frames;
-                result.gameSeconds += eng::Time::deltaTime;
+                result.gameSeconds += eng::Clock::delta;
                 invariants.Check(result.frames);
                 for (; requestsSeen < host->requests.size(); ++requestsSeen)
                     if (int e = EndingOfRequest(host->requests[requestsSeen]); e && !player->ending) player->ending = e;
@@ -261,7 +261,7 @@ int Player::Scene() const { return app.ActiveSceneIndex(); }
 
 bool Player::Active(const std::string& path) const {
     eng::Object* o = app.FindPath(path);
-    return o && o->ActiveInHierarchy();
+    return o && o->IsActiveInTree();
 }
 
 bool Player::InPlay() const { return Scene() == 1 && GM::Instance && GM::Instance->dialogManager; }
@@ -282,7 +282,7 @@ int Player::Anger() const {
 bool Player::DishFood(int i) const {
     GM& gm = *GM::Instance;
     eng::Object* food = gm.foods_Trans[size_t(i)].get();
-    return food && food->ActiveInHierarchy() && food->Parent() == gm.dishs_Trans[size_t(i)].get();
+    return food && food->IsActiveInTree() && food->Parent() == gm.dishs_Trans[size_t(i)].get();
 }
 
 std::string Player::FoodOn(int i) const { return GM::Instance->foods_IMG[size_t(i)]->sprite; }
@@ -317,7 +317,7 @@ int Player::PropCount(int prop) const { return (*game::Global::propsCount)[size_
 
 void Player::UseProp(int prop) {
     eng::Object* button = app.FindPath("Canvas/Panel_Text/Button_Props");
-    game::Props* bar = button ? button->GetComponent<game::Props>() : nullptr;
+    game::Props* bar = button ? button->Get<game::Props>() : nullptr;
     if (!bar) return;
     for (int tries = 0; bar->currentIndex != prop && tries < 6; ++tries)
         Tap(bar->currentIndex < prop ? "Canvas/Panel_Text/Right" : "Canvas/Panel_Text/Left");

@@ -289,7 +289,7 @@ public:
             const auto& items = p.app.LastDrawList().items;
             std::vector<const eng::DrawItem*> targets;
             for (auto& it : items)
-                if (it.raycast) targets.push_back(&it);
+                if (it.takesHits) targets.push_back(&it);
             if (!targets.empty()) {
                 const eng::DrawItem& t = *targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(p.rng)];
                 const eng::Vec2 offset{(unit(p.rng) - 0.5f) * t.size.x * 0.8f, (unit(p.rng) - 0.5f) * t.size.y * 0.8f};

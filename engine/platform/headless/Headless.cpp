@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 namespace eng {
 
@@ -20,27 +20,27 @@ void Headless::Frames(int n) {
 }
 
 void Headless::WaitSeconds(float seconds) {
-    const double end = Time::timeExact + double(seconds) - 1e-6;
+    const double end = Clock::timeExact + double(seconds) - 1e-6;
     // Game time frozen for a minute of real time would never get there: stop then.
     double frozenFor = 0;
     do {
-        const double before = Time::timeExact;
+        const double before = Clock::timeExact;
         Frame();
-        frozenFor = Time::timeExact > before ? 0 : frozenFor + dt_;
-    } while (Time::timeExact < end && frozenFor < 60);
+        frozenFor = Clock::timeExact > before ? 0 : frozenFor + dt_;
+    } while (Clock::timeExact < end && frozenFor < 60);
 }
 
 void Headless::WaitReal(float seconds) {
-    const double end = Time::unscaledTime + double(seconds) - 1e-6;
+    const double end = Clock::realTime + double(seconds) - 1e-6;
     do {
         Frame();
-    } while (Time::unscaledTime < end);
+    } while (Clock::realTime < end);
 }
 
 bool Headless::RunUntil(const std::function<bool()>& done, float maxRealSeconds) {
-    const double end = Time::unscaledTime + double(maxRealSeconds);
+    const double end = Clock::realTime + double(maxRealSeconds);
     while (!done()) {
-        if (Time::unscaledTime >= end) return false;
+        if (Clock::realTime >= end) return false;
         Frame();
     }
     return true;

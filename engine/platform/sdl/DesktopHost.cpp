@@ -14,7 +14,7 @@ bool Inside(Vec2 p, Vec2 center, Vec2 size) {
     return std::abs(p.x - center.x) <= size.x / 2 && std::abs(p.y - center.y) <= size.y / 2;
 }
 
-DrawItem Rect(Vec2 center, Vec2 size, Color color) {
+DrawItem FlatRect(Vec2 center, Vec2 size, Color color) {
     DrawItem d;
     d.center = center;
     d.size = size;
@@ -125,25 +125,25 @@ InputFrame DesktopHost::Filter(const InputFrame& in) {
 std::vector<DrawItem> DesktopHost::Overlay() const {
     std::vector<DrawItem> out;
     if (adLeft_ > 0) {
-        out.push_back(Rect({540, 960}, {1080, 1920}, {0.08f, 0.08f, 0.1f, 0.92f}));
-        out.push_back(Rect({540, 900}, {860, 620}, kPanel));
-        out.push_back(Rect({540, 640}, {860, 100}, kRed));
+        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0.08f, 0.08f, 0.1f, 0.92f}));
+        out.push_back(FlatRect({540, 900}, {860, 620}, kPanel));
+        out.push_back(FlatRect({540, 640}, {860, 100}, kRed));
         out.push_back(Label("广告（演示）", {540, 640}, {840, 100}, 56, {1, 1, 1, 1}));
         out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {780, 240}, 44, kInk));
         const int secs = int(std::ceil(adLeft_));
         out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1090}, {780, 90}, 52, kRed));
     }
     if (exitPrompt_) {
-        out.push_back(Rect({540, 960}, {1080, 1920}, kShade));
-        out.push_back(Rect({540, 960}, {800, 420}, kPanel));
+        out.push_back(FlatRect({540, 960}, {1080, 1920}, kShade));
+        out.push_back(FlatRect({540, 960}, {800, 420}, kPanel));
         out.push_back(Label("退出游戏？", {540, 850}, {760, 120}, 72, kInk));
-        out.push_back(Rect(kYesCenter, kButtonSize, kRed));
+        out.push_back(FlatRect(kYesCenter, kButtonSize, kRed));
         out.push_back(Label("是", kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
-        out.push_back(Rect(kNoCenter, kButtonSize, {0.55f, 0.55f, 0.55f, 1}));
+        out.push_back(FlatRect(kNoCenter, kButtonSize, {0.55f, 0.55f, 0.55f, 1}));
         out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
     }
     if (!notice_.empty()) {
-        out.push_back(Rect({540, 1800}, {900, 90}, {0, 0, 0, 0.55f}));
+        out.push_back(FlatRect({540, 1800}, {900, 90}, {0, 0, 0, 0.55f}));
         out.push_back(Label(notice_, {540, 1800}, {880, 90}, 38, {1, 1, 1, 1}));
     }
     return out;

@@ -38,7 +38,7 @@ void DumpDrawList(const DrawList& list, const std::string& path) {
         items.push_back({{"text", d.kind == DrawItem::Kind::Text}, {"sprite", d.sprite}, {"string", d.text},
                          {"color", {d.color.r, d.color.g, d.color.b, d.color.a}}, {"center", {d.center.x, d.center.y}},
                          {"size", {d.size.x, d.size.y}}, {"rotation", d.rotation}, {"fontSize", d.fontSize},
-                         {"fill", d.fillAmount}});
+                         {"fill", d.fill}});
     std::ofstream(path) << items.dump(1) << "\n";
 }
 }  // namespace

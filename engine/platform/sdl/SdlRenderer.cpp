@@ -112,12 +112,12 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
 
 void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
     float w = d.size.x * box.scale, h = d.size.y * box.scale;
-    if (d.preserveAspect && !d.sprite.empty()) {
+    if (d.keepAspect && !d.sprite.empty()) {
         const float aspect = Aspect(d.sprite);
         if (w / h > aspect) w = h * aspect;
         else h = w / aspect;
     }
-    const float fill = std::clamp(d.fillAmount, 0.0f, 1.0f);
+    const float fill = std::clamp(d.fill, 0.0f, 1.0f);
     if (w < 0.5f || h < 0.5f || fill <= 0) return;
     const Vec2 c = box.ToWindow(d.center);
     SDL_Texture* tex = white_;

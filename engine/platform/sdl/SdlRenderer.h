@@ -59,7 +59,7 @@ private:
     void DrawText(const DrawItem& d, const Letterbox& box);
     // The picture of `sprite` rasterised at w x h window pixels; nullptr when it has none.
     const Cached* Picture(const std::string& sprite, int w, int h);
-    // The natural width / height of a picture (for preserveAspect); 1 when unknown.
+    // The natural width / height of a picture (for keepAspect); 1 when unknown.
     float Aspect(const std::string& sprite);
     TTF_Font* Font(int px);
     const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);

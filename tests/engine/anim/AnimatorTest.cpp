@@ -34,8 +34,8 @@ protected:
     void SetUp() override {
         Boot({kScene});
         face = app->FindByName("Face");
-        anim = face->GetComponent<Animator>();
-        image = face->GetComponent<Image>();
+        anim = face->Get<Animator>();
+        image = face->Get<Image>();
         Step();
     }
     Object* face = nullptr;
@@ -47,22 +47,22 @@ protected:
 TEST_F(AnimatorTest, LoopingClipInterpolatesAndWraps) {
     EXPECT_EQ(anim->CurrentState(), "Idle");
     Steps(29);  // 0.5 s in
-    EXPECT_NEAR(face->rect.anchoredPosition.y, 50, 1.0);
+    EXPECT_NEAR(face->rect.pos.y, 50, 1.0);
     Steps(45);  // 1.25 s: wrapped round
-    EXPECT_NEAR(face->rect.anchoredPosition.y, 25, 2.0);
+    EXPECT_NEAR(face->rect.pos.y, 25, 2.0);
     EXPECT_EQ(anim->CurrentState(), "Idle");
 }
 
 TEST_F(AnimatorTest, TriggerPlaysOnceThenGoesToNext) {
-    anim->SetTrigger("eat");
+    anim->Fire("eat");
     Step();
     EXPECT_EQ(anim->CurrentState(), "Eat");
     EXPECT_EQ(image->sprite, "open");
     Steps(15);  // about 0.27 s
     EXPECT_EQ(image->sprite, "chew");
-    EXPECT_NEAR(face->rect.localRotation, 48, 3);
-    EXPECT_NEAR(face->rect.localScale.x, 1.53, 0.05);
-    EXPECT_NEAR(face->FindChild("Crumbs")->GetComponent<Image>()->color.a, 0.47, 0.05);
+    EXPECT_NEAR(face->rect.rotation, 48, 3);
+    EXPECT_NEAR(face->rect.scale.x, 1.53, 0.05);
+    EXPECT_NEAR(face->FindChild("Crumbs")->Get<Image>()->color.a, 0.47, 0.05);
     Steps(20);
     EXPECT_EQ(anim->CurrentState(), "Idle");
     EXPECT_EQ(image->sprite, "idle");
@@ -72,13 +72,13 @@ TEST_F(AnimatorTest, TriggerPlaysOnceThenGoesToNext) {
 }
 
 TEST_F(AnimatorTest, BoolTransitionsBothWays) {
-    anim->SetBool("angry", true);
+    anim->SetFlag("angry", true);
     Step();
     EXPECT_EQ(anim->CurrentState(), "Angry");
     EXPECT_EQ(image->sprite, "angry");
     Steps(120);
     EXPECT_EQ(anim->CurrentState(), "Angry");
-    anim->SetBool("angry", false);
+    anim->SetFlag("angry", false);
     Step();
     EXPECT_EQ(anim->CurrentState(), "Idle");
 }
@@ -86,14 +86,14 @@ TEST_F(AnimatorTest, BoolTransitionsBothWays) {
 TEST_F(AnimatorTest, DisablingStopsTheClipWhereItIs) {
     Steps(20);
     anim->SetEnabled(false);
-    const float y = face->rect.anchoredPosition.y;
+    const float y = face->rect.pos.y;
     const float t = anim->StateTime();
     Steps(20);
-    EXPECT_EQ(face->rect.anchoredPosition.y, y);
+    EXPECT_EQ(face->rect.pos.y, y);
     EXPECT_EQ(anim->StateTime(), t);
     anim->SetEnabled(true);
     Step();
-    EXPECT_GT(face->rect.anchoredPosition.y, y);
+    EXPECT_GT(face->rect.pos.y, y);
 }
 
 // Malformed clip data stops the load with a scene error, never a crash in play.

@@ -54,7 +54,7 @@ std::string Doc(const std::string& dishFields) {
 TEST_F(SceneLoaderTest, LoadsEveryFieldKindAndResolvesReferences) {
     Object* canvas = Spawn(Doc(R"(, "count": 7, "speed": 2, "open": false, "label": "x", "spot": [5, 6],
         "tint": "#ff000080", "target": "Canvas/Pic", "picture": "Pic", "slots": [1, 2], "food": "Food")"));
-    Dish* d = canvas->Find("Plate")->GetComponent<Dish>();
+    Dish* d = canvas->Find("Plate")->Get<Dish>();
     EXPECT_EQ(d->count, 7);
     EXPECT_EQ(d->speed, 2.0f);
     EXPECT_FALSE(d->open);
@@ -63,14 +63,14 @@ TEST_F(SceneLoaderTest, LoadsEveryFieldKindAndResolvesReferences) {
     EXPECT_NEAR(d->tint.a, 128 / 255.0f, 1e-6);
     EXPECT_EQ(d->tint.g, 0.0f);
     EXPECT_EQ(d->target.get(), canvas->Find("Pic"));
-    EXPECT_EQ(d->picture.get(), canvas->Find("Pic")->GetComponent<Image>());
+    EXPECT_EQ(d->picture.get(), canvas->Find("Pic")->Get<Image>());
     EXPECT_EQ(d->slots, (std::vector<int>{1, 2}));
     EXPECT_TRUE(d->food);
 }
 
 TEST_F(SceneLoaderTest, RegistryDumpGivesEveryRegisteredField) {
     Object* canvas = Spawn(Doc(R"(, "target": "Pic")"));
-    Dish* d = canvas->Find("Plate")->GetComponent<Dish>();
+    Dish* d = canvas->Find("Plate")->Get<Dish>();
     const Json dump = Registry::DumpFields(*d);
     const TypeInfo* info = Registry::Find("TestDish");
     ASSERT_NE(info, nullptr);
@@ -86,8 +86,8 @@ TEST_F(SceneLoaderTest, RegistryDumpGivesEveryRegisteredField) {
     // Engine widgets too.
     const TypeInfo* image = Registry::Find("Image");
     ASSERT_NE(image, nullptr);
-    const Json imageDump = Registry::DumpFields(*canvas->Find("Pic")->GetComponent<Image>());
-    for (const char* f : {"sprite", "color", "raycastTarget", "preserveAspect", "fillAmount"})
+    const Json imageDump = Registry::DumpFields(*canvas->Find("Pic")->Get<Image>());
+    for (const char* f : {"sprite", "color", "takesHits", "keepAspect", "fill"})
         EXPECT_TRUE(imageDump.contains(f)) << f;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace eng;
@@ -19,22 +19,22 @@ std::vector<std::string> calls;
 class Probe : public Component {
 public:
     std::string tag = "p";
-    std::function<void(Probe&)> onUpdate, onAwake, onDestroy;
+    std::function<void(Probe&)> onUpdate, onSetup, onDestroy;
     int updates = 0;
-    void Awake() override { calls.push_back(tag + ":Awake"); if (onAwake) onAwake(*this); }
-    void OnEnable() override { calls.push_back(tag + ":OnEnable"); }
+    void Setup() override { calls.push_back(tag + ":Setup"); if (onSetup) onSetup(*this); }
+    void OnActivated() override { calls.push_back(tag + ":OnActivated"); }
     void Start() override { calls.push_back(tag + ":Start"); }
     void Update() override {
         ++updates;
         calls.push_back(tag + ":Update");
         if (onUpdate) onUpdate(*this);
     }
-    void OnDisable() override { calls.push_back(tag + ":OnDisable"); }
+    void OnDeactivated() override { calls.push_back(tag + ":OnDeactivated"); }
     void OnDestroy() override { calls.push_back(tag + ":OnDestroy"); if (onDestroy) onDestroy(*this); }
 };
 
 Probe* AddProbe(Object* o, const std::string& tag) {
-    auto* p = o->AddComponent<Probe>();
+    auto* p = o->Add<Probe>();
     p->tag = tag;
     return p;
 }
@@ -48,10 +48,10 @@ protected:
 };
 }  // namespace
 
-TEST_F(LifecycleTest, AddingToActiveObjectAwakesAtOnceAndStartsBeforeFirstUpdate) {
+TEST_F(LifecycleTest, AddingToActiveObjectSetsUpAtOnceAndStartsBeforeFirstUpdate) {
     Object* o = app->CreateObject("A");
-    auto* p = o->AddComponent<Probe>();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
+    auto* p = o->Add<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Setup", "p:OnActivated"}));
     calls.clear();
     Step();
     Step();
@@ -59,7 +59,7 @@ TEST_F(LifecycleTest, AddingToActiveObjectAwakesAtOnceAndStartsBeforeFirstUpdate
     EXPECT_EQ(p->updates, 2);
 }
 
-TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationOnly) {
+TEST_F(LifecycleTest, InactiveObjectSetsUpOnFirstActivationOnly) {
     Object* parent = app->CreateObject("Parent");
     parent->SetActive(false);
     auto* child = new Object("Child");
@@ -70,22 +70,22 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationOnly) {
     EXPECT_TRUE(calls.empty());
 
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"parent:Awake", "parent:OnEnable", "child:Awake", "child:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"parent:Setup", "parent:OnActivated", "child:Setup", "child:OnActivated"}));
     calls.clear();
     parent->SetActive(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnDisable", "child:OnDisable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnDeactivated", "child:OnDeactivated"}));
     calls.clear();
     parent->SetActive(true);
-    // Awake runs once in a component's life.
-    EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnEnable", "child:OnEnable"}));
+    // Setup runs once in a component's life.
+    EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnActivated", "child:OnActivated"}));
 }
 
-TEST_F(LifecycleTest, ObjectCreatedInactiveInSceneDefersAwake) {
+TEST_F(LifecycleTest, ObjectCreatedInactiveInSceneDefersSetup) {
     Object* root = Spawn(R"({"objects": [{"name": "Root", "active": false}]})");
     AddProbe(root, "r");
     EXPECT_TRUE(calls.empty());
     root->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Setup", "r:OnActivated"}));
 }
 
 TEST_F(LifecycleTest, SetEnabledCallsEnableAndDisableAndStopsUpdates) {
@@ -96,14 +96,14 @@ TEST_F(LifecycleTest, SetEnabledCallsEnableAndDisableAndStopsUpdates) {
     Step();
     p->SetEnabled(true);
     Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDisable", "p:OnEnable", "p:Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDeactivated", "p:OnActivated", "p:Update"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsEmptyAfterIt) {
     Object* victim = app->CreateObject("Victim");
     AddProbe(victim, "v");
     Ref<Object> ref(victim);
-    Ref<Probe> pref(victim->GetComponent<Probe>());
+    Ref<Probe> pref(victim->Get<Probe>());
     auto* killer = AddProbe(app->CreateObject("Killer"), "k");
     bool liveDuringFrame = false;
     killer->onUpdate = [&](Probe& self) {
@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsEmptyAfterIt) {
     EXPECT_EQ(app->FindByName("Victim"), nullptr);
     // The victim still updated in its last frame, then went down in order.
     const std::vector<std::string> tail(calls.end() - 2, calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"v:OnDisable", "v:OnDestroy"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"v:OnDeactivated", "v:OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyComponentKeepsObject) {
@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, DestroyComponentKeepsObject) {
     EXPECT_TRUE(ref);
     Step();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o->Get<Probe>(), nullptr);
     EXPECT_EQ(app->FindByName("A"), o);
 }
 
@@ -152,7 +152,7 @@ TEST_F(LifecycleTest, ChangesDuringUpdateTakeEffectSafely) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "second:Update"), 1);
     Step();
     EXPECT_EQ(added->updates, 1);
-    EXPECT_EQ(o->GetComponent<Probe>(), first);
+    EXPECT_EQ(o->Get<Probe>(), first);
     EXPECT_NE(app->FindByName("Born"), nullptr);
 }
 
@@ -163,7 +163,7 @@ TEST_F(LifecycleTest, OnDestroyMayAddComponentsAndDestroyMore) {
     auto* p = AddProbe(a, "a");
     for (int i = 0; i < 5; ++i) AddProbe(a, "more");
     p->onDestroy = [&](Probe& self) {
-        for (int i = 0; i < 20; ++i) self.object().AddComponent<Component>();
+        for (int i = 0; i < 20; ++i) self.object().Add<Component>();
         Object::Destroy(b);
     };
     Object::Destroy(a);
@@ -184,20 +184,20 @@ TEST_F(LifecycleTest, DestroyingParentTearsDownChildren) {
     Step();
     EXPECT_FALSE(child);
     calls.erase(calls.begin(), calls.begin() + 2);  // the last updates
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDeactivated", "c:OnDeactivated", "c:OnDestroy", "p:OnDestroy"}));
 }
 
-TEST_F(LifecycleTest, TimeScaleScalesGameTimeNotRealTime) {
+TEST_F(LifecycleTest, ClockScaleScalesGameTimeNotRealTime) {
     Step();
-    const float t0 = Time::time;
-    Time::timeScale = 0;
+    const float t0 = Clock::time;
+    Clock::scale = 0;
     Steps(10);
-    EXPECT_FLOAT_EQ(Time::time, t0);
-    EXPECT_FLOAT_EQ(Time::deltaTime, 0);
-    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, kFrame);
-    Time::timeScale = 2;
+    EXPECT_FLOAT_EQ(Clock::time, t0);
+    EXPECT_FLOAT_EQ(Clock::delta, 0);
+    EXPECT_FLOAT_EQ(Clock::realDelta, kFrame);
+    Clock::scale = 2;
     Step();
-    EXPECT_NEAR(Time::time, t0 + 2 * kFrame, 1e-6);
+    EXPECT_NEAR(Clock::time, t0 + 2 * kFrame, 1e-6);
 }
 
 TEST_F(LifecycleTest, QuitIsRequested) {

@@ -50,21 +50,21 @@ TEST_F(WorldTest, ChildrenByNameIndexAndPath) {
 
 TEST_F(WorldTest, ComponentLookupsHonourInactive) {
     Object* panel = app->FindPath("Canvas/Panel");
-    EXPECT_EQ(panel->GetComponentInChildren<Text>()->text, "on");
-    EXPECT_EQ(panel->GetComponentInChildren<Text>(true)->text, "off");
-    EXPECT_EQ(panel->GetComponentsInChildren<Text>().size(), 1u);
-    EXPECT_EQ(panel->GetComponentsInChildren<Text>(true).size(), 2u);
-    EXPECT_EQ(app->FindObjectOfType<Selectable>(), nullptr);
-    ASSERT_NE(app->FindObjectOfType<Selectable>(true), nullptr);
-    EXPECT_EQ(app->FindObjectOfType<Selectable>(true)->object().name, "Off");
-    EXPECT_EQ(app->FindObjectOfType<Image>()->object().name, "Deep");
+    EXPECT_EQ(panel->FindBelow<Text>()->text, "on");
+    EXPECT_EQ(panel->FindBelow<Text>(true)->text, "off");
+    EXPECT_EQ(panel->AllBelow<Text>().size(), 1u);
+    EXPECT_EQ(panel->AllBelow<Text>(true).size(), 2u);
+    EXPECT_EQ(app->FindFirst<Selectable>(), nullptr);
+    ASSERT_NE(app->FindFirst<Selectable>(true), nullptr);
+    EXPECT_EQ(app->FindFirst<Selectable>(true)->object().name, "Off");
+    EXPECT_EQ(app->FindFirst<Image>()->object().name, "Deep");
 }
 
 TEST_F(WorldTest, SetParentKeepsWorldPositionAndGoesLast) {
     Object* deep = app->FindByName("Deep");
     Object* panel = app->FindPath("Canvas/Panel");
-    panel->rect.anchoredPosition = {100, 50};
-    deep->rect.anchoredPosition = {10, 10};
+    panel->rect.pos = {100, 50};
+    deep->rect.pos = {10, 10};
     const Vec2 before = deep->rect.WorldPosition();
     deep->SetParent(panel);
     EXPECT_EQ(deep->Parent(), panel);
@@ -73,18 +73,18 @@ TEST_F(WorldTest, SetParentKeepsWorldPositionAndGoesLast) {
     EXPECT_NEAR(deep->rect.WorldPosition().y, before.y, 1e-4);
 }
 
-TEST_F(WorldTest, InstantiateAppendsCloneAndResolvesInsideInstance) {
+TEST_F(WorldTest, CloneAppendsCloneSuffixAndResolvesInsideInstance) {
     Template t{"Food", "inline.json",
                std::make_shared<const Json>(Json::parse(R"({"name": "Food", "children": [{"name": "Pic", "components": [{"type": "Image", "sprite": "apple"}]}]})")),
                nullptr};
     Object* canvas = app->FindByName("Canvas");
-    Object* a = Instantiate(t, canvas);
-    Object* b = Instantiate(t, canvas);
+    Object* a = Clone(t, canvas);
+    Object* b = Clone(t, canvas);
     EXPECT_EQ(a->name, "Food(Clone)");
     EXPECT_EQ(a->Parent(), canvas);
     EXPECT_NE(a, b);
-    EXPECT_EQ(a->Find("Pic")->GetComponent<Image>()->sprite, "apple");
-    EXPECT_TRUE(a->ActiveInHierarchy());
+    EXPECT_EQ(a->Find("Pic")->Get<Image>()->sprite, "apple");
+    EXPECT_TRUE(a->IsActiveInTree());
 }
 
 namespace {
@@ -104,10 +104,10 @@ TEST_F(WorldTest, TemplateReferencesNameTheirOwnInstance) {
     auto roots = SceneLoader::LoadJson(doc, "inline.json");
     Template t{"Bag", "inline.json", std::make_shared<const Json>(doc["templates"]["Bag"]),
                std::make_shared<const Json>(doc["templates"])};
-    Object* a = Instantiate(t);
-    Object* b = Instantiate(t);
-    EXPECT_EQ(a->GetComponent<Pointer>()->pic.get(), a->Find("Pic")->GetComponent<Image>());
-    EXPECT_EQ(b->GetComponent<Pointer>()->pic.get(), b->Find("Pic")->GetComponent<Image>());
+    Object* a = Clone(t);
+    Object* b = Clone(t);
+    EXPECT_EQ(a->Get<Pointer>()->pic.get(), a->Find("Pic")->Get<Image>());
+    EXPECT_EQ(b->Get<Pointer>()->pic.get(), b->Find("Pic")->Get<Image>());
 }
 
 namespace {
@@ -131,14 +131,14 @@ TEST_F(SceneLoadTest, KeptObjectsSurviveAndLoadedFiresBeforeStart) {
     events.clear();
     Object* keeper = app.CreateObject("Keeper");
     Object* child = Object::Attach(std::make_unique<Object>("KeptChild"), keeper);
-    App::DontDestroyOnLoad(child);
+    App::KeepAcrossScenes(child);
     Ref<Object> first(app.FindByName("First"));
     app.AddSceneLoaded([&](int index) {
         events.push_back("loaded:" + std::to_string(index) + (app.FindByName("Second") ? ":exists" : ":missing"));
     });
     run.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"start:First"}));
-    SceneManager::LoadScene(1);
+    Scenes::LoadScene(1);
     EXPECT_EQ(app.ActiveSceneIndex(), 0);
     run.Step();
     EXPECT_EQ(app.ActiveSceneIndex(), 1);

@@ -14,7 +14,7 @@ std::vector<std::string> got;
 
 class Listener : public Component {
 public:
-    void Awake() override {
+    void Setup() override {
         RegisterHostMethod("OnReward", [](const std::string& arg) { got.push_back("reward:" + arg); });
     }
     // Not host-callable: the host cannot reach it.
@@ -31,8 +31,8 @@ protected:
         got.clear();
         Boot();
         Object* ads = app->CreateObject("ADS");
-        ads->AddComponent<Listener>();
-        ads->AddComponent<Peek>();
+        ads->Add<Listener>();
+        ads->Add<Peek>();
         Step();
         got.clear();
     }

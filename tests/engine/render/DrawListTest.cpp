@@ -42,7 +42,7 @@ TEST_F(DrawListTest, HierarchyOrderWithoutInactiveOrDisabled) {
 TEST_F(DrawListTest, ChangedOnlyWhenSomethingShownChanged) {
     Step();
     EXPECT_FALSE(app->DrawListChanged());
-    app->FindPath("Panel/Food")->GetComponent<Image>()->color.a = 0.5f;
+    app->FindPath("Panel/Food")->Get<Image>()->color.a = 0.5f;
     Step();
     EXPECT_TRUE(app->DrawListChanged());
     Step();
@@ -51,7 +51,7 @@ TEST_F(DrawListTest, ChangedOnlyWhenSomethingShownChanged) {
     Step();
     EXPECT_TRUE(app->DrawListChanged());
     EXPECT_EQ(Names(), (std::vector<std::string>{"table", "apple", "ghost", "text:hi", "top"}));
-    app->FindPath("Panel/Label")->GetComponent<Text>()->text = "bye";
+    app->FindPath("Panel/Label")->Get<Text>()->text = "bye";
     Step();
     EXPECT_TRUE(app->DrawListChanged());
     Object::Destroy(app->FindByName("Back"));

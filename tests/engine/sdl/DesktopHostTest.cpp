@@ -15,7 +15,7 @@ namespace {
 // Records the host's callbacks the way game components receive them.
 class Callbacks : public Component {
 public:
-    void Awake() override {
+    void Setup() override {
         for (const char* m : {"AddProp_CallBack", "setEmail", "setMoreGame", "setPolicy"})
             RegisterHostMethod(m, [this, m](const std::string& v) { got.push_back(std::string(m) + "(" + v + ")"); });
     }
@@ -24,8 +24,8 @@ public:
 
 struct DesktopHostTest : ::testing::Test {
     DesktopHostTest() : app(AppConfig{}), h(app) {
-        adss = app.CreateObject("ADSS")->AddComponent<Callbacks>();
-        mail = app.CreateObject("Email")->AddComponent<Callbacks>();
+        adss = app.CreateObject("ADSS")->Add<Callbacks>();
+        mail = app.CreateObject("Email")->Add<Callbacks>();
     }
     // Real time passes for the host while the game runs frames.
     void Run(DesktopHost& host, float seconds) {

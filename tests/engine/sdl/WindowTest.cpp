@@ -167,7 +167,7 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_NEAR(down.pointer.x, apple->rect.WorldPosition().x, 2);
     EXPECT_NEAR(down.pointer.y, apple->rect.WorldPosition().y, 2);
     app.Step(1.0f / 60, down);
-    EXPECT_EQ(EventSystem::currentSelectedGameObject(), apple);
+    EXPECT_EQ(EventSystem::Selected(), apple);
     EXPECT_TRUE(window.ReadInput().pointerUp);
 
     const std::string shot = ::testing::TempDir() + "tt_window_shot.png";

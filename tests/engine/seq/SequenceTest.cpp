@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/seq/Sequence.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -53,7 +53,7 @@ class SequenceTest : public EngineTest {
 protected:
     void SetUp() override {
         Boot();
-        script = app->CreateObject("Holder")->AddComponent<Script>();
+        script = app->CreateObject("Holder")->Add<Script>();
     }
     Script* script = nullptr;
 };
@@ -74,7 +74,7 @@ TEST_F(SequenceTest, WaitOfZeroResumesNextFrameNotSameFrame) {
             s->StartSequence(s->Steps(0));
         }
     };
-    app->CreateObject("Starter")->AddComponent<Starter>()->s = script;
+    app->CreateObject("Starter")->Add<Starter>()->s = script;
     Step();
     EXPECT_EQ(script->log, (std::vector<std::string>{"begin"}));
     Step();
@@ -92,12 +92,12 @@ TEST_F(SequenceTest, WaitsInGameTime) {
     EXPECT_EQ(script->log.size(), 2u);
 }
 
-TEST_F(SequenceTest, FrozenWhileTimeScaleIsZero) {
+TEST_F(SequenceTest, FrozenWhileClockScaleIsZero) {
     script->StartSequence(script->Steps(0.5f));
-    Time::timeScale = 0;
+    Clock::scale = 0;
     Steps(200);
     EXPECT_EQ(script->log.size(), 1u);
-    Time::timeScale = 1;
+    Clock::scale = 1;
     Steps(30);
     EXPECT_EQ(script->log.size(), 2u);
 }
@@ -123,7 +123,7 @@ TEST_F(SequenceTest, AwaitsAnotherSequence) {
 }
 
 TEST_F(SequenceTest, AwaitedSequenceOnDestroyedOwnerReleasesTheWaiter) {
-    Script* other = app->CreateObject("Other")->AddComponent<Script>();
+    Script* other = app->CreateObject("Other")->Add<Script>();
     SequenceHandle inner = other->StartSequence(other->Steps(10));
     script->StartSequence(script->AwaitOther(inner));
     Object::Destroy(&other->object());

@@ -5,7 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -32,17 +32,17 @@ public:
             .Add("draw", &Probe::draw);
     }
 
-    void Awake() override {
+    void Setup() override {
         draw = eng::Random::Range(0, 1000000);
         RegisterHostMethod("Rename", [this](const std::string& arg) { SetCounter(arg); });
-        RegisterHostMethod("Freeze", [](const std::string&) { eng::Time::timeScale = 0; });
+        RegisterHostMethod("Freeze", [](const std::string&) { eng::Clock::scale = 0; });
     }
     void Start() override {
-        object().GetComponent<eng::Button>()->onClick.AddListener([this] { Clicked(); });
+        object().Get<eng::Button>()->onClick.AddListener([this] { Clicked(); });
     }
     void Update() override {
-        if (eng::Input::GetKeyDown(eng::Key::Space)) eng::Log::Write("space on " + object().name);
-        if (!announced && eng::Time::time >= 1.0f) {
+        if (eng::Input::KeyPressed(eng::Key::Space)) eng::Log::Write("space on " + object().name);
+        if (!announced && eng::Clock::time >= 1.0f) {
             announced = true;
             eng::Log::Write("ready " + object().name);
         }
@@ -57,12 +57,12 @@ private:
         eng::Host::Call("Clicked");
         if (clicks == 2) eng::Host::Call("Share", object().name, "b", "c");
         eng::Log::Write("clicked " + object().name);
-        if (loadScene >= 0) eng::SceneManager::LoadScene(loadScene);
+        if (loadScene >= 0) eng::Scenes::LoadScene(loadScene);
         if (quits) eng::App::Current().Quit();
     }
     void SetCounter(const std::string& s) {
         if (counter)
-            if (auto* t = counter->GetComponent<eng::Text>()) t->text = s;
+            if (auto* t = counter->Get<eng::Text>()) t->text = s;
     }
     bool announced = false;
 };

@@ -12,21 +12,21 @@ namespace {
 std::vector<std::string> events;
 
 // Takes presses itself, as a food lying on a dish does.
-class PressTaker : public Component, public IPointerDownHandler {
+class Presser : public Component, public PressTaker {
 public:
-    void OnPointerDown(const PointerEvent&) override { events.push_back("down:" + object().name); }
+    void OnPress(const PointerEvent&) override { events.push_back("down:" + object().name); }
 };
-class Hover : public Component, public IPointerEnterHandler, public IPointerExitHandler {
+class Hover : public Component, public HoverTaker {
 public:
-    void OnPointerEnter(const PointerEvent&) override { events.push_back("enter:" + object().name); }
-    void OnPointerExit(const PointerEvent&) override { events.push_back("exit:" + object().name); }
+    void OnHoverStart(const PointerEvent&) override { events.push_back("enter:" + object().name); }
+    void OnHoverEnd(const PointerEvent&) override { events.push_back("exit:" + object().name); }
 };
 // Reads the selection in its Update, as game code does.
 class SelectionReader : public Component {
 public:
     std::vector<std::string> seen;
     void Update() override {
-        Object* s = EventSystem::currentSelectedGameObject();
+        Object* s = EventSystem::Selected();
         seen.push_back(s ? s->name : "-");
     }
 };
@@ -38,7 +38,7 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 96
   {"name": "Dish", "rect": {"pos": [-300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}],
    "children": [{"name": "Food", "rect": {"size": [100, 100]}, "components": [{"type": "Image"}]}]},
   {"name": "Empty", "rect": {"pos": [300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}]},
-  {"name": "Glass", "rect": {"pos": [300, 0], "size": [400, 400]}, "components": [{"type": "Image", "raycastTarget": false}]},
+  {"name": "Glass", "rect": {"pos": [300, 0], "size": [400, 400]}, "components": [{"type": "Image", "takesHits": false}]},
   {"name": "Ok", "rect": {"pos": [-200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]},
   {"name": "Other", "rect": {"pos": [200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
 
@@ -49,14 +49,14 @@ protected:
     void SetUp() override {
         events.clear();
         Boot({kScene});
-        app->FindPath("Dish/Food")->AddComponent<PressTaker>();
-        reader = app->FindByName("Canvas")->AddComponent<SelectionReader>();
-        app->FindByName("Ok")->GetComponent<Button>()->onClick.AddListener([] { events.push_back("click:Ok"); });
-        app->FindByName("Other")->GetComponent<Button>()->onClick.AddListener([] { events.push_back("click:Other"); });
+        app->FindPath("Dish/Food")->Add<Presser>();
+        reader = app->FindByName("Canvas")->Add<SelectionReader>();
+        app->FindByName("Ok")->Get<Button>()->onClick.AddListener([] { events.push_back("click:Ok"); });
+        app->FindByName("Other")->Get<Button>()->onClick.AddListener([] { events.push_back("click:Other"); });
         Step();
     }
     std::string Selected() const {
-        Object* s = EventSystem::currentSelectedGameObject();
+        Object* s = EventSystem::Selected();
         return s ? s->name : "-";
     }
     SelectionReader* reader = nullptr;
@@ -78,7 +78,7 @@ TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
     };
     for (const Case& c : cases) {
         // Start each case from some other selection.
-        EventSystem::SetSelectedGameObject(app->FindByName("Other"));
+        EventSystem::Select(app->FindByName("Other"));
         events.clear();
         reader->seen.clear();
         Down(c.at);
@@ -91,8 +91,8 @@ TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
 }
 
 TEST_F(EventSystemTest, ADisabledSelectableTakesNoPress) {
-    app->FindByName("Empty")->GetComponent<Selectable>()->SetEnabled(false);
-    EventSystem::SetSelectedGameObject(app->FindByName("Other"));
+    app->FindByName("Empty")->Get<Selectable>()->SetEnabled(false);
+    EventSystem::Select(app->FindByName("Other"));
     Down(kEmpty);
     EXPECT_EQ(Selected(), "-");
     Up(kEmpty);
@@ -125,8 +125,8 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton) {
     }
 }
 
-TEST_F(EventSystemTest, NonInteractableButtonNeitherSelectsNorClicks) {
-    app->FindByName("Ok")->GetComponent<Button>()->interactable = false;
+TEST_F(EventSystemTest, ButtonNotAcceptingInputNeitherSelectsNorClicks) {
+    app->FindByName("Ok")->Get<Button>()->acceptsInput = false;
     Down(kOk);
     Up(kOk);
     EXPECT_EQ(Selected(), "-");
@@ -134,7 +134,7 @@ TEST_F(EventSystemTest, NonInteractableButtonNeitherSelectsNorClicks) {
 }
 
 TEST_F(EventSystemTest, ListenersMayChangeWhileClicking) {
-    Button* ok = app->FindByName("Ok")->GetComponent<Button>();
+    Button* ok = app->FindByName("Ok")->Get<Button>();
     ok->onClick.AddListener([ok] {
         ok->onClick.RemoveAllListeners();
         ok->onClick.AddListener([] { events.push_back("late"); });
@@ -148,9 +148,9 @@ TEST_F(EventSystemTest, ListenersMayChangeWhileClicking) {
 }
 
 TEST_F(EventSystemTest, HoverEntersAndExitsAlongTheChain) {
-    app->FindByName("Dish")->AddComponent<Hover>();
-    app->FindPath("Dish/Food")->AddComponent<Hover>();
-    app->FindByName("Empty")->AddComponent<Hover>();
+    app->FindByName("Dish")->Add<Hover>();
+    app->FindPath("Dish/Food")->Add<Hover>();
+    app->FindByName("Empty")->Add<Hover>();
     Move(kFood);
     EXPECT_EQ(events, (std::vector<std::string>{"enter:Dish", "enter:Food"}));
     events.clear();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../GameFixture.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
 #include "game/table/DishJuicer.h"
@@ -68,5 +68,5 @@ protected:
     }
     int Requests(const std::string& name) const { return Count(host->requests, name); }
     std::string EndText() const { return TextAt("Panel_End/Image_End2/Text_End"); }
-    bool EndShown() const { return head->At("Panel_End/Image_End2").activeSelf(); }
+    bool EndShown() const { return head->At("Panel_End/Image_End2").IsActiveSelf(); }
 };

@@ -7,24 +7,24 @@ namespace {
 using AngerMaxMode = AngerFixture;
 
 std::string SpriteAt(eng::Headless& head, const std::string& path) {
-    return head.At(path).GetComponent<eng::Image>()->sprite;
+    return head.At(path).Get<eng::Image>()->sprite;
 }
 
 TEST_F(AngerMaxMode, TheSwitchOverTurnsTheTableRedSpeaksAndWipesTheStoreAfterTheSpeech) {
     FeedWrongAtNine(7, {{"points", 40}, {"props4", 2}});
     // Ten foods are wanted before the tomato has said a word.
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Black").activeSelf());
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Black").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsActiveSelf());
     EXPECT_EQ(SpriteAt(*head, "Canvas/Panel_UI/BG"), "background_red");
     EXPECT_EQ(SpriteAt(*head, "Canvas/Panel_GO/DiningTable"), "table_red");
     // The juicer's own dish and its button go, so no angry food can be put into it.
     eng::Object& juicer = GM().dj->object();
     EXPECT_EQ(juicer.GetChild(0)->name, "Juicer");
     EXPECT_EQ(juicer.GetChild(1)->name, "Button_Combine");
-    EXPECT_FALSE(juicer.GetChild(0)->activeSelf());
-    EXPECT_FALSE(juicer.GetChild(1)->activeSelf());
-    EXPECT_TRUE(juicer.GetChild(2)->activeSelf());
+    EXPECT_FALSE(juicer.GetChild(0)->IsActiveSelf());
+    EXPECT_FALSE(juicer.GetChild(1)->IsActiveSelf());
+    EXPECT_TRUE(juicer.GetChild(2)->IsActiveSelf());
 
     // Quitting during the speech would keep everything, the ending number too.
     head->WaitSeconds(3.0f);
@@ -49,13 +49,13 @@ TEST_F(AngerMaxMode, TheFirstAngryFoodsChangeAfterTheSpeechAndShowHalfASecondLat
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Contains(Anger().angerSprite, FoodSprite(i))) << FoodSprite(i);
         EXPECT_NE(FoodSprite(i), before[size_t(i)]);
-        EXPECT_FALSE(Food(i).activeSelf());
+        EXPECT_FALSE(Food(i).IsActiveSelf());
     }
     head->WaitSeconds(0.4f);
-    EXPECT_FALSE(Food(0).activeSelf());
+    EXPECT_FALSE(Food(0).IsActiveSelf());
     head->WaitSeconds(0.15f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).activeSelf());
-    EXPECT_TRUE(head->At("Tomato/Image_angerEat").activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsActiveSelf());
 }
 
 TEST_F(AngerMaxMode, EveryLayoutIsThreeDifferentAngryFoods) {
@@ -78,7 +78,7 @@ TEST_F(AngerMaxMode, AnyFoodIsEatenAndCountsDownAfterASecondWithoutPoints) {
     GM().eatFoodName = "apple";
     TapFood(1);
     Feed();
-    EXPECT_TRUE(head->At("Tomato/Image_angerEat").activeSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsActiveSelf());
     head->WaitSeconds(0.9f);
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
     head->WaitSeconds(0.2f);
@@ -86,23 +86,23 @@ TEST_F(AngerMaxMode, AnyFoodIsEatenAndCountsDownAfterASecondWithoutPoints) {
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     EXPECT_EQ(DM().nums[0], 0);
     // New angry foods, shown after the half-second pause.
-    EXPECT_FALSE(Food(0).activeSelf());
+    EXPECT_FALSE(Food(0).IsActiveSelf());
     head->WaitSeconds(0.5f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
     EXPECT_TRUE(Contains(Anger().angerSprite, FoodSprite(1)));
 }
 
 TEST_F(AngerMaxMode, TheTenthFoodStartsEndingOneWithoutSavingALevel) {
     EnterAngerMax();
     for (int n = 0; n < 10; ++n) {
-        ASSERT_FALSE(head->At("Panel_Anger/Image_Ending1").activeSelf()) << "food " << n;
+        ASSERT_FALSE(head->At("Panel_Anger/Image_Ending1").IsActiveSelf()) << "food " << n;
         TapFood(n % 3);
         Feed();
         head->WaitSeconds(1.6f);
     }
     EXPECT_EQ(TextAt("Image_More"), "0 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Ending1").activeSelf());
-    EXPECT_FALSE(head->At("Panel_End/Image_End").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Ending1").IsActiveSelf());
+    EXPECT_FALSE(head->At("Panel_End/Image_End").IsActiveSelf());
     head->WaitSeconds(3.1f);
     EXPECT_TRUE(EndShown());
     EXPECT_EQ(EndText(), DM().strs[15]);
@@ -119,7 +119,7 @@ TEST_F(AngerMaxMode, LeftoverBagsAndDarknessGoBeforeTheAngryFoods) {
     GM().ShowAllFoodAndRandomFood();
     UntilCanDrag();
     game::FoodManager& fm = *GM().foodManager;
-    ASSERT_TRUE(fm.go_mask->activeSelf());
+    ASSERT_TRUE(fm.go_mask->IsActiveSelf());
     int bagged = 0;
     for (int i = 0; i < 3; ++i) bagged += Food(i).ChildCount();
     ASSERT_GT(bagged, 0);
@@ -127,10 +127,10 @@ TEST_F(AngerMaxMode, LeftoverBagsAndDarknessGoBeforeTheAngryFoods) {
     DM().SetAngerText();
     UntilCanDrag();
     head->WaitSeconds(0.6f);
-    EXPECT_FALSE(fm.go_mask->activeSelf());
+    EXPECT_FALSE(fm.go_mask->IsActiveSelf());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
-        EXPECT_TRUE(Food(i).activeSelf());
+        EXPECT_TRUE(Food(i).IsActiveSelf());
         EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f);
     }
 }

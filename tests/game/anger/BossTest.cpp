@@ -8,13 +8,13 @@
 namespace {
 
 using BossFight = AngerFixture;
-using eng::Time;
+using eng::Clock;
 
 std::string TomatoBody(eng::Headless& head) {
-    return head.At("Canvas/Panel_GO/Tomato").GetComponent<eng::Image>()->sprite;
+    return head.At("Canvas/Panel_GO/Tomato").Get<eng::Image>()->sprite;
 }
 std::string MeterText() { return Boss().anger_Text->text; }
-float BarWidth() { return Boss().blood->rect.sizeDelta.x; }
+float BarWidth() { return Boss().blood->rect.size.x; }
 
 TEST_F(BossFight, TheFinalLevelGreetsWithItsOwnLineWantsTenAndRollsLevelFivesObstacles) {
     Launch(7, {{"level", 6}, {"anger", 4}});
@@ -37,23 +37,23 @@ TEST_F(BossFight, TheLastFoodOfLevelSixWithAngerOpensTheBossFight) {
     head->WaitSeconds(2.1f);
     EXPECT_TRUE(Boss().isEnterBoss);
     EXPECT_FALSE(Boss().enabled());
-    EXPECT_EQ(head->At("Canvas/Panel_UI/BG").GetComponent<eng::Image>()->sprite, "boss_bg");
-    EXPECT_EQ(head->At("Canvas/Panel_GO/DiningTable").GetComponent<eng::Image>()->sprite, "boss_table");
-    EXPECT_FALSE(GM().dj->object().activeSelf());
+    EXPECT_EQ(head->At("Canvas/Panel_UI/BG").Get<eng::Image>()->sprite, "boss_bg");
+    EXPECT_EQ(head->At("Canvas/Panel_GO/DiningTable").Get<eng::Image>()->sprite, "boss_table");
+    EXPECT_FALSE(GM().dj->object().IsActiveSelf());
     EXPECT_EQ(TomatoBody(*head), "tomato_boss");
 
-    ASSERT_TRUE(head->RunUntil([] { return Boss().black_Img->activeSelf(); }));
-    EXPECT_FALSE(Boss().bloodBG->activeSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Boss().black_Img->IsActiveSelf(); }));
+    EXPECT_FALSE(Boss().bloodBG->IsActiveSelf());
     ASSERT_TRUE(head->RunUntil([] { return Boss().enabled(); }));
-    EXPECT_FALSE(Boss().black_Img->activeSelf());
-    EXPECT_TRUE(Boss().bloodBG->activeSelf());
-    EXPECT_TRUE(Boss().angerTextPar->activeSelf());
+    EXPECT_FALSE(Boss().black_Img->IsActiveSelf());
+    EXPECT_TRUE(Boss().bloodBG->IsActiveSelf());
+    EXPECT_TRUE(Boss().angerTextPar->IsActiveSelf());
     EXPECT_EQ(MeterText(), "愤怒值:0");
-    EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").GetComponent<eng::Image>()->sprite, "boss_prop_button");
+    EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").Get<eng::Image>()->sprite, "boss_prop_button");
     // Only the last three children of the text panel stay: the prop bar and its arrows.
     eng::Object& panel = head->At("Canvas/Panel_Text");
     for (int i = 0; i < panel.ChildCount(); ++i)
-        EXPECT_EQ(panel.GetChild(i)->activeSelf(), i >= panel.ChildCount() - 3) << panel.GetChild(i)->name;
+        EXPECT_EQ(panel.GetChild(i)->IsActiveSelf(), i >= panel.ChildCount() - 3) << panel.GetChild(i)->name;
     EXPECT_EQ(Requests("ShowPassAD"), 0);
 }
 
@@ -84,7 +84,7 @@ TEST_F(BossFight, BloodRunsOutAtTheRightHit) {
         EXPECT_EQ(Boss().boss_BloodValue, 0.0f);
         EXPECT_TRUE(Boss().isEnterWhite);
         EXPECT_EQ(BarWidth(), 0.0f);
-        EXPECT_EQ(Boss().blood->rect.sizeDelta.y, Boss().def_WH.y);
+        EXPECT_EQ(Boss().blood->rect.size.y, Boss().def_WH.y);
         if (c.hits.size() == 10) {
             // Single precision lands just below zero on the tenth poison.
             EXPECT_LT(raw, 0.0f);
@@ -94,22 +94,22 @@ TEST_F(BossFight, BloodRunsOutAtTheRightHit) {
 
 TEST_F(BossFight, TheBarDrainsTowardsItsLeftEndInsideAnUnchangedFrame) {
     EnterBoss();
-    const eng::Vec2 frame = Boss().bloodBG->rect.sizeDelta;
-    const float left = Boss().blood->rect.anchoredPosition.x - Boss().def_WH.x / 2;
+    const eng::Vec2 frame = Boss().bloodBG->rect.size;
+    const float left = Boss().blood->rect.pos.x - Boss().def_WH.x / 2;
     Boss().ReduceBlood(0.3f);
     EXPECT_FLOAT_EQ(BarWidth(), 0.7f * Boss().def_WH.x);
-    EXPECT_FLOAT_EQ(Boss().blood->rect.anchoredPosition.x - BarWidth() / 2, left);
-    EXPECT_EQ(Boss().bloodBG->rect.sizeDelta, frame);
+    EXPECT_FLOAT_EQ(Boss().blood->rect.pos.x - BarWidth() / 2, left);
+    EXPECT_EQ(Boss().bloodBG->rect.size, frame);
 }
 
 TEST_F(BossFight, HitsFlashTheHurtLightHealsTheHealLightAndBloodNeverPassesFull) {
     EnterBoss();
     Boss().ReduceBlood(-0.1f);
     EXPECT_EQ(Boss().boss_BloodValue, 1.0f);
-    EXPECT_TRUE(Boss().green_Img->activeSelf());
-    EXPECT_FALSE(Boss().red_Img->activeSelf());
+    EXPECT_TRUE(Boss().green_Img->IsActiveSelf());
+    EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
     Boss().ReduceBlood(0.1f);
-    EXPECT_TRUE(Boss().red_Img->activeSelf());
+    EXPECT_TRUE(Boss().red_Img->IsActiveSelf());
     EXPECT_FLOAT_EQ(Boss().boss_BloodValue, 0.9f);
     Boss().ReduceBlood(-0.1f);
     EXPECT_EQ(Boss().boss_BloodValue, std::min(0.9f + 0.1f, 1.0f));
@@ -131,14 +131,14 @@ TEST_F(BossFight, AngerTicksEveryThreeSecondsFromTheSwitchOn) {
     LastFoodOfLevelSix(3);
     FeedWanted();
     ASSERT_TRUE(head->RunUntil([] { return Boss().enabled(); }));
-    const float on = Time::time;
+    const float on = Clock::time;
     head->WaitSeconds(2.9f);
     EXPECT_EQ(Boss().anger, 0);
     head->WaitSeconds(0.2f);
     EXPECT_EQ(Boss().anger, 1);
     EXPECT_EQ(MeterText(), "愤怒值:1");
     head->RunUntil([] { return Boss().anger == 2; });
-    EXPECT_NEAR(Time::time - on, 6.0f, 0.05f);
+    EXPECT_NEAR(Clock::time - on, 6.0f, 0.05f);
 }
 
 TEST_F(BossFight, EveryDealHasExactlyOnePoisonAndTwoDifferentFoods) {
@@ -151,14 +151,14 @@ TEST_F(BossFight, EveryDealHasExactlyOnePoisonAndTwoDifferentFoods) {
             if (i == PoisonDish()) continue;
             ASSERT_TRUE(Contains(GM().food_sprites, FoodSprite(i))) << FoodSprite(i);
             others.insert(FoodSprite(i));
-            ASSERT_TRUE(Food(i).activeSelf());
+            ASSERT_TRUE(Food(i).IsActiveSelf());
         }
         ASSERT_EQ(others.size(), 2u);
         ASSERT_EQ(Count({FoodSprite(0), FoodSprite(1), FoodSprite(2)}, "poison"), 1);
         // A calming food: the meter drops to 0 and the next deal hides the foods for a second.
         TapFood((PoisonDish() + 1) % 3);
         EXPECT_EQ(MeterText(), "愤怒值:0");
-        EXPECT_FALSE(Food(0).activeSelf());
+        EXPECT_FALSE(Food(0).IsActiveSelf());
         head->WaitSeconds(1.05f);
     }
 }
@@ -170,7 +170,7 @@ TEST_F(BossFight, APoisonTapAtNineStartsEndingThreeWithTheMeterStillAtNine) {
     TapFood(PoisonDish());
     EXPECT_EQ(Boss().anger, 10);
     EXPECT_EQ(MeterText(), "愤怒值:9");
-    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
     EXPECT_FLOAT_EQ(Boss().boss_BloodValue, 0.9f);
     head->WaitSeconds(2.1f);
     EXPECT_TRUE(EndShown());
@@ -197,29 +197,29 @@ TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     EnterBoss();
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->Frame();
-    EXPECT_EQ(Time::timeScale, 0.0f);
-    EXPECT_FALSE(Boss().red_Img->activeSelf());
-    EXPECT_TRUE(Boss().white->object().activeSelf());
-    const float frozen = Time::time;
+    EXPECT_EQ(Clock::scale, 0.0f);
+    EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
+    EXPECT_TRUE(Boss().white->object().IsActiveSelf());
+    const float frozen = Clock::time;
     const int anger = Boss().anger;
     head->WaitReal(4.9f);
-    EXPECT_EQ(Time::time, frozen);
+    EXPECT_EQ(Clock::time, frozen);
     EXPECT_EQ(Boss().anger, anger);
     EXPECT_FALSE(Boss().isWhiteFull);
     EXPECT_NEAR(Boss().white->color.a, 0.98f, 0.01f);
     head->WaitReal(0.15f);
     EXPECT_TRUE(Boss().isWhiteFull);
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Clock::scale, 1.0f);
 
     // The death: the cover's animation, black behind, the tomato, then its dead face.
-    EXPECT_TRUE(Boss().white->object().GetComponent<eng::Animator>()->enabled());
-    EXPECT_TRUE(Boss().black_Img->activeSelf());
+    EXPECT_TRUE(Boss().white->object().Get<eng::Animator>()->enabled());
+    EXPECT_TRUE(Boss().black_Img->IsActiveSelf());
     eng::Object& tomato = head->At("Panel_Boss/Image_Tomato");
-    EXPECT_TRUE(tomato.activeSelf());
+    EXPECT_TRUE(tomato.IsActiveSelf());
     head->WaitSeconds(1.9f);
-    EXPECT_NE(tomato.GetComponent<eng::Image>()->sprite, "tomato_dead");
+    EXPECT_NE(tomato.Get<eng::Image>()->sprite, "tomato_dead");
     head->WaitSeconds(0.2f);
-    EXPECT_EQ(tomato.GetComponent<eng::Image>()->sprite, "tomato_dead");
+    EXPECT_EQ(tomato.Get<eng::Image>()->sprite, "tomato_dead");
     EXPECT_FALSE(EndShown());
     head->WaitSeconds(3.0f);
     EXPECT_TRUE(EndShown());
@@ -233,7 +233,7 @@ TEST_F(BossFight, OnceTheBloodIsGoneTheTimerStartsNoEndingThree) {
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->WaitReal(5.1f);
     head->WaitSeconds(20.0f);
-    EXPECT_FALSE(head->At("Panel_Boss/Image_AngerMax").activeSelf());
+    EXPECT_FALSE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
     EXPECT_EQ(Requests("ShowBossWinEndAD"), 0);
     EXPECT_EQ(Requests("ShowBossDieEndAD"), 1);
     EXPECT_EQ(EndText(), DM().strs[17]);
@@ -244,7 +244,7 @@ TEST_F(BossFight, OnePoisonThatEndsAngerAndBloodShowsEndingThreeThenTheFadeThenE
     for (int i = 0; i < 9; ++i) Boss().AngerAdd();
     for (int i = 0; i < 3; ++i) Boss().ReduceBlood(0.3f);
     TapFood(PoisonDish());
-    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
     EXPECT_TRUE(Boss().isEnterWhite);
     // Ending 3's two seconds stand still during the fade.
     head->WaitReal(5.1f);
@@ -264,7 +264,7 @@ TEST_F(BossFight, TheFirstDealClearsTheLastOrdinaryDealsBagsAndDarkness) {
     game::FoodManager::chanceDraw = [] { return 0.0f; };
     UntilCanDrag();
     game::FoodManager& fm = *GM().foodManager;
-    ASSERT_TRUE(fm.go_mask->activeSelf());
+    ASSERT_TRUE(fm.go_mask->IsActiveSelf());
     int bagged = 0;
     for (int i = 0; i < 3; ++i) bagged += Food(i).ChildCount();
     ASSERT_GT(bagged, 0);
@@ -272,10 +272,10 @@ TEST_F(BossFight, TheFirstDealClearsTheLastOrdinaryDealsBagsAndDarkness) {
     DM().SetMoreText();
     ASSERT_TRUE(head->RunUntil([] { return Boss().enabled(); }));
     head->WaitSeconds(1.05f);
-    EXPECT_FALSE(fm.go_mask->activeSelf());
+    EXPECT_FALSE(fm.go_mask->IsActiveSelf());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
-        EXPECT_TRUE(Food(i).activeSelf());
+        EXPECT_TRUE(Food(i).IsActiveSelf());
         EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f);
     }
     EXPECT_GE(PoisonDish(), 0);
@@ -286,7 +286,7 @@ TEST_F(BossFight, LevelSixEndsInEndingFiveWithoutABossAtAngerZero) {
     FeedWanted();
     head->WaitSeconds(2.1f);
     EXPECT_TRUE(Boss().isEnterBoss);
-    EXPECT_EQ(head->At("Canvas/Panel_UI/BG").GetComponent<eng::Image>()->sprite, "background");
+    EXPECT_EQ(head->At("Canvas/Panel_UI/BG").Get<eng::Image>()->sprite, "background");
     ASSERT_TRUE(head->RunUntil([this] { return EndShown(); }));
     EXPECT_EQ(EndText(), DM().strs[18]);
     EXPECT_FALSE(Boss().enabled());

@@ -73,7 +73,7 @@ TEST_F(Dialogue, TheRequestSaysTheFoodsLineXXXWhenGarbledAndLineZeroAloneWhenUnk
     RunScript(*head, DM().SetEatText());
     EXPECT_EQ(Said(), opening);
     EXPECT_TRUE(GM().isCanDrag);
-    EXPECT_TRUE(head->At("Tomato/Image_Smile").activeSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_Smile").IsActiveSelf());
 }
 
 TEST_F(Dialogue, TenEmptyTablesInARowEndTheGameWithoutATenthAngerStep) {
@@ -85,10 +85,10 @@ TEST_F(Dialogue, TenEmptyTablesInARowEndTheGameWithoutATenthAngerStep) {
     }
     EXPECT_EQ(store->GetInt("anger"), 9);
     DM().StartSequence(DM().SetNoFoodEatText());
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End2").activeSelf(); }));
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End2").IsActiveSelf(); }));
     EXPECT_EQ(DM().nums[2], 9);
     EXPECT_FALSE(DM().isEnterAngerMax);
-    EXPECT_TRUE(head->At("Panel_Other/Image_Ten").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Other/Image_Ten").IsActiveSelf());
     EXPECT_EQ(TextAt("Panel_End/Image_End2/Text_End"), DM().strs[19]);
     EXPECT_TRUE(store->All().empty());
     EXPECT_TRUE(Requested(*host, "ShowNoFoodEatEndAD"));
@@ -105,8 +105,8 @@ TEST_F(Dialogue, PassingLevelZeroStoresTheRewardsAndShowsLevelOne) {
     EXPECT_EQ(store->GetInt("level"), 1);
     EXPECT_EQ(store->GetInt("points"), 101);
     EXPECT_EQ(store->GetInt("anger"), 2);
-    EXPECT_FALSE(head->At("Panel_End/Image_End").activeSelf());
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").activeSelf(); }));
+    EXPECT_FALSE(head->At("Panel_End/Image_End").IsActiveSelf());
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").IsActiveSelf(); }));
     EXPECT_EQ(TextAt("Panel_End/Image_End/Text_End"), DM().strs[14] + "1关!");
     EXPECT_TRUE(Requested(*host, "ShowPassAD"));
     head->Tap("Panel_End/Image_End/Back");
@@ -121,7 +121,7 @@ TEST_F(Dialogue, AngerCarriedOverAtNineEntersAngerMaxOnTheFirstStep) {
     EXPECT_TRUE(DM().isEnterAngerMax);
     EXPECT_EQ(store->GetInt("ending"), 1);
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").activeSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsActiveSelf());
     // Once the speech is over the store is wiped and angry foods are out.
     ASSERT_TRUE(head->RunUntil([] { return GM().isCanDrag; }));
     head->WaitSeconds(0.6f);

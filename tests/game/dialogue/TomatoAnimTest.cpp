@@ -19,9 +19,9 @@ TEST_F(Faces, FacesExcludeEachOtherAndTheEyesFollowTheMood) {
     t.Say();
     EXPECT_EQ(eye(), "tomato_eyes");
     int shown = 0;
-    for (auto& face : t.noEye_Child_Trans) shown += face->activeSelf();
+    for (auto& face : t.noEye_Child_Trans) shown += face->IsActiveSelf();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(t.Image_Say->activeSelf());
+    EXPECT_TRUE(t.Image_Say->IsActiveSelf());
 }
 
 TEST_F(Faces, AngerDefRestsTheAngryEatingFaceOnTheTalkingFacesSprite) {
@@ -29,12 +29,12 @@ TEST_F(Faces, AngerDefRestsTheAngryEatingFaceOnTheTalkingFacesSprite) {
     UntilCanDrag();
     game::TomatoAnim& t = *DM().tAnim;
     t.AngerEat();
-    EXPECT_FALSE(t.Eye_Img->object().activeSelf());
+    EXPECT_FALSE(t.Eye_Img->object().IsActiveSelf());
     t.angerEat->SetActive(false);
     t.AngerDef();
-    EXPECT_TRUE(t.angerEat->activeSelf());
-    EXPECT_FALSE(t.angerEat->GetComponent<eng::Animator>()->enabled());
-    EXPECT_EQ(t.angerEat->GetComponent<eng::Image>()->sprite, "tomato_angry_say");
+    EXPECT_TRUE(t.angerEat->IsActiveSelf());
+    EXPECT_FALSE(t.angerEat->Get<eng::Animator>()->enabled());
+    EXPECT_EQ(t.angerEat->Get<eng::Image>()->sprite, "tomato_angry_say");
 }
 
 TEST_F(Faces, DaoRestartsFromItsSetUpSprite) {
@@ -43,10 +43,10 @@ TEST_F(Faces, DaoRestartsFromItsSetUpSprite) {
     game::TomatoAnim& t = *DM().tAnim;
     t.Dao();
     t.DaoSay();
-    t.Image_Dao->GetComponent<eng::Image>()->sprite = "tomato_dead";
+    t.Image_Dao->Get<eng::Image>()->sprite = "tomato_dead";
     t.Dao();
-    EXPECT_EQ(t.Image_Dao->GetComponent<eng::Image>()->sprite, "tomato_knife");
-    EXPECT_TRUE(t.Image_Dao->GetComponent<eng::Animator>()->enabled());
+    EXPECT_EQ(t.Image_Dao->Get<eng::Image>()->sprite, "tomato_knife");
+    EXPECT_TRUE(t.Image_Dao->Get<eng::Animator>()->enabled());
 }
 
 }  // namespace

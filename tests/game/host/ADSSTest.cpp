@@ -65,8 +65,8 @@ public:
         app = std::make_unique<eng::App>(std::move(config));
         eng::Log::SetEcho(false);
         eng::Object* obj = app->CreateObject("ADSS");
-        adss = obj->AddComponent<ADSS>();
-        eng::App::DontDestroyOnLoad(obj);
+        adss = obj->Add<ADSS>();
+        eng::App::KeepAcrossScenes(obj);
     }
     std::unique_ptr<eng::App> app;
     ADSS* adss = nullptr;
@@ -116,7 +116,7 @@ TEST(ADSS, RequestsNeverFailTowardsTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AdRun run(c.host);
-        run.app->CreateObject("Global")->AddComponent<game::Global>();
+        run.app->CreateObject("Global")->Add<game::Global>();
         game::Global::AddPointsAll(30);
         game::Global::anger = 2;
         for (const Request& r : kRequests) EXPECT_NO_THROW((ADSS::Instance->*r.operation)()) << r.method;

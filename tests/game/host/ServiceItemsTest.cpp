@@ -61,7 +61,7 @@ protected:
         app.reset();
     }
     eng::Object& At(const std::string& path) { return headless->At(path); }
-    std::string MailText() { return At("Text_Email/Text").GetComponent<eng::Text>()->text; }
+    std::string MailText() { return At("Text_Email/Text").Get<eng::Text>()->text; }
     std::vector<std::string> Requests() { return host ? host->requests : std::vector<std::string>{}; }
 
     std::shared_ptr<eng::RecordingHost> host;
@@ -74,8 +74,8 @@ TEST_F(ServiceItems, EnablingAsksTheHostForEachValue) {
     EXPECT_EQ(Requests(), (std::vector<std::string>{"SetEmail(Text_Email,setEmail,-1)",
                                                     "SetMoreGame(Button_MoreGame,setMoreGame,-1)",
                                                     "SetPolicy(Button_Policy,setPolicy,7)"}));
-    EXPECT_FALSE(At("Text_Email").GetComponent<eng::Button>()->enabled()) << "the mail label is not clickable";
-    EXPECT_TRUE(At("Button_MoreGame").GetComponent<eng::Button>()->enabled());
+    EXPECT_FALSE(At("Text_Email").Get<eng::Button>()->enabled()) << "the mail label is not clickable";
+    EXPECT_TRUE(At("Button_MoreGame").Get<eng::Button>()->enabled());
 }
 
 TEST_F(ServiceItems, WithoutAHostEverythingStaysAsAuthored) {
@@ -83,7 +83,7 @@ TEST_F(ServiceItems, WithoutAHostEverythingStaysAsAuthored) {
     headless->Tap("Canvas/Panel_Main/Button_MoreGame");
     headless->Tap("Canvas/Panel_Main/Button_Policy");
     headless->Tap("Canvas/Panel_Main/Text_Email");
-    for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).activeSelf()) << item;
+    for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsActiveSelf()) << item;
     EXPECT_EQ(MailText(), "客服邮箱：");
     EXPECT_TRUE(eng::Log::Lines().empty());
 }
@@ -121,14 +121,14 @@ TEST_F(ServiceItems, HostAnswersShowOrHideTheItems) {
         StartRun(std::make_shared<eng::RecordingHost>());
         eng::HostMessages::Send(c.object, c.method, c.value);
         headless->Frame();
-        EXPECT_EQ(!At(c.object).activeSelf(), c.hidden);
+        EXPECT_EQ(!At(c.object).IsActiveSelf(), c.hidden);
         EXPECT_EQ(MailText(), c.mail);
         const std::vector<std::string> log = c.hidden ? std::vector<std::string>{"隐藏" + c.object}
                                                        : std::vector<std::string>{};
         EXPECT_EQ(eng::Log::Lines(), log);
         for (const char* other : {"Text_Email", "Button_MoreGame", "Button_Policy"})
             if (other != c.object) {
-                EXPECT_TRUE(At(other).activeSelf()) << other;
+                EXPECT_TRUE(At(other).IsActiveSelf()) << other;
             }
         TearDown();
     }
@@ -152,9 +152,9 @@ TEST_F(ServiceItems, ShowingThePanelAgainAsksAgainWithOneListener) {
     EXPECT_EQ(setEmail, 4);
     EXPECT_EQ(setMoreGame, 4);
     EXPECT_EQ(setPolicy, 4);
-    EXPECT_EQ(At("Button_MoreGame").GetComponent<eng::Button>()->onClick.ListenerCount(), 1);
-    EXPECT_EQ(At("Button_Policy").GetComponent<eng::Button>()->onClick.ListenerCount(), 1);
-    EXPECT_TRUE(At("Button_MoreGame").GetComponent<MoreGameManager>()->FirstEnable);
+    EXPECT_EQ(At("Button_MoreGame").Get<eng::Button>()->onClick.ListenerCount(), 1);
+    EXPECT_EQ(At("Button_Policy").Get<eng::Button>()->onClick.ListenerCount(), 1);
+    EXPECT_TRUE(At("Button_MoreGame").Get<MoreGameManager>()->FirstEnable);
 
     host->requests.clear();
     headless->Tap("Canvas/Panel_Main/Button_MoreGame");
@@ -171,7 +171,7 @@ TEST_F(ServiceItems, AHiddenItemStaysHidden) {
     panel.SetActive(true);
     eng::HostMessages::Send("Button_Policy", "setPolicy", "1");
     headless->Frame();
-    EXPECT_FALSE(At("Button_Policy").activeSelf());
+    EXPECT_FALSE(At("Button_Policy").IsActiveSelf());
 }
 
 TEST_F(ServiceItems, MisaddressedCallbacksChangeNothingAndAreLogged) {
@@ -190,7 +190,7 @@ TEST_F(ServiceItems, MisaddressedCallbacksChangeNothingAndAreLogged) {
         host->requests.clear();
         eng::HostMessages::Send(c.object, c.method, "-1");
         headless->Frame();
-        for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).activeSelf()) << item;
+        for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsActiveSelf()) << item;
         EXPECT_EQ(MailText(), "客服邮箱：");
         EXPECT_TRUE(Requests().empty());
         ASSERT_EQ(eng::Log::Lines().size(), 1u);
@@ -204,13 +204,13 @@ TEST_F(ServiceItems, ReadinessLinesBelongToTheEditorOnly) {
     headless->Frames(5);
     EXPECT_TRUE(eng::Log::Lines().empty()) << "play never runs the editor's reset";
 
-    At("Button_MoreGame").GetComponent<MoreGameManager>()->Reset();
-    At("Button_Policy").GetComponent<PolicyManager>()->Reset();
-    auto* mail = At("Text_Email").GetComponent<EmailManager>();
+    At("Button_MoreGame").Get<MoreGameManager>()->Reset();
+    At("Button_Policy").Get<PolicyManager>()->Reset();
+    auto* mail = At("Text_Email").Get<EmailManager>();
     mail->EmailNum.reset();
     mail->Reset();
     EXPECT_EQ(eng::Log::Lines(), (std::vector<std::string>{"更多精彩检测器已就绪", "隐私政策检测器已就绪", "邮箱检测器已就绪"}));
-    EXPECT_EQ(mail->EmailNum.get(), At("Text_Email/Text").GetComponent<eng::Text>());
+    EXPECT_EQ(mail->EmailNum.get(), At("Text_Email/Text").Get<eng::Text>());
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ TEST(StartScreenItems, AskTheHostAndForwardClicks) {
     eng::HostMessages::Send("Text_Email", "setEmail", "help");
     eng::HostMessages::Send("Button_Policy", "setPolicy", "-1");
     h.Frame();
-    EXPECT_EQ(h.At("Canvas/Panel_Main/Text_Email").GetComponent<eng::Text>()->text,
+    EXPECT_EQ(h.At("Canvas/Panel_Main/Text_Email").Get<eng::Text>()->text,
               std::string("客服邮箱：help") + game::kServiceMailDomain);
-    EXPECT_FALSE(h.At("Canvas/Panel_Main/Button_Policy").activeSelf());
+    EXPECT_FALSE(h.At("Canvas/Panel_Main/Button_Policy").IsActiveSelf());
     EXPECT_TRUE(eng::Log::Has("隐藏Button_Policy"));
 }
 

@@ -33,13 +33,13 @@ public:
         Launch(7, stored);
         UntilCanDrag();
     }
-    game::Props& Bar() { return *app->FindObjectOfType<game::Props>(true); }
+    game::Props& Bar() { return *app->FindFirst<game::Props>(true); }
     game::FoodManager& Dealer() { return *GM().foodManager; }
     game::BossManager& Boss() { return *GM().bossManager; }
     int Count(int prop) { return (*game::Global::propsCount)[size_t(prop)]; }
-    const std::string& Icon() { return head->At("Canvas/Panel_Text/Button_Props/Image").GetComponent<eng::Image>()->sprite; }
+    const std::string& Icon() { return head->At("Canvas/Panel_Text/Button_Props/Image").Get<eng::Image>()->sprite; }
     Object& Darkness() { return *head->At("Canvas/Mask").GetChild(0); }
-    bool EndingTwoBegan() { return head->At("Canvas/Panel_Other/Image_Red").activeSelf(); }
+    bool EndingTwoBegan() { return head->At("Canvas/Panel_Other/Image_Red").IsActiveSelf(); }
 
     void Select(int prop) {
         for (int i = 0; i < prop; ++i) head->Tap("Canvas/Panel_Text/Right");
@@ -92,7 +92,7 @@ TEST_F(PropsBar, AtCountZeroAPropDoesNothingEvenWhereItWouldAct) {
         std::function<bool(PropsBar&)> untouched;
     };
     const std::vector<Case> cases = {
-        {kFlashlight, [](PropsBar& t) { t.Darken(); }, [](PropsBar& t) { return t.Darkness().ActiveInHierarchy(); }},
+        {kFlashlight, [](PropsBar& t) { t.Darken(); }, [](PropsBar& t) { return t.Darkness().IsActiveInTree(); }},
         {kRadio, [](PropsBar& t) { t.Dealer().isFuzzySound = true; },
          [](PropsBar& t) { return t.Dealer().isFuzzySound; }},
         {kKnife, [](PropsBar&) {}, [](PropsBar& t) { return !t.EndingTwoBegan(); }},
@@ -148,7 +148,7 @@ TEST_F(PropsBar, APropThatCannotActCostsNothing) {
         EXPECT_EQ(DM().dialog_Text->text, said);
         EXPECT_EQ(DM().nums[2], anger);
         EXPECT_FALSE(EndingTwoBegan());
-        EXPECT_FALSE(Darkness().ActiveInHierarchy());
+        EXPECT_FALSE(Darkness().IsActiveInTree());
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(PropsBar, TheFlashlightLightsADarkTableForOne) {
     Select(kFlashlight);
     Darken();
     Use();
-    EXPECT_FALSE(Darkness().activeSelf());
+    EXPECT_FALSE(Darkness().IsActiveSelf());
     EXPECT_EQ(Count(kFlashlight), 1);
 }
 
@@ -223,9 +223,9 @@ TEST_F(PropsBar, TheKnifeOutsideTheBossFightStartsEndingTwoForOne) {
     Darken();
     Use();
     EXPECT_TRUE(EndingTwoBegan());
-    EXPECT_FALSE(Darkness().activeSelf());
+    EXPECT_FALSE(Darkness().IsActiveSelf());
     EXPECT_EQ(Count(kKnife), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsActiveSelf());
 }
 
 TEST_F(PropsBar, InTheBossFightTheKnifeAlwaysCuts) {
@@ -254,7 +254,7 @@ TEST_F(PropsBar, TheBossFightFixesTheBarOnTheKnife) {
         Select(kRadio);
         Bar().BoosKnife();
         EXPECT_EQ(Bar().currentIndex, kKnife);
-        EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").GetComponent<eng::Image>()->sprite, "boss_prop_button");
+        EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").Get<eng::Image>()->sprite, "boss_prop_button");
         EXPECT_EQ(Icon(), knives ? "boss_knife" : "boss_knife_none");
     }
 }

@@ -23,8 +23,8 @@ protected:
         eng::HostMessages::Send("ADSS", "AddProp_CallBack");
         head->Frame();
     }
-    std::string Label(int slot) { return At(SlotPath(slot) + "/Text").GetComponent<eng::Text>()->text; }
-    std::string PointsLine() { return At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text; }
+    std::string Label(int slot) { return At(SlotPath(slot) + "/Text").Get<eng::Text>()->text; }
+    std::string PointsLine() { return At("Canvas/Panel_Shop/Points/Text").Get<eng::Text>()->text; }
     int Owned(int prop) const { return (*game::Global::propsCount)[prop]; }
 };
 
@@ -73,7 +73,7 @@ TEST_F(Shop, AFullCountShowsMaxAndNeitherWayAddsATenth) {
 TEST_F(Shop, TheCardShowsItsPriceAndCannotBeBought) {
     Open({{"points", 5000}});
     head->Hover(SlotPath(5));
-    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").GetComponent<eng::Text>()->text, "价格:999");
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "价格:999");
     EXPECT_EQ(Label(5), "拥有:0");
     Buy(5);
     Video(5);
@@ -110,7 +110,7 @@ TEST_F(Shop, TheLatestVideoClickWins) {
 TEST_F(Shop, ACallbackAfterTheStartSceneIsLeftGrantsNothing) {
     Open();
     Video(1);
-    eng::SceneManager::LoadScene(2);
+    eng::Scenes::LoadScene(2);
     head->Frame();
     ASSERT_EQ(app->ActiveSceneIndex(), 2);
     Callback();
@@ -121,7 +121,7 @@ TEST_F(Shop, ACallbackAfterTheStartSceneIsLeftGrantsNothing) {
 TEST_F(Shop, ACallbackOnThePlaySceneGrantsNothing) {
     Open();
     Video(1);
-    eng::SceneManager::LoadScene(1);
+    eng::Scenes::LoadScene(1);
     head->Frame();
     ASSERT_EQ(app->ActiveSceneIndex(), 1);
     Callback();
@@ -146,12 +146,12 @@ TEST_F(Shop, HoverShowsThePriceTheCountsAndTheHighlightAndExitUndoesThem) {
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
     head->Hover(SlotPath(4));
     EXPECT_TRUE(Active("Canvas/Panel_Top/Tip"));
-    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").GetComponent<eng::Text>()->text, "价格:100");
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "价格:100");
     for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
     EXPECT_EQ(Label(4), "拥有:2");
-    EXPECT_EQ(At(SlotPath(4)).GetComponent<eng::Image>()->sprite, "shop_slot_hover");
-    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.localScale.x, 0.8f);
-    EXPECT_EQ(At(SlotPath(4) + "/Image_Prop").GetComponent<eng::Image>()->sprite, "prop_candy");
+    EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot_hover");
+    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 0.8f);
+    EXPECT_EQ(At(SlotPath(4) + "/Image_Prop").Get<eng::Image>()->sprite, "prop_candy");
 
     // The video tab belongs to the slot: the pointer stays over it.
     head->Hover(SlotPath(4) + "/Button_Video/Image");
@@ -160,8 +160,8 @@ TEST_F(Shop, HoverShowsThePriceTheCountsAndTheHighlightAndExitUndoesThem) {
     head->Point({540, 1900});
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
     for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
-    EXPECT_EQ(At(SlotPath(4)).GetComponent<eng::Image>()->sprite, "shop_slot");
-    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.localScale.x, 1.0f);
+    EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot");
+    EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 1.0f);
 }
 
 TEST_F(Shop, EverySlotGetsItsIconAndVideoButtonAfterItsLabel) {
@@ -173,7 +173,7 @@ TEST_F(Shop, EverySlotGetsItsIconAndVideoButtonAfterItsLabel) {
         ASSERT_EQ(slot.ChildCount(), 3);
         EXPECT_EQ(slot.GetChild(0)->name, "Text");
         EXPECT_EQ(slot.GetChild(1)->name, "Image_Prop");
-        EXPECT_EQ(slot.GetChild(1)->GetComponent<eng::Image>()->sprite, icons[s]);
+        EXPECT_EQ(slot.GetChild(1)->Get<eng::Image>()->sprite, icons[s]);
         EXPECT_EQ(slot.GetChild(2)->name, "Button_Video");
     }
     EXPECT_EQ(PointsLine(), "积分：0");

@@ -50,8 +50,8 @@ protected:
 
     game::GameOver& Over() { return *GM().gameOver; }
     game::BossManager& Boss() { return *GM().bossManager; }
-    game::Props& Bar() { return *app->FindObjectOfType<game::Props>(true); }
-    bool EndShown() { return head->At(kEnd).ActiveInHierarchy(); }
+    game::Props& Bar() { return *app->FindFirst<game::Props>(true); }
+    bool EndShown() { return head->At(kEnd).IsActiveInTree(); }
     int Requests(const std::string& method) const {
         return int(std::count(host->requests.begin(), host->requests.end(), method));
     }
@@ -97,15 +97,15 @@ TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
             EXPECT_TRUE(EndShown()) << "ending 4 has no scene of its own";
         } else {
             EXPECT_FALSE(EndShown());
-            EXPECT_TRUE(!e.pictureAtOnce || head->At(e.picture).ActiveInHierarchy());
+            EXPECT_TRUE(!e.pictureAtOnce || head->At(e.picture).IsActiveInTree());
             // Ending 6 turns the table to the boss's look first.
-            EXPECT_TRUE(e.number != 6 || !GM().dj->object().activeSelf());
+            EXPECT_TRUE(e.number != 6 || !GM().dj->object().IsActiveSelf());
             head->Frame();
             EXPECT_EQ(Requests(e.ad), 0);
             EXPECT_EQ(store->GetInt("level"), 3) << "the store is wiped only with the end screen";
             UntilEndShown();
         }
-        EXPECT_TRUE(e.picture.empty() || head->At(e.picture).ActiveInHierarchy());
+        EXPECT_TRUE(e.picture.empty() || head->At(e.picture).IsActiveInTree());
         EXPECT_EQ(TextAt(kEnd + "/Text_End"), line);
         EXPECT_EQ(Requests(e.ad), 1);
         for (const Ending& other : kEndings) {
@@ -152,7 +152,7 @@ TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
         if (e.number != 2) {
             head->Tap("Canvas/Panel_Text/Button_Props");
             EXPECT_EQ((*Bar().propsCount)[4], 1) << "the knife under the end screen";
-            EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Red").activeSelf()) << "ending 2 over the end screen";
+            EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Red").IsActiveSelf()) << "ending 2 over the end screen";
         }
         head->Tap("Canvas/Panel_GO/Tomato");
         EXPECT_EQ(app->ActiveSceneIndex(), 1);
@@ -180,18 +180,18 @@ TEST_F(Endings, TheBossEndingsKeepTheFightBehindThem) {
 TEST_F(Endings, TheKnifeHidesEverythingOnTheDishesBeforeItsScene) {
     Open();
     // A bag over the first food and a stray object lying on the second dish.
-    Object* bag = eng::Instantiate(GM().foodManager->go_bag, &Food(0));
+    Object* bag = eng::Clone(GM().foodManager->go_bag, &Food(0));
     Object* stray = app->CreateObject("Stray");
     stray->SetParent(GM().dishs_Trans[1].get());
-    ASSERT_TRUE(bag->ActiveInHierarchy());
+    ASSERT_TRUE(bag->IsActiveInTree());
 
     Start(2);
     for (const auto& dish : GM().dishs_Trans)
-        for (int i = 0; i < dish->ChildCount(); ++i) EXPECT_FALSE(dish->GetChild(i)->activeSelf()) << dish->name << i;
-    EXPECT_FALSE(bag->ActiveInHierarchy());
-    EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Black").activeSelf());
+        for (int i = 0; i < dish->ChildCount(); ++i) EXPECT_FALSE(dish->GetChild(i)->IsActiveSelf()) << dish->name << i;
+    EXPECT_FALSE(bag->IsActiveInTree());
+    EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Black").IsActiveSelf());
     // The black cover comes 1 s after the tomato's knife scene, the end screen 7 s after that.
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Canvas/Panel_Other/Image_Black").activeSelf(); }, 30));
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Canvas/Panel_Other/Image_Black").IsActiveSelf(); }, 30));
     EXPECT_FALSE(EndShown());
     head->WaitSeconds(6.9f);
     EXPECT_FALSE(EndShown());

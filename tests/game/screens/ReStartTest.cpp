@@ -77,10 +77,10 @@ protected:
         NewRun();
         app->Begin(2);
         head.emplace(*app);
-        app->FindObjectOfType<game::ReStart>(true)->s = line;
+        app->FindFirst<game::ReStart>(true)->s = line;
         head->Frame();
     }
-    std::string Typed() { return At("Canvas/Panel4/Image_text/Text").GetComponent<eng::Text>()->text; }
+    std::string Typed() { return At("Canvas/Panel4/Image_text/Text").Get<eng::Text>()->text; }
 };
 
 TEST_F(CalmFarewell, TypesTheLineOneCharacterAtATimeThenQuitsTwoSecondsAfterTheLast) {
@@ -101,7 +101,7 @@ TEST_F(CalmFarewell, TypesTheLineOneCharacterAtATimeThenQuitsTwoSecondsAfterTheL
     head->WaitSeconds(0.1f);
     EXPECT_FALSE(Active("Canvas/Panel4/Image_text"));
     EXPECT_TRUE(Active("Canvas/Panel4/Image_Big"));
-    EXPECT_FALSE(At("Canvas/Panel4/Image").GetComponent<eng::Animator>()->enabled());
+    EXPECT_FALSE(At("Canvas/Panel4/Image").Get<eng::Animator>()->enabled());
     head->WaitSeconds(1.9f);
     EXPECT_FALSE(app->QuitRequested());
     head->WaitSeconds(0.1f);
@@ -123,7 +123,7 @@ TEST_F(CalmFarewell, AnEmptyLineGoesStraightToTheBigPicture) {
 
 TEST_F(CalmFarewell, TheAuthoredLineQuitsByItselfAndNoKeyQuitsEarly) {
     Launch(2, {{"ending", 5}});
-    const std::string line = app->FindObjectOfType<game::ReStart>(true)->s;
+    const std::string line = app->FindFirst<game::ReStart>(true)->s;
     ASSERT_FALSE(line.empty());
     head->WaitSeconds(6.2f);
     head->PressKey(Key::Escape);

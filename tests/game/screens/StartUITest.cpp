@@ -14,17 +14,17 @@ TEST_F(StartScreen, FirstStartMakesTheKeptObjectsOnceAndAReturnNeitherRemakesNor
         ASSERT_EQ(Count(name), 1) << name;
         EXPECT_TRUE(app->FindByName(name)->keepOnLoad) << name;
     }
-    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text, "积分：120");
+    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").Get<eng::Text>()->text, "积分：120");
 
     // The store changes behind the game's back; the shop must keep showing memory.
     store->SetInt("points", 999);
     store->SetInt("props0", 7);
-    eng::SceneManager::LoadScene(0);
+    eng::Scenes::LoadScene(0);
     head->Frames(2);
     for (const char* name : {"GameOver", "ADSS", "Global"}) EXPECT_EQ(Count(name), 1) << name;
     EXPECT_EQ(Count("Canvas"), 1);
-    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").GetComponent<eng::Text>()->text, "积分：120");
-    EXPECT_EQ(At("Canvas/Panel_Shop/Shop/Slot0/Text").GetComponent<eng::Text>()->text, "拥有:3");
+    EXPECT_EQ(At("Canvas/Panel_Shop/Points/Text").Get<eng::Text>()->text, "积分：120");
+    EXPECT_EQ(At("Canvas/Panel_Shop/Shop/Slot0/Text").Get<eng::Text>()->text, "拥有:3");
 }
 
 TEST_F(StartScreen, OpensOnTheMainPanelWithTheTomato) {
@@ -50,7 +50,7 @@ TEST_F(StartScreen, ReturnHidesATipThatIsStillShown) {
     head->Hover("Canvas/Panel_Shop/Shop/Slot2");
     ASSERT_TRUE(Active("Canvas/Panel_Top/Tip"));
     // A touch screen sends no pointer exit before the press on the return button.
-    At("Canvas/Panel_Shop/Button_Return").GetComponent<eng::Button>()->onClick.Invoke();
+    At("Canvas/Panel_Shop/Button_Return").Get<eng::Button>()->onClick.Invoke();
     head->Frame();
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
     EXPECT_FALSE(Active("Canvas/Panel_Shop"));

@@ -42,8 +42,8 @@ public:
     }
     Global* CreateGlobal() {
         eng::Object* obj = app->CreateObject("Global");
-        auto* global = obj->AddComponent<Global>();
-        eng::App::DontDestroyOnLoad(obj);
+        auto* global = obj->Add<Global>();
+        eng::App::KeepAcrossScenes(obj);
         return global;
     }
 

@@ -134,13 +134,13 @@ TEST_F(Dealer, TheDarkTableShowsTheMaskWithItsFirstChild) {
     eng::Object& mask = *FM().go_mask;
     mask.GetChild(0)->SetActive(false);
     Deal();
-    EXPECT_TRUE(mask.activeSelf());
-    EXPECT_TRUE(mask.GetChild(0)->activeSelf());
+    EXPECT_TRUE(mask.IsActiveSelf());
+    EXPECT_TRUE(mask.GetChild(0)->IsActiveSelf());
     // Feeding opens the light again.
     UntilCanDrag();
     TapFood(0);
     Feed();
-    EXPECT_FALSE(mask.activeSelf());
+    EXPECT_FALSE(mask.IsActiveSelf());
 }
 
 TEST_F(Dealer, EachVisitRegistersExactlyOneSetter) {

@@ -10,7 +10,7 @@ namespace {
 using Table = GameFixture;
 using eng::Object;
 
-bool Held(int i) { return Food(i).Parent() == GM().top_Trans.get() && !GM().foods_IMG[size_t(i)]->raycastTarget; }
+bool Held(int i) { return Food(i).Parent() == GM().top_Trans.get() && !GM().foods_IMG[size_t(i)]->takesHits; }
 int OtherThan(int a, int b = -1) {
     for (int i = 0; i < 3; ++i)
         if (i != a && i != b) return i;
@@ -34,7 +34,7 @@ TEST_F(Table, PickUpPutBackAndPressesThatLeaveTheFoodHeld) {
     head->TapAt(head->At(DishPath(0)).rect.WorldPosition() + eng::Vec2{0, 125});
     EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
     EXPECT_EQ(Food(0).rect.WorldPosition(), home);
-    EXPECT_TRUE(GM().foods_IMG[0]->raycastTarget);
+    EXPECT_TRUE(GM().foods_IMG[0]->takesHits);
 }
 
 TEST_F(Table, ASecondPickUpPutsTheFirstBack) {
@@ -44,7 +44,7 @@ TEST_F(Table, ASecondPickUpPutsTheFirstBack) {
     TapFood(2);
     EXPECT_TRUE(Held(2));
     EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
-    EXPECT_TRUE(GM().foods_IMG[0]->raycastTarget);
+    EXPECT_TRUE(GM().foods_IMG[0]->takesHits);
 }
 
 TEST_F(Table, ARightFoodEatsForTwoSecondsScoresAndDealsAgain) {
@@ -53,14 +53,14 @@ TEST_F(Table, ARightFoodEatsForTwoSecondsScoresAndDealsAgain) {
     const int wanted = WantedDish();
     TapFood(wanted);
     Feed();
-    EXPECT_TRUE(head->At("Tomato/Image_Eat").activeSelf());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).activeSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_Eat").IsActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsActiveSelf());
     head->WaitSeconds(1.9f);
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     head->WaitSeconds(0.2f);
     EXPECT_EQ(TextAt("Image_Point"), "积分:1");
     EXPECT_EQ(TextAt("Image_More"), "17 剩余");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
     EXPECT_FALSE(GM().isCanDrag);
     UntilCanDrag();
 }
@@ -78,7 +78,7 @@ TEST_F(Table, AFoodHeldWhileTheTomatoTalksWaitsForTheEndOfTheTalk) {
     Feed();
     head->Tap("Table/DishJuicer/Juicer");
     EXPECT_TRUE(GM().IsHolding());
-    EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf() && GM().RunningSequences() > 0);
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf() && GM().RunningSequences() > 0);
     UntilCanDrag();
     Feed();
     EXPECT_FALSE(GM().IsHolding());
@@ -144,13 +144,13 @@ TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
     TapFood(wrong);
     Feed();
     head->WaitSeconds(2.1f);
-    EXPECT_TRUE(head->At("Tomato/Image_NoFood").activeSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_NoFood").IsActiveSelf());
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     // The complaint: 2 s of the face, then line 1 typed; only its end raises the anger and deals.
     head->WaitSeconds(3.0f);
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:0");
-    EXPECT_FALSE(Food(0).activeSelf());
-    ASSERT_TRUE(head->RunUntil([] { return Food(0).activeSelf(); }));
+    EXPECT_FALSE(Food(0).IsActiveSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsActiveSelf(); }));
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
     EXPECT_EQ(TextAt("Image_More"), "18 剩余");
     EXPECT_EQ(store->GetInt("anger"), 1);
@@ -181,12 +181,12 @@ TEST_F(Table, TheJuicerTakesTwoFoodsAndLeavesAThirdHeld) {
     TapFood(0);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 1);
-    EXPECT_FALSE(Food(0).activeSelf());
-    EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_1");
+    EXPECT_FALSE(Food(0).IsActiveSelf());
+    EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_1");
     TapFood(1);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
-    EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_2");
+    EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_2");
     TapFood(2);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
@@ -224,19 +224,19 @@ TEST_F(Table, CombiningInEitherOrderHandsOutTheWantedFood) {
             head->Tap("Table/DishJuicer/Juicer");
         }
         head->Tap("Table/DishJuicer/Button_Combine");
-        EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_combining");
+        EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_combining");
         head->WaitSeconds(2.1f);
         Object& top = *GM().top_Trans;
         ASSERT_EQ(top.ChildCount(), c.bothPictures ? 2 : 1);
         if (c.bothPictures) {
-            EXPECT_FALSE(top.GetChild(0)->activeSelf());
+            EXPECT_FALSE(top.GetChild(0)->IsActiveSelf());
         }
         Object* held = top.GetChild(top.ChildCount() - 1);
         EXPECT_EQ(held->name, "combineFood");
         EXPECT_TRUE(GM().IsHolding());
         EXPECT_EQ(GM().current_food.get(), held);
-        EXPECT_EQ(head->At("Table/DishJuicer/Count").GetComponent<eng::Image>()->sprite, "juicer_fill_0");
-        const std::string heldSprite = held->GetComponent<eng::Image>()->sprite;
+        EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_0");
+        const std::string heldSprite = held->Get<eng::Image>()->sprite;
         Feed();
         head->WaitSeconds(2.1f);
         EXPECT_EQ(TextAt("Image_Point"), heldSprite == wanted ? "积分:1" : "积分:0");
@@ -256,20 +256,20 @@ TEST_F(Table, TheLastFoodIntoTheJuicerStartsTheNoFoodReaction) {
     head->Tap("Table/DishJuicer/Juicer");
     EXPECT_EQ(DM().nofoodCount, 1);
     EXPECT_EQ(GM().dj->enterCount, 0);
-    EXPECT_TRUE(head->At("Tomato/Image_Say").activeSelf());
-    ASSERT_TRUE(head->RunUntil([] { return Food(0).activeSelf(); }));
+    EXPECT_TRUE(head->At("Tomato/Image_Say").IsActiveSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsActiveSelf(); }));
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
 }
 
 TEST_F(Table, APressWhileTheTomatoTalksDoesNothing) {
     Launch();
     // The first request is being typed once the foods are out.
-    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).activeSelf(); }));
+    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsActiveSelf(); }));
     EXPECT_FALSE(GM().isCanDrag);
     TapFood(0);
     EXPECT_FALSE(Held(0));
     Feed();
-    EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf());
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf());
     EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
 }
 
@@ -278,7 +278,7 @@ TEST_F(Table, PressesWithNothingHeldDoNothing) {
     UntilCanDrag();
     for (std::string path : {"Canvas/Panel_GO/Tomato", "Table/DishJuicer/Juicer", "Table/Dish2"}) {
         head->Tap(path);
-        EXPECT_FALSE(head->At("Tomato/Image_Eat").activeSelf()) << path;
+        EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf()) << path;
         EXPECT_EQ(GM().dj->enterCount, 0) << path;
     }
 }
