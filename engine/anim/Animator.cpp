@@ -21,6 +21,7 @@ void Animator::Check(const nlohmann::json& j, LoadContext& c) {
     if (j.is_null()) return;
     if (!j.is_object()) c.Fail("expected a controller object, found " + j.dump());
     if (j.contains("default") && !j["default"].is_string()) c.Fail("\"default\" must be a state name");
+    if (j.contains("restart") && !j["restart"].is_boolean()) c.Fail("\"restart\" must be true or false");
     if (j.contains("states")) {
         if (!j["states"].is_object()) c.Fail("\"states\" must be an object of states");
         for (auto& [name, st] : j["states"].items()) {
@@ -71,6 +72,14 @@ void Animator::Check(const nlohmann::json& j, LoadContext& c) {
 void Animator::Setup() {
     if (controller.is_object() && controller.contains("default") && controller["default"].is_string())
         Enter(controller["default"].get<std::string>());
+}
+
+void Animator::OnActivated() {
+    if (controller.is_object() && controller.value("restart", false) && controller.contains("default") &&
+        controller["default"].is_string()) {
+        triggers_.clear();
+        Enter(controller["default"].get<std::string>());
+    }
 }
 
 void Animator::Fire(const std::string& name) { triggers_.push_back(name); }

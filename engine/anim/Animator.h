@@ -26,6 +26,10 @@ struct LoadContext;
 //        "property": "position"|"rotation"|"scale"|"alpha"|"sprite"|"active",
 //        "keys": [[time, value], ...]}]}
 // A state with "next" goes there when its clip (played once) ends.
+// With "restart": true the default state plays again from its start each time
+// the animator becomes live (its object shown again, or the animator enabled):
+// a flash authored so replays whenever it is switched on, and its clip may
+// switch its own object off at the end ("active" track).
 class Animator : public Component {
 public:
     nlohmann::json controller;
@@ -41,6 +45,7 @@ public:
     float StateTime() const { return stateTime_; }
 
     void Setup() override;
+    void OnActivated() override;
     void Update() override;
 
     static void Register(Fields<Animator>& f);

@@ -1,4 +1,5 @@
 #include "engine/anim/Animator.h"
+#include "engine/anim/Jolt.h"
 #include "engine/assets/Fields.h"
 
 namespace eng {
@@ -50,6 +51,7 @@ void RegisterEngineTypes() {
     Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });
     Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput); });
     Registry::Register<Animator>("Animator");
+    Registry::Register<Jolt>("Jolt");
 }
 
 }  // namespace eng

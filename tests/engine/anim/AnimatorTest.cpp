@@ -96,6 +96,39 @@ TEST_F(AnimatorTest, DisablingStopsTheClipWhereItIs) {
     EXPECT_GT(face->rect.pos.y, y);
 }
 
+// A flash: fades out and switches its own object off; shown again, it plays
+// from the start, also when switched off and on within one frame.
+TEST(AnimatorFlashTest, ARestartingClipReplaysEachTimeItsObjectIsShownAndSwitchesItselfOff) {
+    struct Run : EngineTest {
+        void TestBody() override {}
+    } run;
+    run.Boot({R"({"objects": [{"name": "Light", "active": false, "components": [{"type": "Image"},
+      {"type": "Animator", "controller": {"default": "Flash", "restart": true, "states": {"Flash": {"clip": {
+        "length": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]},
+                                 {"property": "active", "keys": [[0, true], [0.5, false]]}]}}}}}]}]})"});
+    Object* light = run.app->FindByName("Light");
+    Image* image = light->Get<Image>();
+    struct Case {
+        const char* name;
+        int framesBefore;  // how far the last flash had run when it is shown again
+        bool offFirst;     // switched off and on in the same frame
+    };
+    const Case cases[] = {{"first showing", 0, false}, {"after it switched itself off", 40, false},
+                          {"half way through, off and on at once", 15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.Steps(c.framesBefore);
+        if (c.offFirst) light->SetActive(false);
+        light->SetActive(true);
+        EXPECT_FLOAT_EQ(image->color.a, 1);
+        run.Steps(15);
+        EXPECT_NEAR(image->color.a, 0.5, 0.05);
+        EXPECT_TRUE(light->IsActiveSelf());
+    }
+    run.Steps(20);
+    EXPECT_FALSE(light->IsActiveSelf());
+}
+
 // Malformed clip data stops the load with a scene error, never a crash in play.
 TEST(AnimatorDataTest, MalformedClipDataIsRefusedAtLoad) {
     struct Run : EngineTest {
