@@ -37,6 +37,7 @@ void BossManager::Setup() {
     anger_Text = angerTextPar->FindBelow<eng::Text>(true);
     anger_Text->text = "愤怒值:" + std::to_string(0);
     white = panel_Boss->FindOrThrow("Image_Ending4").Get<Image>();
+    banner_ = &panel_Boss->FindOrThrow("Image_Banner");
     SetEnabled(false);
 }
 
@@ -49,7 +50,10 @@ void BossManager::Update() {
         if (!isEnd3Started && !isEnterWhite) AngerAdd();
     }
     if (isEnterWhite && !isWhiteFull) {
+        // The death plays on no leftover light: a flash frozen by the stopped
+        // clock would otherwise tint it.
         RedShow(false);
+        GreenShow(false);
         white->object().SetActive(true);
         if (Clock::scale != 0) Clock::scale = 0;
         a = std::min(a + 0.2f * Clock::realDelta, 1.0f);
@@ -79,6 +83,9 @@ void BossManager::ChangeUI2() {
     bg_IMG->color = {0.3f, 0.3f, 0.3f, 1};
     bloodBG->SetActive(true);
     angerTextPar->SetActive(true);
+    // The fight's rules, shown over the table for a moment; the banner's clip
+    // fades it and switches it off.
+    banner_->SetActive(true);
 }
 
 void BossManager::UpdateBlood() {
@@ -140,6 +147,9 @@ void BossManager::UpdateAnger() { anger_Text->text = "愤怒值:" + std::to_stri
 eng::Sequence BossManager::DieSet() {
     white->object().Get<eng::Animator>()->SetEnabled(true);
     BlackShow(true);
+    // The fight is over: its bar and meter leave the dying tomato alone.
+    bloodBG->SetActive(false);
+    angerTextPar->SetActive(false);
     eng::Object& tomato = panel_Boss->FindOrThrow("Image_Tomato");
     tomato.SetActive(true);
     co_await eng::Wait(2.0f);

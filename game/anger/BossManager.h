@@ -72,6 +72,8 @@ private:
 
     // Where the bar's centre sits when full: it drains towards its left end.
     eng::Vec2 fullBarPos_;
+    // "Image_Banner": what to do in the fight, shown as it begins.
+    eng::Ref<eng::Object> banner_;
 };
 
 }  // namespace game

@@ -21,7 +21,7 @@ void DiscTip::OnHoverEnd(const eng::PointerEvent&) {
     object().GetChild(1)->rect.scale = {1, 1};
     object().Get<eng::Image>()->sprite = StartUI::Instance->prop_bgs[0];
     StartUI::tip->SetActive(false);
-    StartUI::Instance->ShowText(false);
+    // The counts stay shown: they are on the slots all the time.
 }
 
 void DiscTip::Register(eng::Fields<DiscTip>& f) { f.Add("smill", &DiscTip::smill); }

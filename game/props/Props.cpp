@@ -1,5 +1,6 @@
 #include "game/props/Props.h"
 
+#include "engine/anim/Jolt.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,9 @@ void Props::Start() {
     bossManager = GM::Instance->otherManager->FindOrThrow("BossManager").Get<BossManager>();
 
     Object& bar = *object().Parent();
+    count_ = object().FindOrThrow("Count").FindBelow<eng::Text>(true);
+    left_ = bar.FindOrThrow("Left").Get<Button>();
+    right_ = bar.FindOrThrow("Right").Get<Button>();
     bar.FindOrThrow("Left").Get<Button>()->onClick.AddListener([this] {
         if (bossManager->isEnterBoss) return;
         if (currentIndex > 0) {
@@ -51,6 +55,15 @@ void Props::Start() {
 // The prop button has no click listener: a press on it uses the prop at once.
 void Props::Update() {
     if (eng::Input::PressedThisFrame() && EventSystemCurrentObj() == "Button_Props") UseProp();
+    ShowCountAndArrows();
+}
+
+void Props::ShowCountAndArrows() {
+    count_->text = "x" + std::to_string((*propsCount)[size_t(currentIndex)]);
+    // An arrow that cannot scroll takes no input, and so shows as disabled.
+    const bool locked = bossManager->isEnterBoss;
+    left_->acceptsInput = !locked && currentIndex > 0;
+    right_->acceptsInput = !locked && currentIndex != kLastProp;
 }
 
 void Props::BoosKnife() {
@@ -66,7 +79,12 @@ void Props::UpdateProps() {
 }
 
 void Props::UseProp() {
-    if ((*propsCount)[size_t(currentIndex)] == 0) return;
+    const int32_t had = (*propsCount)[size_t(currentIndex)];
+    // None left, or nothing for it to do now: the button shakes its head.
+    if (had == 0) {
+        eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        return;
+    }
     switch (currentIndex) {
         case 0: Scissors(); break;
         case 1: Flashlight(); break;
@@ -76,6 +94,7 @@ void Props::UseProp() {
         case 5: f5(); break;
         default: break;
     }
+    if ((*propsCount)[size_t(currentIndex)] == had) eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
     ChangePros();
 }
 

@@ -52,6 +52,13 @@ private:
     void Candy();
     void Knife();
     void f5();
+    // What the bar shows besides the icon: the selected prop's count, and
+    // arrows greyed where they cannot scroll.
+    void ShowCountAndArrows();
+
+    eng::Ref<eng::Text> count_;
+    eng::Ref<eng::Button> left_;
+    eng::Ref<eng::Button> right_;
 };
 
 }  // namespace game

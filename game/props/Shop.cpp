@@ -1,4 +1,5 @@
 // The shop half of the start screen: slots, prices and the two ways to buy.
+#include "engine/anim/Jolt.h"
 #include "engine/assets/Template.h"
 #include "engine/core/App.h"
 #include "engine/ui/EventSystem.h"
@@ -29,7 +30,8 @@ void StartUI::ShopInit() {
 
         slot->Get<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
         slot->Add<DiscTip>();
-        slot->FindBelow<Text>(true)->object().SetActive(false);
+        // The count and the price stay on the slot: a phone has no hover to ask with.
+        slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[i]) + "积分";
 
         Object* videoButton = eng::Clone(video, slot);
         videoButton->name = video.name;
@@ -44,20 +46,29 @@ void StartUI::ShopInit() {
 }
 
 void StartUI::ButtonBuyOnClick() {
-    const int i = eng::EventSystem::Selected()->SiblingIndex();
-    if (Global::GetPointsAll() < shop_Price[i]) return;
-    if (i == 5 || isMax(Global::SwitchCount(i))) return;
+    Object& slot = *eng::EventSystem::Selected();
+    const int i = slot.SiblingIndex();
+    if (Global::GetPointsAll() < shop_Price[i] || i == 5 || isMax(Global::SwitchCount(i))) {
+        eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
+        return;
+    }
     Global::ReducePointsAll(shop_Price[i]);
     // Stored with the purchase, so quitting right after cannot give the points back.
     Global::SavePoints();
     UpdatePointsUI();
     Global::AddPropsCount(i);
     UpdatePropsCount();
+    eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop);
+    eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop);
 }
 
 void StartUI::VideoButtonOnClick() {
-    const int i = eng::EventSystem::Selected()->Parent()->SiblingIndex();
-    if (i == 5 || isMax(Global::SwitchCount(i))) return;
+    Object& slot = *eng::EventSystem::Selected()->Parent();
+    const int i = slot.SiblingIndex();
+    if (i == 5 || isMax(Global::SwitchCount(i))) {
+        eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
+        return;
+    }
     buyIndex = i;
     ADSS::Instance->ShowPropAD();
 }
@@ -67,6 +78,7 @@ void StartUI::VideoBuy() {
     UpdatePointsUI();
     Global::AddPropsCount(buyIndex);
     UpdatePropsCount();
+    eng::PlayJolt(shopPart->GetChild(buyIndex)->FindOrThrow("Text"), eng::Jolt::Kind::Pop);
     buyIndex = -1;
 }
 

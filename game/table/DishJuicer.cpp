@@ -1,5 +1,7 @@
 #include "game/table/DishJuicer.h"
 
+#include "engine/anim/Jolt.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/core/Object.h"
 #include "game/dialogue/DialogManager.h"
@@ -21,7 +23,11 @@ void DishJuicer::Start() {
 }
 
 void DishJuicer::PutIntoFood() {
-    if (enterCount == 2) return;
+    if (enterCount == 2) {
+        // Full: the food stays in hand, and the juicer says no.
+        eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        return;
+    }
     const int was = enterCount++;
     GM& gm = *GM::Instance;
     if (was == 0) {
@@ -55,7 +61,10 @@ void DishJuicer::NoFoodEat() {
 void DishJuicer::CombineFood() {
     // While the tomato eats, every dish is empty: a combined food handed out now
     // could be fed into a second meal or dropped to call an empty table.
-    if (enterCount != 2 || GM::Instance->IsEating()) return;
+    if (enterCount != 2 || GM::Instance->IsEating()) {
+        eng::PlayJolt(object().FindOrThrow("Button_Combine"), eng::Jolt::Kind::Shake);
+        return;
+    }
     childAnim->SetEnabled(true);
     count->sprite = childSprites[5];
     combineNames = {food_Names[0] + food_Names[1], food_Names[1] + food_Names[0]};
@@ -100,6 +109,8 @@ eng::Sequence DishJuicer::CreateCombineFood(int comIndex) {
 
 eng::Sequence DishJuicer::FalseComFood() {
     co_await eng::Wait(2.0f);
+    // The two foods made nothing: the juicer shakes them off.
+    eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
 }

@@ -1,5 +1,6 @@
 #include "game/table/DragFood.h"
 
+#include "engine/anim/Jolt.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/table/GM.h"
@@ -25,6 +26,9 @@ void DragFood::OnPress(const eng::PointerEvent&) {
     } else if (gm.isCanDrag) {
         gm.Reset_CurrentFoodPos();
         gm.NewSet_CurrentFood(&object(), object().Parent());
+    } else {
+        // The tomato is talking: the food stays where it is, and says so.
+        eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
     }
 }
 

@@ -50,11 +50,18 @@ TEST_F(BossFight, TheLastFoodOfLevelSixWithAngerOpensTheBossFight) {
     EXPECT_TRUE(Boss().angerTextPar->IsActiveSelf());
     EXPECT_EQ(MeterText(), "愤怒值:0");
     EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").Get<eng::Image>()->sprite, "boss_prop_button");
+    // The rules go up over the table as the fight opens, and go away by themselves.
+    eng::Object& banner = head->At("Panel_Boss/Image_Banner");
+    EXPECT_TRUE(banner.IsActiveSelf());
+    EXPECT_NE(head->At("Panel_Boss/Image_Banner/Text").Get<eng::Text>()->text.find("毒药"), std::string::npos);
+    EXPECT_FALSE(banner.Get<eng::Image>()->takesHits);
     // Only the last three children of the text panel stay: the prop bar and its arrows.
     eng::Object& panel = head->At("Canvas/Panel_Text");
     for (int i = 0; i < panel.ChildCount(); ++i)
         EXPECT_EQ(panel.GetChild(i)->IsActiveSelf(), i >= panel.ChildCount() - 3) << panel.GetChild(i)->name;
     EXPECT_EQ(Requests("ShowPassAD"), 0);
+    head->WaitSeconds(4.5f);
+    EXPECT_FALSE(banner.IsActiveSelf());
 }
 
 TEST_F(BossFight, BloodRunsOutAtTheRightHit) {
@@ -113,6 +120,31 @@ TEST_F(BossFight, HitsFlashTheHurtLightHealsTheHealLightAndBloodNeverPassesFull)
     EXPECT_FLOAT_EQ(Boss().boss_BloodValue, 0.9f);
     Boss().ReduceBlood(-0.1f);
     EXPECT_EQ(Boss().boss_BloodValue, std::min(0.9f + 0.1f, 1.0f));
+}
+
+// The lights are flashes: whatever follows a hit or a heal, its light fades
+// and goes out on its own, and a second one before it has gone plays anew.
+TEST_F(BossFight, TheLightsFadeAndGoOutOnTheirOwn) {
+    struct Case {
+        const char* name;
+        std::vector<float> hits;  // blood changes, a tenth of a second apart
+    };
+    const std::vector<Case> cases{{"a heal", {-0.1f}}, {"a poison", {0.1f}}, {"a heal then a poison", {-0.1f, 0.1f}},
+                                  {"two poisons", {0.1f, 0.1f}}, {"a knife cut", {0.3f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterBoss();
+        for (float h : c.hits) {
+            Boss().ReduceBlood(h);
+            head->Frames(6);
+        }
+        eng::Object& lit = *(c.hits.back() < 0 ? Boss().green_Img : Boss().red_Img);
+        EXPECT_TRUE(lit.IsActiveSelf());
+        EXPECT_GT(lit.Get<eng::Image>()->color.a, 0.5f);
+        head->WaitSeconds(1.0f);
+        EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
+        EXPECT_FALSE(Boss().green_Img->IsActiveSelf());
+    }
 }
 
 TEST_F(BossFight, OnlyTheKnifesExactCutShowsTheHitFace) {
@@ -195,10 +227,13 @@ TEST_F(BossFight, AfterEndingThreeTheTimerStartsNoOtherEnding) {
 
 TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     EnterBoss();
+    // A heal's light is still up when the cuts come: no light outlasts them.
+    Boss().ReduceBlood(-0.1f);
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->Frame();
     EXPECT_EQ(Clock::scale, 0.0f);
     EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
+    EXPECT_FALSE(Boss().green_Img->IsActiveSelf());
     EXPECT_TRUE(Boss().white->object().IsActiveSelf());
     const float frozen = Clock::time;
     const int anger = Boss().anger;
@@ -211,9 +246,12 @@ TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     EXPECT_TRUE(Boss().isWhiteFull);
     EXPECT_EQ(Clock::scale, 1.0f);
 
-    // The death: the cover's animation, black behind, the tomato, then its dead face.
+    // The death: the cover's animation, black behind, the tomato, then its
+    // dead face; the fight's bar and meter are gone.
     EXPECT_TRUE(Boss().white->object().Get<eng::Animator>()->enabled());
     EXPECT_TRUE(Boss().black_Img->IsActiveSelf());
+    EXPECT_FALSE(Boss().bloodBG->IsActiveSelf());
+    EXPECT_FALSE(Boss().angerTextPar->IsActiveSelf());
     eng::Object& tomato = head->At("Panel_Boss/Image_Tomato");
     EXPECT_TRUE(tomato.IsActiveSelf());
     head->WaitSeconds(1.9f);

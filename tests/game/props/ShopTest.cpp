@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/Jolt.h"
 #include "engine/host/Host.h"
 #include "engine/ui/Widgets.h"
 #include "game/screens/StartUI.h"
@@ -141,17 +142,24 @@ TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndTenIsNotFull) {
     EXPECT_EQ(Owned(0), 11);
 }
 
-TEST_F(Shop, HoverShowsThePriceTheCountsAndTheHighlightAndExitUndoesThem) {
+TEST_F(Shop, EverySlotShowsItsCountAndPriceAndHoverAddsTheTipAndTheHighlight) {
     Open({{"props3", 2}});
-    for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
+    // Counts and prices need no hover: a phone has none.
+    for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
+    for (const Item& it : kForSale)
+        EXPECT_EQ(At(SlotPath(it.slot) + "/Text/Price").Get<eng::Text>()->text, std::to_string(it.price) + "积分");
+    EXPECT_EQ(At(SlotPath(5) + "/Text/Price").Get<eng::Text>()->text, "");
     head->Hover(SlotPath(4));
     EXPECT_TRUE(Active("Canvas/Panel_Top/Tip"));
     EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "价格:100");
-    for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
     EXPECT_EQ(Label(4), "拥有:2");
     EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot_hover");
     EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 0.8f);
     EXPECT_EQ(At(SlotPath(4) + "/Image_Prop").Get<eng::Image>()->sprite, "prop_candy");
+    // The tip hangs below the pointer: clear of the slot's count above it.
+    const float tipTop = At("Canvas/Panel_Top/Tip/Image").rect.WorldPosition().y -
+                         At("Canvas/Panel_Top/Tip/Image").rect.size.y / 2;
+    EXPECT_GT(tipTop, At(SlotPath(4) + "/Text").rect.WorldPosition().y + 28);
 
     // The video tab belongs to the slot: the pointer stays over it.
     head->Hover(SlotPath(4) + "/Button_Video/Image");
@@ -159,9 +167,51 @@ TEST_F(Shop, HoverShowsThePriceTheCountsAndTheHighlightAndExitUndoesThem) {
 
     head->Point({540, 1900});
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
-    for (int s = 0; s < 6; ++s) EXPECT_FALSE(Active(SlotPath(s) + "/Text"));
+    for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
     EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot");
     EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 1.0f);
+}
+
+// Every tap on a slot answers: a purchase pops the count and the points, a
+// refusal shakes the slot.
+TEST_F(Shop, APurchasePopsTheCountAndPointsAndARefusalShakesTheSlot) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int32_t> stored;
+        int slot;
+        bool video;
+        bool bought;
+    };
+    const std::vector<Case> cases{
+        {"bought with points", {{"points", 30}}, 0, false, true},
+        {"too few points", {{"points", 10}}, 0, false, false},
+        {"already nine", {{"points", 999}, {"props0", 9}}, 0, false, false},
+        {"the card is not sold", {{"points", 999}}, 5, false, false},
+        {"the card's ad is refused", {}, 5, true, false},
+        {"an ad for a full slot", {{"props0", 9}}, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAll();
+        Open(c.stored);
+        if (c.video) Video(c.slot);
+        else Buy(c.slot);
+        auto plays = [&](const std::string& path, eng::Jolt::Kind kind) {
+            for (auto& comp : At(path).Components())
+                if (auto* j = dynamic_cast<eng::Jolt*>(comp.get()); j && j->kind == kind) return j->Plays();
+            return 0;
+        };
+        EXPECT_EQ(plays(SlotPath(c.slot), eng::Jolt::Kind::Shake), c.bought ? 0 : 1);
+        EXPECT_EQ(plays(SlotPath(c.slot) + "/Text", eng::Jolt::Kind::Pop), c.bought ? 1 : 0);
+        EXPECT_EQ(plays("Canvas/Panel_Shop/Points/Text", eng::Jolt::Kind::Pop), c.bought ? 1 : 0);
+    }
+    // A watched ad pops the count too.
+    store->DeleteAll();
+    Open();
+    Video(1);
+    Callback();
+    EXPECT_EQ(Label(1), "拥有:1");
+    EXPECT_TRUE(At(SlotPath(1) + "/Text").Get<eng::Jolt>()->IsPlaying());
 }
 
 TEST_F(Shop, EverySlotGetsItsIconAndVideoButtonAfterItsLabel) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "../GameFixture.h"
+#include "engine/anim/Jolt.h"
 #include "engine/core/Object.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
@@ -281,6 +282,80 @@ TEST_F(Table, PressesWithNothingHeldDoNothing) {
         EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf()) << path;
         EXPECT_EQ(GM().dj->enterCount, 0) << path;
     }
+}
+
+}  // namespace
+
+namespace {
+
+int Shakes(const Object& o) {
+    int n = 0;
+    for (auto& c : o.Components())
+        if (auto* j = dynamic_cast<eng::Jolt*>(c.get()); j && j->kind == eng::Jolt::Kind::Shake) n += j->Plays();
+    return n;
+}
+
+// Every refused tap answers with a short shake of what refused it, and the
+// shake leaves the widget where it stood.
+TEST_F(Table, ARefusedTapShakesWhatRefusedIt) {
+    enum class Tap { ThirdIntoFullJuicer, CombineOne, PropNoneLeft };
+    struct Case {
+        const char* name;
+        Tap tap;
+        const char* shaken;
+    };
+    const std::vector<Case> cases{
+        {"a third food on a full juicer", Tap::ThirdIntoFullJuicer, "Table/DishJuicer"},
+        {"combine with one food", Tap::CombineOne, "Table/DishJuicer/Button_Combine"},
+        {"a prop with none left", Tap::PropNoneLeft, "Canvas/Panel_Text/Button_Props"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        UntilCanDrag();
+        Object& shaken = head->At(c.shaken);
+        const eng::Vec2 rest = shaken.rect.pos;
+        switch (c.tap) {
+            case Tap::ThirdIntoFullJuicer:
+                for (int i = 0; i < 3; ++i) {
+                    TapFood(i);
+                    head->Tap("Table/DishJuicer/Juicer");
+                }
+                break;
+            case Tap::CombineOne:
+                TapFood(0);
+                head->Tap("Table/DishJuicer/Juicer");
+                head->Tap("Table/DishJuicer/Button_Combine");
+                break;
+            case Tap::PropNoneLeft: head->Tap("Canvas/Panel_Text/Button_Props"); break;
+        }
+        EXPECT_EQ(Shakes(shaken), 1);
+        ASSERT_NE(shaken.Get<eng::Jolt>(), nullptr);
+        EXPECT_TRUE(shaken.Get<eng::Jolt>()->IsPlaying());
+        head->WaitSeconds(0.5f);
+        EXPECT_FALSE(shaken.Get<eng::Jolt>()->IsPlaying());
+        EXPECT_NEAR(shaken.rect.pos.x, rest.x, 1e-3f);
+        EXPECT_NEAR(shaken.rect.pos.y, rest.y, 1e-3f);
+    }
+}
+
+TEST_F(Table, TwoFoodsThatMakeNothingAreShakenOffAndAFoodTappedDuringTalkShakes) {
+    Launch();
+    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsActiveSelf(); }));
+    ASSERT_FALSE(GM().isCanDrag);
+    TapFood(0);
+    EXPECT_EQ(Shakes(Food(0)), 1);
+    UntilCanDrag();
+    // Every dealt pair that is no recipe leaves the juicer shaking.
+    GM().dj->combine_sprites.clear();
+    TapFood(0);
+    head->Tap("Table/DishJuicer/Juicer");
+    TapFood(1);
+    head->Tap("Table/DishJuicer/Juicer");
+    head->Tap("Table/DishJuicer/Button_Combine");
+    EXPECT_EQ(Shakes(head->At("Table/DishJuicer")), 0);
+    head->WaitSeconds(2.1f);
+    EXPECT_EQ(Shakes(head->At("Table/DishJuicer")), 1);
 }
 
 }  // namespace
