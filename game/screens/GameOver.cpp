@@ -18,12 +18,39 @@ using eng::App;
 using eng::Object;
 
 namespace {
-// The closing steps of every ending: the end screen with the ending's line,
-// then the player's progress wiped and the ending's ad requested.
-void CloseGame(Object& canvas, const std::string& text, void (ADSS::*ad)()) {
+// What makes each end screen its own: a title and a picture of the tomato as
+// the ending leaves it (a body with a face and eyes laid over it).
+struct EndLook {
+    const char* title;
+    const char* body;
+    const char* face;
+    const char* eyes;
+};
+constexpr std::array<EndLook, 6> kEndLooks{{
+    {"结局一 · 怒火吞天", "tomato_angry", "tomato_angry_say", ""},
+    {"结局二 · 一刀两半", "tomato", "tomato_knife", ""},
+    {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", ""},
+    {"结局四 · 餐桌安宁", "tomato_dead", "", ""},
+    {"结局五 · 甜甜的梦", "restart_big", "", ""},
+    // The scene's own last picture, which the screen would otherwise cover.
+    {"结局六 · 饿晕了", "ending_nofood", "", ""},
+}};
+
+// The closing steps of every ending (1 to 6): the end screen with the
+// ending's title, picture and line, then the player's progress wiped and the
+// ending's ad requested.
+void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::*ad)()) {
     Object& end = canvas.FindOrThrow("Panel_End/Image_End2");
     end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddListener([] { eng::Scenes::LoadScene(0); });
     end.FindOrThrow("Text_End").Get<eng::Text>()->text = text;
+    const EndLook& look = kEndLooks[size_t(ending - 1)];
+    end.FindOrThrow("Title").Get<eng::Text>()->text = look.title;
+    Object& picture = end.FindOrThrow("Picture");
+    picture.Get<eng::Image>()->sprite = look.body;
+    for (auto [layer, sprite] : {std::pair{"Face", look.face}, std::pair{"Eyes", look.eyes}}) {
+        picture.FindOrThrow(layer).Get<eng::Image>()->sprite = sprite;
+        picture.FindOrThrow(layer).SetActive(*sprite != 0);
+    }
     end.SetActive(true);
     Global::anger = 0;
     App::Current().Store().DeleteAll();
@@ -55,7 +82,7 @@ void GameOver::InitUI() {
 eng::Sequence GameOver::InitEnd1() {
     panel_anger->FindOrThrow("Image_Ending1").SetActive(true);
     co_await eng::Wait(3.0f);
-    CloseGame(*canvas, Line(15), &ADSS::ShowAngerEndAD);
+    CloseGame(*canvas, 1, Line(15), &ADSS::ShowAngerEndAD);
 }
 
 eng::Sequence GameOver::InitEnd2() {
@@ -66,26 +93,26 @@ eng::Sequence GameOver::InitEnd2() {
     co_await eng::Wait(1.0f);
     canvas->FindOrThrow("Panel_Other/Image_Black").SetActive(true);
     co_await eng::Wait(7.0f);
-    CloseGame(*canvas, Line(16), &ADSS::ShowKnifeEndAD);
+    CloseGame(*canvas, 2, Line(16), &ADSS::ShowKnifeEndAD);
 }
 
 eng::Sequence GameOver::InitEnd3() {
     canvas->FindOrThrow("Panel_Boss/Image_AngerMax").SetActive(true);
     co_await eng::Wait(2.0f);
-    CloseGame(*canvas, Line(15), &ADSS::ShowBossWinEndAD);
+    CloseGame(*canvas, 3, Line(15), &ADSS::ShowBossWinEndAD);
 }
 
-void GameOver::InitEnd4() { CloseGame(*canvas, Line(17), &ADSS::ShowBossDieEndAD); }
+void GameOver::InitEnd4() { CloseGame(*canvas, 4, Line(17), &ADSS::ShowBossDieEndAD); }
 
 eng::Sequence GameOver::InitEnd5() {
     co_await StartSequence(GM::Instance->dialogManager->SetZeroAngerText());
-    CloseGame(*canvas, Line(18), &ADSS::ShowZeroAngerEndAD);
+    CloseGame(*canvas, 5, Line(18), &ADSS::ShowZeroAngerEndAD);
 }
 
 eng::Sequence GameOver::InitEnd6() {
     GM::Instance->bossManager->ChangeUI();
     co_await StartSequence(GM::Instance->dialogManager->SetNoFoodTenSayText());
-    CloseGame(*canvas, Line(19), &ADSS::ShowNoFoodEatEndAD);
+    CloseGame(*canvas, 6, Line(19), &ADSS::ShowNoFoodEatEndAD);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ protected:
 };
 
 TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
+    const std::vector<std::string> numerals{"一", "二", "三", "四", "五", "六"};
+    std::set<std::string> pictures;
     for (const Ending& e : kEndings) {
         SCOPED_TRACE("ending " + std::to_string(e.number));
         store->DeleteAll();
@@ -107,6 +110,13 @@ TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
         }
         EXPECT_TRUE(e.picture.empty() || head->At(e.picture).IsActiveInTree());
         EXPECT_EQ(TextAt(kEnd + "/Text_End"), line);
+        // A screen of its own: its title and its picture, above the card.
+        EXPECT_EQ(TextAt(kEnd + "/Title").rfind("结局" + numerals[size_t(e.number - 1)] + " · ", 0), 0u)
+            << TextAt(kEnd + "/Title");
+        const std::string picture = head->At(kEnd + "/Picture").Get<eng::Image>()->sprite;
+        EXPECT_TRUE(pictures.insert(picture).second) << picture << " is another ending's";
+        EXPECT_LT(head->At(kEnd + "/Picture").rect.WorldPosition().y + 300,
+                  head->At(kEnd + "/Card").rect.WorldPosition().y - 450 + 1);
         EXPECT_EQ(Requests(e.ad), 1);
         for (const Ending& other : kEndings) {
             if (other.ad != e.ad) {
