@@ -95,7 +95,9 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";
-        host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string()));
+        // The stand-in dresses in the game's own cards and buttons.
+        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card"};
+        host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string()), look);
         config.host = host;
     }
     eng::App app(std::move(config));

@@ -14,8 +14,9 @@ bool Inside(Vec2 p, Vec2 center, Vec2 size) {
     return std::abs(p.x - center.x) <= size.x / 2 && std::abs(p.y - center.y) <= size.y / 2;
 }
 
-DrawItem FlatRect(Vec2 center, Vec2 size, Color color) {
+DrawItem FlatRect(Vec2 center, Vec2 size, Color color, const std::string& sprite = "") {
     DrawItem d;
+    d.sprite = sprite;
     d.center = center;
     d.size = size;
     d.color = color;
@@ -124,27 +125,29 @@ InputFrame DesktopHost::Filter(const InputFrame& in) {
 
 std::vector<DrawItem> DesktopHost::Overlay() const {
     std::vector<DrawItem> out;
+    // A picture shows in its own colours; a plain rect needs a colour of its own.
+    auto card = [](const std::string& sprite, Color plain) { return sprite.empty() ? plain : Color{1, 1, 1, 1}; };
     if (adLeft_ > 0) {
-        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0.08f, 0.08f, 0.1f, 0.92f}));
-        out.push_back(FlatRect({540, 900}, {860, 620}, kPanel));
-        out.push_back(FlatRect({540, 640}, {860, 100}, kRed));
-        out.push_back(Label("广告（演示）", {540, 640}, {840, 100}, 56, {1, 1, 1, 1}));
-        out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {780, 240}, 44, kInk));
+        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0.08f, 0.05f, 0.03f, 0.9f}));
+        out.push_back(FlatRect({540, 900}, {860, 860}, card(look_.adCard, kPanel), look_.adCard));
+        out.push_back(Label("广告（演示）", {540, 600}, {760, 110}, 64, kRed));
+        out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
         const int secs = int(std::ceil(adLeft_));
-        out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1090}, {780, 90}, 52, kRed));
+        out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1160}, {700, 90}, 52, kRed));
     }
     if (exitPrompt_) {
         out.push_back(FlatRect({540, 960}, {1080, 1920}, kShade));
-        out.push_back(FlatRect({540, 960}, {800, 420}, kPanel));
-        out.push_back(Label("退出游戏？", {540, 850}, {760, 120}, 72, kInk));
-        out.push_back(FlatRect(kYesCenter, kButtonSize, kRed));
+        out.push_back(FlatRect({540, 960}, {800, 420}, card(look_.promptCard, kPanel), look_.promptCard));
+        out.push_back(Label("退出游戏？", {540, 860}, {700, 120}, 72, kInk));
+        out.push_back(FlatRect(kYesCenter, kButtonSize, card(look_.yesButton, kRed), look_.yesButton));
         out.push_back(Label("是", kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
-        out.push_back(FlatRect(kNoCenter, kButtonSize, {0.55f, 0.55f, 0.55f, 1}));
+        out.push_back(FlatRect(kNoCenter, kButtonSize, card(look_.noButton, {0.55f, 0.55f, 0.55f, 1}), look_.noButton));
         out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
     }
     if (!notice_.empty()) {
-        out.push_back(FlatRect({540, 1800}, {900, 90}, {0, 0, 0, 0.55f}));
-        out.push_back(Label(notice_, {540, 1800}, {880, 90}, 38, {1, 1, 1, 1}));
+        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0, 0, 0, 0.45f}));
+        out.push_back(FlatRect(kNoticeCenter, kNoticeSize, card(look_.noticeCard, kPanel), look_.noticeCard));
+        out.push_back(Label(notice_, kNoticeCenter, kNoticeSize - Vec2{80, 40}, 44, kInk));
     }
     return out;
 }

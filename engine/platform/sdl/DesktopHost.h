@@ -18,6 +18,17 @@ struct HostServices {
     static HostServices Load(const std::string& path);
 };
 
+// The pictures the stand-in draws with, so that it looks like the game it
+// stands in for (sprite names of the game's catalogue); an empty name draws a
+// plain rect.
+struct HostLook {
+    std::string adCard;      // the pretend ad's card, square
+    std::string promptCard;  // the exit prompt's card, 800 x 420
+    std::string yesButton;   // 308 x 110
+    std::string noButton;
+    std::string noticeCard;  // 900 x 200
+};
+
 // Stands in on the desktop for the publisher's activity: a pretend rewarded
 // ad that calls back after a countdown, an exit prompt, notices for the
 // other requests and service values from a file. It draws nothing itself;
@@ -27,7 +38,8 @@ public:
     static constexpr float kAdSeconds = 3.0f;
     static constexpr float kNoticeSeconds = 2.0f;
 
-    explicit DesktopHost(HostServices services = {}) : services_(std::move(services)) {}
+    explicit DesktopHost(HostServices services = {}, HostLook look = {})
+        : services_(std::move(services)), look_(std::move(look)) {}
 
     void Call(const std::string& method) override;
     void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
@@ -44,12 +56,16 @@ public:
     bool Modal() const { return adLeft_ > 0 || exitPrompt_; }
 
     // The prompt's buttons, in canvas pixels (tests tap them).
-    static constexpr Vec2 kYesCenter{360, 1060}, kNoCenter{720, 1060}, kButtonSize{260, 110};
+    static constexpr Vec2 kYesCenter{360, 1060}, kNoCenter{720, 1060}, kButtonSize{308, 110};
+    // Where a notice shows: a card of its own over a dimmed screen, so it
+    // never lies on the game's own lines of text.
+    static constexpr Vec2 kNoticeCenter{540, 960}, kNoticeSize{900, 200};
 
 private:
     void Notice(const std::string& text);
 
     HostServices services_;
+    HostLook look_;
     float adLeft_ = 0;
     bool exitPrompt_ = false;
     bool quit_ = false;

@@ -110,6 +110,34 @@ TEST_F(DesktopHostTest, OtherRequestsShowANoticeThatGoes) {
     }
 }
 
+// Dressed in a game's look, the ad, the prompt and a notice draw with its
+// cards and buttons; a notice is a card of its own over a dimmed screen.
+TEST_F(DesktopHostTest, TheStandInDrawsWithTheGamesCardsAndButtons) {
+    const HostLook look{"ad_card", "prompt_card", "yes_button", "no_button", "notice_card"};
+    struct Case {
+        const char* request;
+        std::vector<std::string> sprites;
+    };
+    const std::vector<Case> cases{{"ShowPropAD", {"ad_card"}},
+                                  {"GameExit", {"prompt_card", "yes_button", "no_button"}},
+                                  {"MoreGame", {"notice_card"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        DesktopHost host({}, look);
+        host.Call(c.request);
+        std::vector<std::string> drawn;
+        for (const DrawItem& d : host.Overlay())
+            if (d.kind == DrawItem::Kind::Image && !d.sprite.empty()) drawn.push_back(d.sprite);
+        EXPECT_EQ(drawn, c.sprites);
+    }
+    DesktopHost host({}, look);
+    host.Call("Policy");
+    const auto items = host.Overlay();
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0].size, (Vec2{1080, 1920}));
+    EXPECT_GT(items[0].color.a, 0.3f);
+}
+
 TEST_F(DesktopHostTest, ServiceRequestsAnswerTheNamedObjectFromTheFile) {
     const std::string file = ::testing::TempDir() + "tt_host_services.json";
     std::ofstream(file) << R"({"email": "help.desk", "policy": "-1"})";
