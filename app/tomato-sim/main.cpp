@@ -15,7 +15,8 @@ const char* kUsage =
     "usage: tomato-sim [--assets DIR] [--store FILE] [--host none|record] FILE.scn|- ...\n"
     "  runs each scenario file in a new app run; '-' reads commands from standard input\n"
     "  and answers each line at once with one line\n"
-    "       tomato-sim bot --strategy NAME [--games N] [--seed S] [--store FILE] ... (bot --help)\n";
+    "       tomato-sim bot --strategy NAME [--games N] [--seed S] [--store FILE] ... (bot --help)\n"
+    "       tomato-sim help   (the scenario language's commands and checks)\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "tomato-sim: " << problem << "\n" << kUsage;
@@ -66,6 +67,13 @@ int RunScenarios(const std::vector<std::string>& args) {
     return allPassed ? 0 : 1;
 }
 
+// tomato-sim help: the commands and checks, from the runner's own tables.
+int PrintHelp(const std::vector<std::string>& args) {
+    if (!args.empty()) return Usage("help takes no arguments");
+    std::cout << eng::sim::Scenario::Help();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const std::vector<std::string>&)> subcommands = {
         {"run", RunScenarios},
         {"bot", bot::RunBotCommand},
+        {"help", PrintHelp},
     };
     if (!args.empty())
         if (auto it = subcommands.find(args[0]); it != subcommands.end())

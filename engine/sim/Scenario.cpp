@@ -1,6 +1,7 @@
 #include "engine/sim/Scenario.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -30,21 +31,6 @@ int ChildIndex(const std::string& s) {
     } catch (...) {
         return -1;
     }
-}
-
-std::string StripComment(const std::string& line) {
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (quoted && ch == '\\') ++i;
-        else if (ch == '"') quoted = !quoted;
-        // '#' starts a comment at the start of a word, except "#2" (a child
-        // index, as in "#0/Title"); inside a word ("Panel/#2") it never does.
-        else if (!quoted && ch == '#' && (i == 0 || std::isspace((unsigned char)line[i - 1])) &&
-                 !(i + 1 < line.size() && std::isdigit((unsigned char)line[i + 1])))
-            return line.substr(0, i);
-    }
-    return line;
 }
 
 std::string Trim(const std::string& s) {
@@ -268,45 +254,18 @@ bool Scenario::RunLine(const std::string& rawLine, std::string& answer, bool* pr
     std::string text;
     try {
         std::string line;
-        std::string error;
-        const std::string stripped = Trim(StripComment(rawLine));
-        if (!Substitute(app_.get(), stripped, line, error)) {
+        std::vector<Word> words;
+        if (!Substitute(app_.get(), Trim(StripComment(rawLine)), line, text)) {
             ok = false;
-            text = error;
+        } else if (!SplitWords(line, words)) {
+            text = "unclosed string";
+        } else if (words.empty()) {
+            ok = true;
+            text = "ok";
         } else {
-            // Split into words; a quoted word may hold spaces and \" escapes.
-            std::vector<Word> words;
-            size_t i = 0;
-            bool broken = false;
-            while (i < line.size()) {
-                while (i < line.size() && std::isspace((unsigned char)line[i])) ++i;
-                if (i >= line.size()) break;
-                Word w;
-                if (line[i] == '"') {
-                    w.quoted = true;
-                    ++i;
-                    while (i < line.size() && line[i] != '"') {
-                        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-                        w.text += line[i++];
-                    }
-                    if (i >= line.size()) broken = true;
-                    else ++i;
-                } else {
-                    while (i < line.size() && !std::isspace((unsigned char)line[i])) w.text += line[i++];
-                }
-                w.end = i;
-                words.push_back(std::move(w));
-            }
-            if (broken) {
-                text = "unclosed string";
-            } else if (words.empty()) {
-                ok = true;
-                text = "ok";
-            } else {
-                ok = Execute(line, words, text, print);
-                const bool check = !words[0].quoted && (words[0].text == "expect" || words[0].text == "until");
-                if (ok && check) ++passed_;
-            }
+            bool check = false;
+            ok = Execute(line, words, text, print, check);
+            if (ok && check && !words[0].quoted) ++passed_;
         }
     } catch (const std::exception& e) {
         ok = false;
@@ -324,307 +283,419 @@ bool Scenario::RunLine(const std::string& rawLine, std::string& answer, bool* pr
     return ok;
 }
 
-bool Scenario::Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed) {
-    const std::string& cmd = words[0].text;
-    const size_t n = words.size();
-    auto usage = [&](const std::string& form) {
-        answer = "usage: " + form;
-        return false;
-    };
-    auto needApp = [&]() {
-        if (app_) return true;
-        answer = "not started (start comes first)";
-        return false;
-    };
-    // The object at words[k], or a failure naming the path.
-    auto object = [&](size_t k) -> Object* {
-        Object* o = Resolve(*app_, words[k].text);
-        if (!o) answer = "no object at " + words[k].text;
-        return o;
-    };
-    answer = "ok";
+// What a command or a check needs before its member runs.
+enum class Need {
+    Nothing,  // runs before start as well
+    App,      // the app run has started
+    Object,   // ... and the PATH after the check's name names an object
+};
 
-    if (cmd == "seed") {
+// One row of the command or check table.
+struct Scenario::Entry {
+    const char* name;
+    const char* usage;  // as `help` shows it and a usage failure names it
+    const char* help;   // what it does, in a few words
+    bool (Line::*run)();
+    Need need = Need::Nothing;  // checks only: commands see to it themselves
+    bool counts = false;        // a line that holds counts as one passed
+};
+
+// One line as its command or check sees it. Each command and each check is
+// one member, named in Commands() or Checks().
+struct Scenario::Line {
+    Scenario& run;
+    const std::string& text;         // after replacement
+    const std::vector<Word>& words;  // the whole line (a check's: up to "within")
+    size_t from;                     // the word naming the command or check
+    const Entry& entry;
+    std::string& answer;  // "ok", what it prints, or why it failed
+    bool& printed;
+    Object* target = nullptr;  // a check's object (Need::Object)
+
+    // Words from the name on, and the k-th of them (the name is 0).
+    size_t Count() const { return words.size() - from; }
+    const std::string& Arg(size_t k) const { return words[from + k].text; }
+
+    bool Usage() {
+        answer = std::string("usage: ") + (from > 0 ? "expect " : "") + entry.usage;
+        return false;
+    }
+    bool Fail(const std::string& why) {
+        answer = why;
+        return false;
+    }
+    bool Expected(const std::string& expected, const std::string& found) {
+        return Fail("expected " + expected + ", found " + found);
+    }
+    bool NeedApp() { return run.app_ ? true : Fail("not started (start comes first)"); }
+    // The object at Arg(k), or a failure naming the path.
+    Object* ObjectAt(size_t k) {
+        Object* o = Resolve(*run.app_, Arg(k));
+        if (!o) Fail("no object at " + Arg(k));
+        return o;
+    }
+    // One argument, a number of seconds (0 or more).
+    bool Seconds(float& s) { return Count() == 2 && ParseFloat(Arg(1), s) && s >= 0; }
+
+    // ---- commands
+
+    bool Seed() {
         long long v = 0;
-        if (n != 2 || !ParseInt(words[1].text, v) || v < 0) return usage("seed N");
-        if (app_) {
-            answer = "seed must come before start";
-            return false;
-        }
-        seed_ = uint64_t(v);
+        if (Count() != 2 || !ParseInt(Arg(1), v) || v < 0) return Usage();
+        if (run.app_) return Fail("seed must come before start");
+        run.seed_ = uint64_t(v);
         return true;
     }
-    if (cmd == "store") {
+    bool SetStore() {
         long long v = 0;
-        if (n != 3 || !ParseInt(words[2].text, v) || v < INT32_MIN || v > INT32_MAX) return usage("store KEY VALUE");
-        Store()->SetInt(words[1].text, int32_t(v));
+        if (Count() != 3 || !ParseInt(Arg(2), v) || v < INT32_MIN || v > INT32_MAX) return Usage();
+        run.Store()->SetInt(Arg(1), int32_t(v));
         return true;
     }
-    if (cmd == "start") {
-        if (n != 1) return usage("start");
-        if (app_) {
-            answer = "already started";
-            return false;
-        }
-        if (!options_.makeConfig) {
-            answer = "no way to make the app's config";
-            return false;
-        }
-        AppConfig config = options_.makeConfig(options_.assetsDir);
-        config.seed = seed_;
+    bool Start() {
+        if (Count() != 1) return Usage();
+        if (run.app_) return Fail("already started");
+        if (!run.options_.makeConfig) return Fail("no way to make the app's config");
+        AppConfig config = run.options_.makeConfig(run.options_.assetsDir);
+        config.seed = run.seed_;
         const size_t logMark = Log::Lines().size();
-        const bool storeIsNew = !store_;
-        config.store = Store();
+        const bool storeIsNew = !run.store_;
+        config.store = run.Store();
         // Whatever opening the store logged belongs to this run's log.
         std::vector<std::string> storeLines;
-        if (storeIsNew) storeLines.assign(Log::Lines().begin() + long(std::min(logMark, Log::Lines().size())), Log::Lines().end());
-        config.host = host_;
-        app_ = std::make_unique<App>(std::move(config));
+        if (storeIsNew)
+            storeLines.assign(Log::Lines().begin() + long(std::min(logMark, Log::Lines().size())), Log::Lines().end());
+        config.host = run.host_;
+        run.app_ = std::make_unique<App>(std::move(config));
         for (auto& l : storeLines) Log::Write(l);
-        headless_ = std::make_unique<Headless>(*app_, 1.0f / 60.0f, options_.frame);
+        run.headless_ = std::make_unique<Headless>(*run.app_, 1.0f / 60.0f, run.options_.frame);
         try {
-            app_->Begin(0);
-            headless_->Frame();
+            run.app_->Begin(0);
+            run.headless_->Frame();
         } catch (...) {
-            headless_.reset();
-            app_.reset();
+            run.headless_.reset();
+            run.app_.reset();
             throw;
         }
         return true;
     }
-    if (cmd == "frames") {
+    bool Frames() {
         long long v = 0;
-        if (n != 2 || !ParseInt(words[1].text, v) || v < 0) return usage("frames N");
-        if (!needApp()) return false;
-        headless_->Frames(int(v));
+        if (Count() != 2 || !ParseInt(Arg(1), v) || v < 0) return Usage();
+        if (!NeedApp()) return false;
+        run.headless_->Frames(int(v));
         return true;
     }
-    if (cmd == "wait" || cmd == "waitreal") {
+    bool Wait() {
         float s = 0;
-        if (n != 2 || !ParseFloat(words[1].text, s) || s < 0) return usage(cmd + " SECONDS");
-        if (!needApp()) return false;
-        if (cmd == "wait") headless_->WaitSeconds(s);
-        else headless_->WaitReal(s);
+        if (!Seconds(s)) return Usage();
+        if (!NeedApp()) return false;
+        run.headless_->WaitSeconds(s);
         return true;
     }
-    if (cmd == "tap" || cmd == "down" || cmd == "up" || cmd == "hover") {
-        if (n != 2) return usage(cmd + " PATH");
-        if (!needApp()) return false;
-        Object* o = object(1);
+    bool WaitReal() {
+        float s = 0;
+        if (!Seconds(s)) return Usage();
+        if (!NeedApp()) return false;
+        run.headless_->WaitReal(s);
+        return true;
+    }
+    // The pointer does `act` at the centre of the object at Arg(1).
+    bool AtPath(void (Headless::*act)(Vec2)) {
+        if (Count() != 2) return Usage();
+        if (!NeedApp()) return false;
+        Object* o = ObjectAt(1);
         if (!o) return false;
-        const Vec2 p = o->rect.WorldPosition();
-        if (cmd == "tap") headless_->TapAt(p);
-        else if (cmd == "down") headless_->DownAt(p);
-        else if (cmd == "up") headless_->UpAt(p);
-        else headless_->Point(p);
+        (run.headless_.get()->*act)(o->rect.WorldPosition());
         return true;
     }
-    if (cmd == "point") {
+    bool Tap() { return AtPath(&Headless::TapAt); }
+    bool Down() { return AtPath(&Headless::DownAt); }
+    bool Up() { return AtPath(&Headless::UpAt); }
+    bool Hover() { return AtPath(&Headless::Point); }
+    bool Point() {
         float x = 0, y = 0;
-        if (n != 3 || !ParseFloat(words[1].text, x) || !ParseFloat(words[2].text, y)) return usage("point X Y");
-        if (!needApp()) return false;
-        headless_->Point({x, y});
+        if (Count() != 3 || !ParseFloat(Arg(1), x) || !ParseFloat(Arg(2), y)) return Usage();
+        if (!NeedApp()) return false;
+        run.headless_->Point({x, y});
         return true;
     }
-    if (cmd == "key") {
+    bool PressKey() {
         Key k{};
-        if (n != 2) return usage("key NAME");
-        if (!ParseKey(words[1].text, k)) {
-            answer = "unknown key " + Quote(words[1].text) + " (Escape, Space, Return, A to Z)";
-            return false;
-        }
-        if (!needApp()) return false;
-        headless_->PressKey(k);
+        if (Count() != 2) return Usage();
+        if (!ParseKey(Arg(1), k)) return Fail("unknown key " + Quote(Arg(1)) + " (Escape, Space, Return, A to Z)");
+        if (!NeedApp()) return false;
+        run.headless_->PressKey(k);
         return true;
     }
-    if (cmd == "host") {
-        if (n != 3 && n != 4) return usage("host OBJECT METHOD [\"ARG\"]");
-        if (!needApp()) return false;
-        HostMessages::Send(words[1].text, words[2].text, n == 4 ? words[3].text : "");
+    bool SendHost() {
+        if (Count() != 3 && Count() != 4) return Usage();
+        if (!NeedApp()) return false;
+        HostMessages::Send(Arg(1), Arg(2), Count() == 4 ? Arg(3) : "");
         return true;
     }
-    if (cmd == "shot") {
-        if (n != 2) return usage("shot NAME");
-        if (!needApp()) return false;
-        if (options_.shot) options_.shot(*app_, words[1].text);
+    bool Shot() {
+        if (Count() != 2) return Usage();
+        if (!NeedApp()) return false;
+        if (run.options_.shot) run.options_.shot(*run.app_, Arg(1));
         return true;
     }
-    if (cmd == "echo") {
-        answer = Trim(line.substr(words[0].end));
+    bool Echo() {
+        answer = Trim(text.substr(words[from].end));
         printed = true;
         return true;
     }
-    if (cmd == "dump") {
-        if (n > 2) return usage("dump [FILE]");
-        const Json state = Dump();
-        if (n == 2) {
-            std::ofstream out(words[1].text);
+    bool DumpState() {
+        if (Count() > 2) return Usage();
+        const Json state = run.Dump();
+        if (Count() == 2) {
+            std::ofstream out(Arg(1));
             out << state.dump(2) << "\n";
-            if (!out) {
-                answer = "cannot write " + words[1].text;
-                return false;
-            }
-            return true;
+            return out ? true : Fail("cannot write " + Arg(1));
         }
         answer = state.dump();
         printed = true;
         return true;
     }
-    if (cmd == "expect") {
-        if (n < 2) return usage("expect CHECK");
-        return Evaluate(line, words, 1, answer);
+    bool Expect() {
+        if (Count() < 2) return Usage();
+        return run.Evaluate(text, words, answer);
     }
-    if (cmd == "until") {
-        if (n < 2) return usage("until CHECK [within SECONDS]");
+    bool Until() {
+        const size_t n = words.size();
+        if (Count() < 2) return Usage();
         size_t end = n;
         float limit = 60;
         if (n >= 4 && words[n - 2].text == "within" && !words[n - 2].quoted) {
-            if (!ParseFloat(words[n - 1].text, limit) || limit < 0) return usage("until CHECK [within SECONDS]");
+            if (!ParseFloat(words[n - 1].text, limit) || limit < 0) return Usage();
             end = n - 2;
         }
-        if (!needApp()) return false;
-        std::vector<Word> check(words.begin(), words.begin() + long(end));
+        if (!NeedApp()) return false;
+        const std::vector<Word> check(words.begin(), words.begin() + long(end));
         std::string last;
-        const bool held = headless_->RunUntil([&] { return Evaluate(line, check, 1, last); }, limit);
-        if (held) {
-            answer = "ok";
-            return true;
-        }
+        if (run.headless_->RunUntil([&] { return run.Evaluate(text, check, last); }, limit)) return true;
         char secs[32];
         std::snprintf(secs, sizeof secs, "%g", double(limit));
-        answer = "not within " + std::string(secs) + " s: " + last;
-        return false;
+        return Fail("not within " + std::string(secs) + " s: " + last);
     }
-    answer = "unknown command " + Quote(cmd);
-    return false;
-}
 
-bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words, size_t from, std::string& error) {
-    const size_t n = words.size() - from;
-    const std::string what = words[from].text;
-    auto arg = [&](size_t k) -> const std::string& { return words[from + k].text; };
-    auto usage = [&](const std::string& form) {
-        error = "usage: expect " + form;
-        return false;
-    };
-    auto fail = [&](const std::string& expected, const std::string& found) {
-        error = "expected " + expected + ", found " + found;
-        return false;
-    };
+    // ---- checks (Arg(0) is the check's name)
 
-    // Checks that read the store or the log work before start as well.
-    if (what == "store") {
+    bool ExpectStore() {
         long long v = 0;
-        if (n != 3 || !ParseInt(arg(2), v)) return usage("store KEY VALUE");
-        const int32_t got = Store()->GetInt(arg(1), 0);
-        if (got == v) return true;
-        return fail(arg(1) + " = " + arg(2), std::to_string(got));
+        if (Count() != 3 || !ParseInt(Arg(2), v)) return Usage();
+        const int32_t got = run.Store()->GetInt(Arg(1), 0);
+        return got == v || Expected(Arg(1) + " = " + Arg(2), std::to_string(got));
     }
-    if (what == "storeempty") {
-        if (n != 1) return usage("storeempty");
-        auto all = Store()->All();
-        if (all.empty()) return true;
-        Json j = all;
-        return fail("an empty store", j.dump());
+    bool ExpectStoreEmpty() {
+        if (Count() != 1) return Usage();
+        auto all = run.Store()->All();
+        return all.empty() || Expected("an empty store", Json(all).dump());
     }
-    if (what == "log") {
-        if (n != 2) return usage("log \"LINE\"");
-        if (Log::Has(arg(1))) return true;
+    bool ExpectLog() {
+        if (Count() != 2) return Usage();
+        if (Log::Has(Arg(1))) return true;
         const auto& lines = Log::Lines();
-        return fail("a log line " + Quote(arg(1)),
-                    lines.empty() ? "an empty log" : std::to_string(lines.size()) + " lines, the last " + Quote(lines.back()));
+        return Expected("a log line " + Quote(Arg(1)), lines.empty() ? "an empty log"
+                                                                      : std::to_string(lines.size()) + " lines, the last " +
+                                                                            Quote(lines.back()));
     }
-    if (what == "request" || what == "norequest") {
-        if (!host_) {
-            error = "the host is none: requests are not recorded";
-            return false;
-        }
-        const auto& reqs = host_->requests;
-        if (what == "norequest") {
-            if (n != 1) return usage("norequest");
-            if (requestsSeen_ >= reqs.size()) return true;
-            return fail("no further request", Quote(reqs[requestsSeen_]));
-        }
-        if (n != 2) return usage("request NAME");
-        if (requestsSeen_ >= reqs.size()) return fail("request " + arg(1), "no further request");
-        if (reqs[requestsSeen_] != arg(1)) return fail("request " + arg(1), Quote(reqs[requestsSeen_]));
-        ++requestsSeen_;
+    // The host's requests, or a failure when they are not recorded.
+    const std::vector<std::string>* Requests() {
+        if (run.host_) return &run.host_->requests;
+        Fail("the host is none: requests are not recorded");
+        return nullptr;
+    }
+    bool ExpectRequest() {
+        const auto* reqs = Requests();
+        if (!reqs) return false;
+        if (Count() != 2) return Usage();
+        if (run.requestsSeen_ >= reqs->size()) return Expected("request " + Arg(1), "no further request");
+        if ((*reqs)[run.requestsSeen_] != Arg(1)) return Expected("request " + Arg(1), Quote((*reqs)[run.requestsSeen_]));
+        ++run.requestsSeen_;
         return true;
     }
-    if (what == "field") {
-        if (n < 3) return usage("field TYPE.FIELD JSON");
+    bool ExpectNoRequest() {
+        const auto* reqs = Requests();
+        if (!reqs) return false;
+        if (Count() != 1) return Usage();
+        return run.requestsSeen_ >= reqs->size() || Expected("no further request", Quote((*reqs)[run.requestsSeen_]));
+    }
+    bool ExpectField() {
+        if (Count() < 3) return Usage();
+        // The value runs to the end of the check (an `until` line may go on with "within S").
+        const size_t start = words[from + 1].end;
+        const std::string value = text.substr(start, words.back().end - start);
         Json want;
         try {
-            // The value runs to the end of the check (an `until` line may go on with "within S").
-            const size_t start = words[from + 1].end;
-            want = Json::parse(line.substr(start, words.back().end - start));
+            want = Json::parse(value);
         } catch (const std::exception&) {
-            error = "not a JSON value: " + Trim(line.substr(words[from + 1].end, words.back().end - words[from + 1].end));
-            return false;
+            return Fail("not a JSON value: " + Trim(value));
         }
         Json got;
-        if (!ReadField(app_.get(), arg(1), got, error)) return false;
-        if (Near(got, want)) return true;
-        return fail(arg(1) + " = " + want.dump(), got.dump());
+        if (!ReadField(run.app_.get(), Arg(1), got, answer)) return false;
+        return Near(got, want) || Expected(Arg(1) + " = " + want.dump(), got.dump());
     }
-
-    if (!app_) {
-        error = "not started (start comes first)";
-        return false;
-    }
-    if (what == "scene") {
+    bool ExpectScene() {
         long long v = 0;
-        if (n != 2 || !ParseInt(arg(1), v)) return usage("scene N");
-        if (app_->ActiveSceneIndex() == v) return true;
-        return fail("scene " + arg(1), "scene " + std::to_string(app_->ActiveSceneIndex()));
+        if (Count() != 2 || !ParseInt(Arg(1), v)) return Usage();
+        const int scene = run.app_->ActiveSceneIndex();
+        return scene == v || Expected("scene " + Arg(1), "scene " + std::to_string(scene));
     }
-    if (what == "quit") {
-        if (n != 1) return usage("quit");
-        if (app_->QuitRequested()) return true;
-        return fail("a quit request", "none");
+    bool ExpectQuit() {
+        if (Count() != 1) return Usage();
+        return run.app_->QuitRequested() || Expected("a quit request", "none");
     }
-    if (what == "exists" || what == "missing") {
-        if (n != 2) return usage(what + " PATH");
-        Object* o = Resolve(*app_, arg(1));
-        if ((o != nullptr) == (what == "exists")) return true;
-        return fail(arg(1) + (what == "exists" ? " to exist" : " to be missing"), o ? o->Path() : "nothing");
+    // Whether the object at Arg(1) exists is `want`.
+    bool Existence(bool want) {
+        if (Count() != 2) return Usage();
+        Object* o = Resolve(*run.app_, Arg(1));
+        if ((o != nullptr) == want) return true;
+        return Expected(Arg(1) + (want ? " to exist" : " to be missing"), o ? o->Path() : "nothing");
     }
-    if (n < 2) return usage(what + " PATH ...");
-    Object* o = Resolve(*app_, arg(1));
-    if (!o) {
-        error = "no object at " + arg(1);
+    bool ExpectExists() { return Existence(true); }
+    bool ExpectMissing() { return Existence(false); }
+    // Whether the target is active in the tree is `want`.
+    bool Activity(bool want) {
+        if (Count() != 2) return Usage();
+        const bool active = target->IsActiveInTree();
+        return active == want || Expected(Arg(1) + " " + Arg(0), active ? "active" : "inactive");
+    }
+    bool ExpectActive() { return Activity(true); }
+    bool ExpectInactive() { return Activity(false); }
+    bool ExpectText() {
+        if (Count() != 3) return Usage();
+        Text* t = TextAtOrBelow(*target);
+        if (!t) return Expected("a text at or below " + Arg(1), "none");
+        return t->text == Arg(2) || Expected(Quote(Arg(2)), Quote(t->text));
+    }
+    bool ExpectSprite() {
+        if (Count() != 3) return Usage();
+        auto* img = target->Get<Image>();
+        if (!img) return Expected("an image on " + Arg(1), "none");
+        return img->sprite == Arg(2) ||
+               Expected("sprite " + Arg(2), img->sprite.empty() ? "no sprite" : "sprite " + img->sprite);
+    }
+    bool ExpectAlpha() {
+        float a = 0;
+        if (Count() != 3 || !ParseFloat(Arg(2), a)) return Usage();
+        Graphic* g = GraphicOf(*target);
+        if (!g) return Expected("an image on " + Arg(1), "none");
+        return std::fabs(g->color.a - a) <= 0.001f || Expected("alpha " + Arg(2), "alpha " + Json(g->color.a).dump());
+    }
+};
+
+const std::vector<Scenario::Entry>& Scenario::Commands() {
+    static const std::vector<Entry> table = {
+        {"seed", "seed N", "the run's random seed (before start)", &Line::Seed},
+        {"store", "store KEY VALUE", "set an integer in the run's store (before start as well)", &Line::SetStore},
+        {"start", "start", "build the app run, load scene 0 and run its first frame", &Line::Start},
+        {"frames", "frames N", "run N frames", &Line::Frames},
+        {"wait", "wait SECONDS", "run frames until SECONDS of game time have passed", &Line::Wait},
+        {"waitreal", "waitreal SECONDS", "run frames for SECONDS of real frame time (game time may stand still)",
+         &Line::WaitReal},
+        {"tap", "tap PATH", "press and release at the centre of PATH (two frames)", &Line::Tap},
+        {"down", "down PATH", "press at the centre of PATH (one frame)", &Line::Down},
+        {"up", "up PATH", "release at the centre of PATH (one frame)", &Line::Up},
+        {"hover", "hover PATH", "move the pointer to the centre of PATH (one frame)", &Line::Hover},
+        {"point", "point X Y", "move the pointer to canvas point X, Y (one frame)", &Line::Point},
+        {"key", "key NAME", "NAME goes down in the next frame: Escape, Space, Return, A to Z", &Line::PressKey},
+        {"host", "host OBJECT METHOD [\"ARG\"]", "send a host message; it arrives with the next frame", &Line::SendHost},
+        {"shot", "shot NAME", "save the window's picture as NAME (headless: nothing)", &Line::Shot},
+        {"echo", "echo TEXT", "print the rest of the line", &Line::Echo},
+        {"dump", "dump [FILE]", "the whole state as JSON: one line, or indented into FILE", &Line::DumpState},
+        {"expect", "expect CHECK", "the check holds now", &Line::Expect, Need::Nothing, true},
+        {"until", "until CHECK [within SECONDS]",
+         "run frames until the check holds (tried before each frame), at most SECONDS (60) of real frame time",
+         &Line::Until, Need::Nothing, true},
+    };
+    return table;
+}
+
+const std::vector<Scenario::Entry>& Scenario::Checks() {
+    static const std::vector<Entry> table = {
+        {"store", "store KEY VALUE", "the store holds VALUE at KEY (an absent key reads 0)", &Line::ExpectStore},
+        {"storeempty", "storeempty", "the store holds nothing", &Line::ExpectStoreEmpty},
+        {"log", "log \"LINE\"", "the log has LINE", &Line::ExpectLog},
+        {"request", "request NAME", "the host request after the last one checked is NAME", &Line::ExpectRequest},
+        {"norequest", "norequest", "no host request after the last one checked", &Line::ExpectNoRequest},
+        {"field", "field TYPE.FIELD JSON",
+         "the field of the first TYPE component among loaded objects, else the static of that name, is JSON "
+         "(numbers within 1e-4 relative)",
+         &Line::ExpectField},
+        {"scene", "scene N", "the loaded scene's build index is N", &Line::ExpectScene, Need::App},
+        {"quit", "quit", "the app was asked to quit", &Line::ExpectQuit, Need::App},
+        {"exists", "exists PATH", "PATH names an object", &Line::ExpectExists, Need::App},
+        {"missing", "missing PATH", "PATH names nothing", &Line::ExpectMissing, Need::App},
+        {"active", "active PATH", "PATH and all its parents are active", &Line::ExpectActive, Need::Object},
+        {"inactive", "inactive PATH", "PATH or one of its parents is inactive", &Line::ExpectInactive, Need::Object},
+        {"text", "text PATH \"TEXT\"", "the first text at or below PATH (inactive ones too) reads TEXT",
+         &Line::ExpectText, Need::Object},
+        {"sprite", "sprite PATH NAME", "PATH's image shows NAME", &Line::ExpectSprite, Need::Object},
+        {"alpha", "alpha PATH A", "the alpha of PATH's image (its text's without one) is A, within 0.001",
+         &Line::ExpectAlpha, Need::Object},
+    };
+    return table;
+}
+
+namespace {
+
+template <class Entry>
+const Entry* FindEntry(const std::vector<Entry>& table, const std::string& name) {
+    for (auto& e : table)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string Scenario::Help() {
+    size_t width = 0;
+    for (auto* table : {&Commands(), &Checks()})
+        for (auto& e : *table) width = std::max(width, std::strlen(e.usage));
+    std::string out =
+        "A scenario is one app run, one command a line. '#' starts a comment; ${...} is replaced before the line\n"
+        "is split (docs/DESIGN.md, \"The scenario runner\", gives the grammar, paths and counts).\n\nCommands:\n";
+    auto list = [&](const std::vector<Entry>& table) {
+        for (auto& e : table) {
+            std::string usage = e.usage;
+            out += "  " + usage + std::string(width - usage.size() + 2, ' ') + e.help + "\n";
+        }
+    };
+    list(Commands());
+    out += "\nChecks, after expect or until:\n";
+    list(Checks());
+    return out;
+}
+
+bool Scenario::Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed,
+                       bool& check) {
+    const Entry* e = FindEntry(Commands(), words[0].text);
+    if (!e) {
+        answer = "unknown command " + Quote(words[0].text);
         return false;
     }
-    if (what == "active" || what == "inactive") {
-        if (n != 2) return usage(what + " PATH");
-        const bool active = o->IsActiveInTree();
-        if (active == (what == "active")) return true;
-        return fail(arg(1) + " " + what, active ? "active" : "inactive");
+    check = e->counts;
+    answer = "ok";
+    Line l{*this, line, words, 0, *e, answer, printed};
+    return (l.*e->run)();
+}
+
+bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words, std::string& error) {
+    const Entry* e = FindEntry(Checks(), words[1].text);
+    if (!e) {
+        error = "unknown check " + Quote(words[1].text);
+        return false;
     }
-    if (what == "text") {
-        if (n != 3) return usage("text PATH \"TEXT\"");
-        Text* t = TextAtOrBelow(*o);
-        if (!t) return fail("a text at or below " + arg(1), "none");
-        if (t->text == arg(2)) return true;
-        return fail(Quote(arg(2)), Quote(t->text));
+    bool printed = false;
+    Line l{*this, line, words, 1, *e, error, printed};
+    if (e->need != Need::Nothing && !l.NeedApp()) return false;
+    if (e->need == Need::Object) {
+        if (l.Count() < 2) return l.Usage();
+        l.target = l.ObjectAt(1);
+        if (!l.target) return false;
     }
-    if (what == "sprite") {
-        if (n != 3) return usage("sprite PATH NAME");
-        auto* img = o->Get<Image>();
-        if (!img) return fail("an image on " + arg(1), "none");
-        if (img->sprite == arg(2)) return true;
-        return fail("sprite " + arg(2), img->sprite.empty() ? "no sprite" : "sprite " + img->sprite);
-    }
-    if (what == "alpha") {
-        float a = 0;
-        if (n != 3 || !ParseFloat(arg(2), a)) return usage("alpha PATH A");
-        Graphic* g = GraphicOf(*o);
-        if (!g) return fail("an image on " + arg(1), "none");
-        if (std::fabs(g->color.a - a) <= 0.001f) return true;
-        return fail("alpha " + arg(2), "alpha " + Json(g->color.a).dump());
-    }
-    error = "unknown check " + Quote(what);
-    return false;
+    return (l.*e->run)();
 }
 
 Json Scenario::Dump() const {

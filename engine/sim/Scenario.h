@@ -9,6 +9,7 @@
 
 #include "engine/core/App.h"
 #include "engine/platform/headless/Headless.h"
+#include "engine/sim/Words.h"
 
 namespace eng {
 class KeyValueStore;
@@ -68,17 +69,20 @@ public:
     // Replace ${TYPE.FIELD}, ${sprite PATH}, ${text PATH}, ${active PATH};
     // false (with `error`) when one of them names nothing.
     static bool Substitute(const App* app, const std::string& line, std::string& out, std::string& error);
+    // Every command and check with its form and what it does (`tomato-sim help`).
+    static std::string Help();
 
 private:
-    // A word of a line: unquoted text, whether it was quoted, and where it ends.
-    struct Word {
-        std::string text;
-        bool quoted = false;
-        size_t end = 0;
-    };
-    bool Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed);
-    // One check (an expect line without "expect"), starting at words[from].
-    bool Evaluate(const std::string& line, const std::vector<Word>& words, size_t from, std::string& error);
+    // A command or a check as its table lists it, and a line as its member sees it.
+    struct Entry;
+    struct Line;
+    // The tables: one row and one member of Line each (Scenario.cpp).
+    static const std::vector<Entry>& Commands();
+    static const std::vector<Entry>& Checks();
+    // Run a command line; `check` tells whether it counts as a check.
+    bool Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed, bool& check);
+    // The check named by words[1] (words[0] is expect or until).
+    bool Evaluate(const std::string& line, const std::vector<Word>& words, std::string& error);
     std::shared_ptr<KeyValueStore> Store();
 
     ScenarioOptions options_;

@@ -382,3 +382,66 @@ TEST(Scenario, StreamAnswersEveryLineWithOneLine) {
     EXPECT_EQ(lines[6], "n=1");
     EXPECT_EQ(nlohmann::json::parse(lines[7])["scene"], 0);
 }
+
+TEST(Scenario, WordsSplitAtSpacesOutsideQuotes) {
+    struct WordCase {
+        std::string line;
+        bool closed;
+        std::vector<std::string> texts;
+        std::vector<bool> quoted;
+    };
+    const std::vector<WordCase> cases = {
+        {"", true, {}, {}},
+        {"  tap   Board/#1  ", true, {"tap", "Board/#1"}, {false, false}},
+        {"text Title \"Hello table\"", true, {"text", "Title", "Hello table"}, {false, false, true}},
+        {"log \"say \\\"hi\\\"\"", true, {"log", "say \"hi\""}, {false, true}},
+        {"a \"\" b", true, {"a", "", "b"}, {false, true, false}},
+        {"text Title \"unclosed", false, {}, {}},
+    };
+    for (auto& c : cases) {
+        std::vector<eng::sim::Word> words;
+        ASSERT_EQ(eng::sim::SplitWords(c.line, words), c.closed) << c.line;
+        if (!c.closed) continue;
+        ASSERT_EQ(words.size(), c.texts.size()) << c.line;
+        for (size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].text, c.texts[i]) << c.line;
+            EXPECT_EQ(words[i].quoted, c.quoted[i]) << c.line;
+        }
+    }
+    // A word's end is just past it (past the closing quote), so a check can take the rest of the line.
+    std::vector<eng::sim::Word> words;
+    ASSERT_TRUE(eng::sim::SplitWords("field A.b {\"x\": 1}", words));
+    EXPECT_EQ(words[1].end, 9u);
+    ASSERT_TRUE(eng::sim::SplitWords("log \"a b\" x", words));
+    EXPECT_EQ(words[1].end, 9u);
+    EXPECT_EQ(eng::sim::StripComment("tap #0/Title # the first root"), "tap #0/Title ");
+    EXPECT_EQ(eng::sim::StripComment("echo \"# kept\" and#kept"), "echo \"# kept\" and#kept");
+}
+
+// The help lists what the runner accepts: every name it shows is known and,
+// given no arguments where it takes some, fails naming that same form.
+TEST(Scenario, HelpListsEveryCommandAndCheck) {
+    const std::string help = Scenario::Help();
+    std::istringstream in(help);
+    std::string section;
+    std::vector<std::string> forms;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("Commands", 0) == 0 || l.rfind("Checks", 0) == 0) section = l.substr(0, 6);
+        if (l.rfind("  ", 0) != 0 || section.empty()) continue;
+        const std::string form = l.substr(2, l.find("  ", 2) - 2);
+        forms.push_back(section + " " + form);
+    }
+    ASSERT_GT(forms.size(), 20u) << help;
+    Scenario s(Options(MainConfig));
+    RunCases(s, {{"start", "ok"}});
+    for (auto& f : forms) {
+        const bool check = f.rfind("Checks", 0) == 0;
+        const std::string form = f.substr(7);
+        const std::string name = form.substr(0, form.find(' '));
+        std::string answer;
+        s.RunLine((check ? "expect " : "") + name, answer);
+        EXPECT_EQ(answer.find("unknown"), std::string::npos) << form << ": " << answer;
+        if (answer.rfind("fail: usage: ", 0) == 0)
+            EXPECT_EQ(answer, "fail: usage: " + std::string(check ? "expect " : "") + form) << form;
+    }
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "engine/sim/Scenario.h"
 
 namespace {
 
@@ -70,4 +71,11 @@ TEST(TomatoSim, BadCommandLinesStopWithAClearMessage) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
     }
+}
+
+TEST(TomatoSim, HelpPrintsTheRunnersTables) {
+    const SimResult r = Sim("help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, eng::sim::Scenario::Help());
+    EXPECT_EQ(Sim("help me").status, 2);
 }
