@@ -69,9 +69,57 @@ void Animator::Check(const nlohmann::json& j, LoadContext& c) {
     }
 }
 
+void Animator::Build() {
+    hasController_ = controller.is_object();
+    states_.clear();
+    transitions_.clear();
+    if (!hasController_) return;
+    static const std::map<std::string, Property> kProperties = {
+        {"position", Property::Position}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
+        {"alpha", Property::Alpha},       {"sprite", Property::Sprite}, {"active", Property::Active}};
+    for (auto& [name, st] : controller.value("states", nlohmann::json::object()).items()) {
+        State& state = states_[name];
+        if (st.contains("next")) state.next = st["next"].get<std::string>();
+        if (!st.contains("clip")) continue;
+        const auto& clip = st["clip"];
+        state.hasClip = true;
+        state.length = clip.value("length", 0.0f);
+        state.loop = clip.value("loop", false);
+        for (auto& t : clip.value("tracks", nlohmann::json::array())) {
+            Track track;
+            track.target = t.value("target", "");
+            track.property = kProperties.at(t.value("property", ""));
+            for (auto& k : t["keys"]) {
+                Key key;
+                key.time = k[0].get<float>();
+                const auto& v = k[1];
+                switch (track.property) {
+                    case Property::Position:
+                    case Property::Scale: key.vec = {v[0].get<float>(), v[1].get<float>()}; break;
+                    case Property::Rotation:
+                    case Property::Alpha: key.number = v.get<float>(); break;
+                    case Property::Sprite: key.sprite = v.get<std::string>(); break;
+                    case Property::Active: key.on = v.get<bool>(); break;
+                }
+                track.keys.push_back(std::move(key));
+            }
+            state.tracks.push_back(std::move(track));
+        }
+    }
+    for (auto& t : controller.value("transitions", nlohmann::json::array())) {
+        Transition tr;
+        tr.from = t.value("from", "Any");
+        tr.to = t["to"].get<std::string>();
+        if (t.contains("trigger")) tr.trigger = t["trigger"].get<std::string>();
+        else if (t.contains("bool")) tr.flag = t["bool"].get<std::string>();
+        tr.value = t.value("value", true);
+        transitions_.push_back(std::move(tr));
+    }
+}
+
 void Animator::Setup() {
-    if (controller.is_object() && controller.contains("default") && controller["default"].is_string())
-        Enter(controller["default"].get<std::string>());
+    Build();
+    if (hasController_ && controller.contains("default")) Enter(controller["default"].get<std::string>());
 }
 
 void Animator::OnActivated() {
@@ -89,6 +137,11 @@ bool Animator::GetBool(const std::string& name) const {
     return it != bools_.end() && it->second;
 }
 
+const Animator::State* Animator::Current() const {
+    auto it = states_.find(state_);
+    return it != states_.end() && it->second.hasClip ? &it->second : nullptr;
+}
+
 void Animator::Enter(const std::string& state) {
     state_ = state;
     stateTime_ = 0;
@@ -96,109 +149,70 @@ void Animator::Enter(const std::string& state) {
 }
 
 void Animator::Update() {
-    if (!controller.is_object()) return;
+    if (!hasController_) return;
     // Transitions: the first that matches, in authored order.
-    if (controller.contains("transitions") && controller["transitions"].is_array()) {
-        for (auto& t : controller["transitions"]) {
-            if (!t.is_object()) continue;
-            const std::string from = t.value("from", "Any");
-            const std::string to = t.value("to", "");
-            if (to.empty() || (from != "Any" && from != state_)) continue;
-            bool take = false;
-            if (t.contains("trigger") && t["trigger"].is_string()) {
-                auto it = std::find(triggers_.begin(), triggers_.end(), t["trigger"].get<std::string>());
-                if (it != triggers_.end()) {
-                    triggers_.erase(it);
-                    take = true;
-                }
-            } else if (t.contains("bool") && t["bool"].is_string()) {
-                take = GetBool(t["bool"].get<std::string>()) == t.value("value", true) && to != state_;
+    for (auto& t : transitions_) {
+        if (t.to.empty() || (t.from != "Any" && t.from != state_)) continue;
+        bool take = false;
+        if (t.trigger) {
+            auto it = std::find(triggers_.begin(), triggers_.end(), *t.trigger);
+            if (it != triggers_.end()) {
+                triggers_.erase(it);
+                take = true;
             }
-            if (take) {
-                Enter(to);
-                break;
-            }
+        } else if (t.flag) {
+            take = GetBool(*t.flag) == t.value && t.to != state_;
+        }
+        if (take) {
+            Enter(t.to);
+            break;
         }
     }
     // Triggers not used this frame stay set, as an animator's do.
     stateTime_ += Clock::delta;
-    const nlohmann::json* st = nullptr;
-    if (controller.contains("states") && controller["states"].contains(state_)) st = &controller["states"][state_];
-    if (st && st->is_object() && st->contains("clip") && (*st)["clip"].is_object()) {
-        const auto& clip = (*st)["clip"];
-        const float length = clip.value("length", 0.0f);
-        if (!clip.value("loop", false) && length > 0 && stateTime_ >= length && st->contains("next") &&
-            (*st)["next"].is_string()) {
-            Apply();
-            Enter((*st)["next"].get<std::string>());
-            return;
-        }
+    if (const State* st = Current(); st && !st->loop && st->length > 0 && stateTime_ >= st->length && st->next) {
+        const std::string next = *st->next;
+        Apply();
+        Enter(next);
+        return;
     }
     Apply();
 }
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
-// The key pair around `t` and how far between them it lies.
-bool IsKey(const nlohmann::json& k) { return k.is_array() && k.size() == 2 && k[0].is_number(); }
-
-template <class F>
-void Sample(const nlohmann::json& keys, float t, F apply) {
-    // Malformed authored keys are skipped rather than read out of bounds.
-    if (!keys.is_array() || keys.empty()) return;
-    for (auto& k : keys)
-        if (!IsKey(k)) return;
-    size_t i = 0;
-    while (i + 1 < keys.size() && keys[i + 1][0].get<float>() <= t) ++i;
-    const auto& a = keys[i];
-    if (i + 1 >= keys.size() || t <= a[0].get<float>()) {
-        apply(a[1], a[1], 0.0f);
-        return;
-    }
-    const auto& b = keys[i + 1];
-    const float ta = a[0].get<float>(), tb = b[0].get<float>();
-    apply(a[1], b[1], tb > ta ? (t - ta) / (tb - ta) : 0.0f);
-}
+Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 }  // namespace
 
 void Animator::Apply() {
-    if (!controller.is_object() || !controller.contains("states") || !controller["states"].contains(state_)) return;
-    const auto& st = controller["states"][state_];
-    if (!st.is_object() || !st.contains("clip") || !st["clip"].is_object()) return;
-    const auto& clip = st["clip"];
-    const float length = clip.value("length", 0.0f);
+    const State* st = Current();
+    if (!st) return;
     float t = stateTime_;
-    if (clip.value("loop", false) && length > 0) t = std::fmod(t, length);
-    else if (length > 0) t = std::min(t, length);
-    if (!clip.contains("tracks") || !clip["tracks"].is_array()) return;
-    for (auto& track : clip["tracks"]) {
-        if (!track.is_object() || !track.contains("keys")) continue;
-        const std::string target = track.value("target", "");
-        Object* o = target.empty() ? &object() : object().Find(target);
+    if (st->loop && st->length > 0) t = std::fmod(t, st->length);
+    else if (st->length > 0) t = std::min(t, st->length);
+    for (auto& track : st->tracks) {
+        if (track.keys.empty()) continue;
+        Object* o = track.target.empty() ? &object() : object().Find(track.target);
         if (!o) continue;
-        const std::string prop = track.value("property", "");
-        const auto& keys = track["keys"];
-        if (prop == "position" || prop == "scale") {
-            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
-                Vec2 v{Lerp(a[0].get<float>(), b[0].get<float>(), u), Lerp(a[1].get<float>(), b[1].get<float>(), u)};
-                if (prop == "position") o->rect.pos = v;
-                else o->rect.scale = v;
-            });
-        } else if (prop == "rotation") {
-            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
-                o->rect.rotation = Lerp(a.get<float>(), b.get<float>(), u);
-            });
-        } else if (prop == "alpha") {
-            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json& b, float u) {
-                if (auto* g = o->Get<Graphic>()) g->color.a = Lerp(a.get<float>(), b.get<float>(), u);
-            });
-        } else if (prop == "sprite") {
-            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) {
-                if (auto* img = o->Get<Image>()) img->sprite = a.get<std::string>();
-            });
-        } else if (prop == "active") {
-            Sample(keys, t, [&](const nlohmann::json& a, const nlohmann::json&, float) { o->SetActive(a.get<bool>()); });
+        // The keys around `t` and how far between them it lies.
+        const auto& keys = track.keys;
+        size_t i = 0;
+        while (i + 1 < keys.size() && keys[i + 1].time <= t) ++i;
+        const Key& a = keys[i];
+        const bool hold = i + 1 >= keys.size() || t <= a.time;
+        const Key& b = hold ? a : keys[i + 1];
+        const float u = hold || b.time <= a.time ? 0.0f : (t - a.time) / (b.time - a.time);
+        switch (track.property) {
+            case Property::Position: o->rect.pos = Lerp(a.vec, b.vec, u); break;
+            case Property::Scale: o->rect.scale = Lerp(a.vec, b.vec, u); break;
+            case Property::Rotation: o->rect.rotation = Lerp(a.number, b.number, u); break;
+            case Property::Alpha:
+                if (auto* g = o->Get<Graphic>()) g->color.a = Lerp(a.number, b.number, u);
+                break;
+            case Property::Sprite:
+                if (auto* img = o->Get<Image>()) img->sprite = a.sprite;
+                break;
+            case Property::Active: o->SetActive(a.on); break;
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,44 @@ public:
     static void Check(const nlohmann::json& controller, LoadContext& c);
 
 private:
+    // The controller in typed form, built once at set-up from the field,
+    // which was vetted at load; an update reads only this.
+    enum class Property { Position, Scale, Rotation, Alpha, Sprite, Active };
+    struct Key {
+        float time = 0;
+        Vec2 vec;            // position, scale
+        float number = 0;    // rotation, alpha
+        std::string sprite;  // sprite
+        bool on = false;     // active
+    };
+    struct Track {
+        std::string target;  // a path below the animator's object; empty: the object itself
+        Property property = Property::Position;
+        std::vector<Key> keys;
+    };
+    struct State {
+        bool hasClip = false;
+        float length = 0;
+        bool loop = false;
+        std::vector<Track> tracks;
+        std::optional<std::string> next;
+    };
+    struct Transition {
+        std::string from = "Any";
+        std::string to;
+        std::optional<std::string> trigger;
+        std::optional<std::string> flag;
+        bool value = true;
+    };
+
+    void Build();
+    const State* Current() const;
     void Enter(const std::string& state);
     void Apply();
 
+    bool hasController_ = false;
+    std::map<std::string, State> states_;
+    std::vector<Transition> transitions_;
     std::string state_;
     float stateTime_ = 0;
     std::map<std::string, bool> bools_;
