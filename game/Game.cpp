@@ -3,23 +3,52 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Fields.h"
 #include "engine/core/SceneError.h"
+#include "game/host/ADSS.h"
+#include "game/screens/StartUI.h"
+#include "game/state/Global.h"
+#include "game/state/TxtReader.h"
+#include "game/table/FoodManager.h"
+#include "game/table/GM.h"
 
 namespace game {
+namespace {
+
+// One row per subsystem: how it registers its types, and the classes whose
+// statics a new run starts afresh (each keeps them in its own RunStatics).
+struct Subsystem {
+    void (*registerTypes)();
+    std::vector<void (*)()> resets;
+};
+
+const std::vector<Subsystem>& Subsystems() {
+    static const std::vector<Subsystem> table = {
+        {RegisterStateTypes, {Global::ResetStatics, BattleLevel::ResetStatics, TxtReader::ResetStatics}},
+        {RegisterTableTypes, {GM::ResetStatics, FoodManager::ResetStatics}},
+        {RegisterDialogueTypes, {}},
+        {RegisterAngerTypes, {}},
+        {RegisterPropsTypes, {}},
+        {RegisterScreensTypes, {StartUI::ResetStatics}},
+        {RegisterHostTypes, {ADSS::ResetStatics}},
+    };
+    return table;
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
     eng::RegisterEngineTypes();
-    RegisterStateTypes();
-    RegisterTableTypes();
-    RegisterDialogueTypes();
-    RegisterAngerTypes();
-    RegisterPropsTypes();
-    RegisterScreensTypes();
-    RegisterHostTypes();
+    for (auto& s : Subsystems()) s.registerTypes();
+}
+
+void ResetGameStatics() {
+    for (auto& s : Subsystems())
+        for (auto reset : s.resets) reset();
 }
 
 std::string DefaultAssetsDir() {
@@ -47,8 +76,7 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
         if (!s.is_string()) throw eng::SceneError(buildFile + ": (file): scenes: expected a file name, found " + s.dump());
         config.scenes.push_back(s.get<std::string>());
     }
-    config.staticResets = {ResetStateStatics, ResetTableStatics, ResetDialogueStatics, ResetAngerStatics,
-                           ResetPropsStatics, ResetScreensStatics, ResetHostStatics};
+    config.staticResets = {ResetGameStatics};
     return config;
 }
 

@@ -13,7 +13,11 @@ eng::AppConfig MakeConfig(const std::string& assetsDir);
 // The assets folder of this checkout (overridable with TT_ASSETS).
 std::string DefaultAssetsDir();
 
-// Each subsystem registers its own types and resets its own statics.
+// Every long-lived static of the game back to a fresh launch's value.
+void ResetGameStatics();
+
+// Each subsystem registers its own component types and the statics dumps read
+// (game/<subsystem>/<Subsystem>Types.cpp); game/Game.cpp lists them.
 void RegisterStateTypes();
 void RegisterTableTypes();
 void RegisterDialogueTypes();
@@ -21,12 +25,5 @@ void RegisterAngerTypes();
 void RegisterPropsTypes();
 void RegisterScreensTypes();
 void RegisterHostTypes();
-void ResetStateStatics();
-void ResetTableStatics();
-void ResetDialogueStatics();
-void ResetAngerStatics();
-void ResetPropsStatics();
-void ResetScreensStatics();
-void ResetHostStatics();
 
 }  // namespace game

@@ -10,6 +10,4 @@ void RegisterAngerTypes() {
     eng::Registry::Register<BossManager>("BossManager");
 }
 
-void ResetAngerStatics() {}
-
 }  // namespace game

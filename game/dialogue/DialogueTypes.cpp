@@ -10,7 +10,4 @@ void RegisterDialogueTypes() {
     eng::Registry::Register<TomatoAnim>("TomatoAnim");
 }
 
-// The dialogue keeps no statics: its state lives with the play scene.
-void ResetDialogueStatics() {}
-
 }  // namespace game

@@ -5,11 +5,22 @@
 
 namespace game {
 
+class ADSS;
+
+// ADSS's statics as a fresh launch has them. A new run starts from a fresh
+// set (ADSS::ResetStatics), so none can be left over.
+struct ADSSStatics {
+    ADSS* Instance = nullptr;
+};
+
 // The one component that asks the publisher's host for ads and the exit
 // prompt, and takes the rewarded-ad callback. Lives on the kept object "ADSS".
 class ADSS : public eng::Component {
+    static inline ADSSStatics run_;
+
 public:
-    static inline ADSS* Instance = nullptr;
+    static inline ADSS*& Instance = run_.Instance;
+    static void ResetStatics() { run_ = {}; }
 
     void Setup() override;
     void OnDestroy() override;

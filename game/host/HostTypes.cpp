@@ -15,6 +15,4 @@ void RegisterHostTypes() {
     eng::Registry::Register<PolicyManager>("PolicyManager");
 }
 
-void ResetHostStatics() { ADSS::Instance = nullptr; }
-
 }  // namespace game

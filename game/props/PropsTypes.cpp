@@ -10,6 +10,4 @@ void RegisterPropsTypes() {
     eng::Registry::Register<Props>("Props");
 }
 
-void ResetPropsStatics() {}
-
 }  // namespace game

@@ -17,6 +17,4 @@ void RegisterScreensTypes() {
     });
 }
 
-void ResetScreensStatics() { StartUI::ResetStatics(); }
-
 }  // namespace game

@@ -117,12 +117,4 @@ void StartUI::Register(eng::Fields<StartUI>& f) {
         .Add("video", &StartUI::video);
 }
 
-void StartUI::ResetStatics() {
-    shopPart.reset();
-    shop_Price = {20, 40, 500, 50, 100, 999};
-    points_Text.reset();
-    tip.reset();
-    Instance = nullptr;
-}
-
 }  // namespace game

@@ -20,20 +20,34 @@ namespace game {
 
 class Global;
 
+class StartUI;
+
+// StartUI's statics as a fresh launch has them. A new run starts from a fresh
+// set (StartUI::ResetStatics), so none can be left over.
+struct StartUIStatics {
+    eng::Ref<eng::Object> shopPart;
+    std::array<int32_t, 6> shop_Price{20, 40, 500, 50, 100, 999};
+    eng::Ref<eng::Text> points_Text;
+    eng::Ref<eng::Object> tip;
+    StartUI* Instance = nullptr;
+};
+
 // The start screen: makes the three objects that live for the whole run,
 // wires the main and shop panels, runs the loading sequence, and builds and
 // runs the shop (the shop half lives in game/props/Shop.cpp).
 class StartUI : public eng::Component {
+    static inline StartUIStatics run_;
+
 public:
     eng::Ref<eng::Object> Panel_Shop;
-    static inline eng::Ref<eng::Object> shopPart;
-    static inline std::array<int32_t, 6> shop_Price{20, 40, 500, 50, 100, 999};
-    static inline eng::Ref<eng::Text> points_Text;
-    static inline eng::Ref<eng::Object> tip;
+    static inline eng::Ref<eng::Object>& shopPart = run_.shopPart;
+    static inline std::array<int32_t, 6>& shop_Price = run_.shop_Price;
+    static inline eng::Ref<eng::Text>& points_Text = run_.points_Text;
+    static inline eng::Ref<eng::Object>& tip = run_.tip;
     std::vector<std::string> prop_bgs;
     std::vector<std::string> props;
     eng::Template prop;
-    static inline StartUI* Instance = nullptr;
+    static inline StartUI*& Instance = run_.Instance;
     eng::Ref<eng::Object> panel;
     eng::Ref<Global> global;
     eng::Ref<eng::Button> enter_Button;
@@ -65,7 +79,7 @@ public:
     void ShowText(bool isShow);
 
     static void Register(eng::Fields<StartUI>& f);
-    static void ResetStatics();
+    static void ResetStatics() { run_ = {}; }
 };
 
 }  // namespace game

@@ -50,13 +50,6 @@ void Global::SaveProps() {
     for (size_t i = 0; i < propsCount->size(); ++i) Store().SetInt("props" + std::to_string(i), (*propsCount)[i]);
 }
 
-void Global::ResetStatics() {
-    // A new array: a prop bar left over from an earlier run keeps its own.
-    propsCount = std::make_shared<std::array<int32_t, 6>>();
-    anger = 0;
-    pointsAll = 0;
-}
-
 int32_t& BattleLevel::currentLevel() {
     if (!loaded) {
         level = Store().GetInt("level");
@@ -73,11 +66,6 @@ std::optional<int32_t> BattleLevel::LoadedLevel() {
 void BattleLevel::SaveLevel() {
     currentLevel() += 1;
     Store().SetInt("level", currentLevel());
-}
-
-void BattleLevel::ResetStatics() {
-    loaded = false;
-    level = 0;
 }
 
 }  // namespace game

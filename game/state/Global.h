@@ -12,12 +12,23 @@ namespace game {
 // 4 knife, 5 card. Shared: the prop bar holds the same array.
 using PropsArray = std::shared_ptr<std::array<int32_t, 6>>;
 
+// Global's statics as a fresh launch has them. A new run starts from a fresh
+// set (Global::ResetStatics), so none can be left over.
+struct GlobalStatics {
+    // A new array each run: a prop bar left over from an earlier run keeps its own.
+    PropsArray propsCount = std::make_shared<std::array<int32_t, 6>>();
+    int32_t anger = 0;
+    int32_t pointsAll = 0;
+};
+
 // The player's lasting progress, loaded from the store once per run when the
 // "Global" object is created.
 class Global : public eng::Component {
+    static inline GlobalStatics run_;
+
 public:
-    static inline PropsArray propsCount = std::make_shared<std::array<int32_t, 6>>();
-    static inline int32_t anger = 0;
+    static inline PropsArray& propsCount = run_.propsCount;
+    static inline int32_t& anger = run_.anger;
 
     void Setup() override;
 
@@ -34,10 +45,17 @@ public:
     static void SaveProps();
 
     // Back to a fresh launch (new app run).
-    static void ResetStatics();
+    static void ResetStatics() { run_ = {}; }
 
 private:
-    static inline int32_t pointsAll = 0;
+    static inline int32_t& pointsAll = run_.pointsAll;
+};
+
+// BattleLevel's statics as a fresh launch has them. A new run starts from a fresh
+// set (BattleLevel::ResetStatics), so none can be left over.
+struct BattleLevelStatics {
+    bool loaded = false;
+    int32_t level = 0;
 };
 
 // The level being played: 0 to 5 ordinary, 6 the boss level. Loaded lazily
@@ -66,11 +84,12 @@ public:
     static void Level4Set();
     static void Level5Set();
 
-    static void ResetStatics();
+    static void ResetStatics() { run_ = {}; }
 
 private:
-    static inline bool loaded = false;
-    static inline int32_t level = 0;
+    static inline BattleLevelStatics run_;
+    static inline bool& loaded = run_.loaded;
+    static inline int32_t& level = run_.level;
 };
 
 }  // namespace game

@@ -19,10 +19,4 @@ void RegisterStateTypes() {
     });
 }
 
-void ResetStateStatics() {
-    Global::ResetStatics();
-    BattleLevel::ResetStatics();
-    TxtReader::ResetStatics();
-}
-
 }  // namespace game

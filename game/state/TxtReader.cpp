@@ -43,9 +43,4 @@ void TxtReader::BuildText(const std::string& line) {
     if (!dic.emplace(key, value).second) eng::Log::Write("ConfigSay: repeated key \"" + key + "\" skipped; the first line holds");
 }
 
-void TxtReader::ResetStatics() {
-    textAsset.reset();
-    dic.clear();
-}
-
 }  // namespace game

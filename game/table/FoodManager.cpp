@@ -153,9 +153,4 @@ void FoodManager::Register(eng::Fields<FoodManager>& f) {
         .Add("isComfindFood", &FoodManager::isComfindFood);
 }
 
-void FoodManager::ResetStatics() {
-    SetObs.clear();
-    chanceDraw = nullptr;
-}
-
 }  // namespace game

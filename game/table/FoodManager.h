@@ -22,9 +22,18 @@ using FoodSprites = std::vector<std::string>;
 // An obstacle setter of the level schedule.
 using SetObstacleHandler = void (*)();
 
+// FoodManager's statics as a fresh launch has them. A new run starts from a fresh
+// set (FoodManager::ResetStatics), so none can be left over.
+struct FoodManagerStatics {
+    std::function<float()> chanceDraw;
+    std::vector<SetObstacleHandler> SetObs;
+};
+
 // The food dealer: rolls the level's obstacles, fills the dishes, picks the
 // wanted food and starts the tomato's request.
 class FoodManager : public eng::Component {
+    static inline FoodManagerStatics run_;
+
 public:
     bool isUnknowFood = false;
     eng::Template go_bag;
@@ -38,7 +47,7 @@ public:
     static void RemoveSetObs(SetObstacleHandler handler);
     static int SetObsCount();
     // The chance draw of SetObstacle (the run's random source; tests may pin it).
-    static inline std::function<float()> chanceDraw;
+    static inline std::function<float()>& chanceDraw = run_.chanceDraw;
 
     void OnDestroy() override;
 
@@ -53,7 +62,7 @@ public:
     void TurnOffFuzzy();
 
     static void Register(eng::Fields<FoodManager>& f);
-    static void ResetStatics();
+    static void ResetStatics() { run_ = {}; }
 
 private:
     void UnknowFood(const FoodImages& foods_IMG);
@@ -62,7 +71,7 @@ private:
     void RandomEat(const std::array<int, 3>& rands, const FoodSprites& food_sprites);
     static float ChanceDraw();
 
-    static inline std::vector<SetObstacleHandler> SetObs;
+    static inline std::vector<SetObstacleHandler>& SetObs = run_.SetObs;
 };
 
 }  // namespace game

@@ -152,6 +152,4 @@ void GM::Register(eng::Fields<GM>& f) {
         .Add("isCanDrag", &GM::isCanDrag);
 }
 
-void GM::ResetStatics() { Instance = nullptr; }
-
 }  // namespace game

@@ -28,16 +28,26 @@ class BossManager;
 // The tomato's own object carries this marker; it has no behaviour.
 class Tomato : public eng::Component {};
 
+class GM;
+
+// GM's statics as a fresh launch has them. A new run starts from a fresh
+// set (GM::ResetStatics), so none can be left over.
+struct GMStatics {
+    GM* Instance = nullptr;
+};
+
 // The dining table of the play scene: wires the dishes and the managers,
 // moves the held food to the pointer, dispatches presses and runs the eating.
 class GM : public eng::Component {
+    static inline GMStatics run_;
+
 public:
     std::array<eng::Ref<eng::Object>, 3> dishs_Trans;
     eng::Template food;
     std::array<eng::Ref<eng::Object>, 3> foods_Trans;
     std::array<eng::Ref<eng::Image>, 3> foods_IMG;
     std::vector<std::string> food_sprites;
-    static inline GM* Instance = nullptr;
+    static inline GM*& Instance = run_.Instance;
     eng::Ref<eng::Object> top_Trans;
     eng::Ref<eng::Object> food_preParent;
     eng::Ref<eng::Object> current_food;
@@ -69,7 +79,7 @@ public:
     bool IsEating() const { return isEating_; }
 
     static void Register(eng::Fields<GM>& f);
-    static void ResetStatics();
+    static void ResetStatics() { run_ = {}; }
 
 private:
     void InitUI();

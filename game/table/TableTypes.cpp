@@ -25,9 +25,4 @@ void RegisterTableTypes() {
     eng::Statics::Add("FoodManager.SetObs", [] { return nlohmann::json(FoodManager::SetObsCount()); });
 }
 
-void ResetTableStatics() {
-    GM::ResetStatics();
-    FoodManager::ResetStatics();
-}
-
 }  // namespace game

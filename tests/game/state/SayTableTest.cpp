@@ -89,7 +89,7 @@ protected:
         eng::AppConfig config;
         config.assetsDir = dir;
         config.store = std::make_shared<eng::MemoryStore>();
-        config.staticResets = {game::ResetStateStatics};
+        config.staticResets = {game::ResetGameStatics};
         app = std::make_unique<eng::App>(std::move(config));
         eng::Log::SetEcho(false);
     }
