@@ -28,7 +28,8 @@ public:
     std::vector<std::string> requests;
 };
 
-// How the game reaches the host: errors in a request are caught and logged.
+// How the game reaches the host: an error in a request is caught and dropped
+// quietly (nothing shown, nothing logged), so game code needs no guards.
 class Host {
 public:
     // Use `host` for requests (nullptr: requests do nothing).

@@ -1,7 +1,7 @@
 #pragma once
-// The one place that names the coroutine library: libstdc++ and newer libc++
-// have <coroutine>; libc++ 14 (the WebAssembly build) has only the
-// experimental header.
+// The one place that names the coroutine library: libstdc++ and Debian's
+// libc++ 14 have <coroutine>; the C++ library of Debian's emscripten (a
+// WebAssembly build) has only the experimental header.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace eng::coro {
