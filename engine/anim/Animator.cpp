@@ -74,10 +74,15 @@ void Animator::Build() {
     states_.clear();
     transitions_.clear();
     if (!hasController_) return;
+    // An absent list reads as an empty one (held here: a range loop must not run over a temporary).
+    static const nlohmann::json kNoObject = nlohmann::json::object(), kNoList = nlohmann::json::array();
+    auto listed = [](const nlohmann::json& j, const char* key, const nlohmann::json& none) -> const nlohmann::json& {
+        return j.contains(key) ? j[key] : none;
+    };
     static const std::map<std::string, Property> kProperties = {
         {"position", Property::Position}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
         {"alpha", Property::Alpha},       {"sprite", Property::Sprite}, {"active", Property::Active}};
-    for (auto& [name, st] : controller.value("states", nlohmann::json::object()).items()) {
+    for (auto& [name, st] : listed(controller, "states", kNoObject).items()) {
         State& state = states_[name];
         if (st.contains("next")) state.next = st["next"].get<std::string>();
         if (!st.contains("clip")) continue;
@@ -85,7 +90,7 @@ void Animator::Build() {
         state.hasClip = true;
         state.length = clip.value("length", 0.0f);
         state.loop = clip.value("loop", false);
-        for (auto& t : clip.value("tracks", nlohmann::json::array())) {
+        for (auto& t : listed(clip, "tracks", kNoList)) {
             Track track;
             track.target = t.value("target", "");
             track.property = kProperties.at(t.value("property", ""));
@@ -106,7 +111,7 @@ void Animator::Build() {
             state.tracks.push_back(std::move(track));
         }
     }
-    for (auto& t : controller.value("transitions", nlohmann::json::array())) {
+    for (auto& t : listed(controller, "transitions", kNoList)) {
         Transition tr;
         tr.from = t.value("from", "Any");
         tr.to = t["to"].get<std::string>();
