@@ -441,7 +441,8 @@ TEST(Scenario, HelpListsEveryCommandAndCheck) {
         std::string answer;
         s.RunLine((check ? "expect " : "") + name, answer);
         EXPECT_EQ(answer.find("unknown"), std::string::npos) << form << ": " << answer;
-        if (answer.rfind("fail: usage: ", 0) == 0)
+        if (answer.rfind("fail: usage: ", 0) == 0) {
             EXPECT_EQ(answer, "fail: usage: " + std::string(check ? "expect " : "") + form) << form;
+        }
     }
 }
