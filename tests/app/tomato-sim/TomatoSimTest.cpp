@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SimFixture.h"
+#include "tests/engine/sim/SimFixture.h"
 #include "engine/sim/Scenario.h"
 
 namespace {

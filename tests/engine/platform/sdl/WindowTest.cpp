@@ -19,7 +19,7 @@
 namespace eng {
 namespace {
 
-const std::string kFixture = std::string(TT_TEST_DIR) + "/engine/sdl/fixture";
+const std::string kFixture = std::string(TT_TEST_DIR) + "/engine/platform/sdl/fixture";
 
 // Without a display, run this very test again inside a virtual one.
 bool NeedsVirtualDisplay(int& exitCode) {
