@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"

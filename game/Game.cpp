@@ -7,8 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/SceneError.h"
+#include "engine/base/SceneError.h"
 #include "game/host/ADSS.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"

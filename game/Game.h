@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 namespace game {
 

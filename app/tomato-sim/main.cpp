@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/tomato-sim/bot/Bot.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/sim/Scenario.h"
 #include "game/Game.h"
 

@@ -12,9 +12,9 @@
 
 #include <sys/resource.h>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneError.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
+#include "engine/base/SceneError.h"
 #include "engine/platform/sdl/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/sim/Scenario.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/assets/Fields.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/assets/Fields.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Object.h"
 
 namespace eng {

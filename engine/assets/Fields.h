@@ -10,9 +10,9 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneError.h"
+#include "engine/base/SceneError.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
@@ -296,8 +296,5 @@ public:
 private:
     static void Add(TypeInfo info);
 };
-
-// Registers Image, Text, Button, Selectable and Animator.
-void RegisterEngineTypes();
 
 }  // namespace eng

@@ -6,14 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/SceneError.h"
+#include "engine/base/RunPart.h"
+#include "engine/base/SceneError.h"
 
 namespace eng {
 namespace {
-std::string& Root() {
-    static std::string root;
-    return root;
-}
+std::string& Root() { return RunPart<ResourceRoot>::Get().assetsDir; }
 bool ReadAll(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

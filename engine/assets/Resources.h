@@ -4,6 +4,11 @@
 
 namespace eng {
 
+// The resources' part of the run state: the folder that holds resources/.
+struct ResourceRoot {
+    std::string assetsDir;
+};
+
 // Text resources by name: `<assets>/resources/<name>.txt`.
 class Resources {
 public:

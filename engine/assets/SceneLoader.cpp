@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/App.h"
 
 namespace eng {
 namespace {

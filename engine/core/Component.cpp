@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/App.h"
+#include "engine/core/World.h"
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
 
@@ -62,7 +62,7 @@ void Component::RegisterHostMethod(const std::string& method, std::function<void
 void Component::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     c->destroyPending_ = true;
-    App::Current().QueueDestroy(c);
+    World::Current().QueueDestroy(c);
 }
 
 }  // namespace eng

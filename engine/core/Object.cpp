@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/App.h"
-#include "engine/core/SceneError.h"
+#include "engine/core/World.h"
+#include "engine/base/SceneError.h"
 
 namespace eng {
 
@@ -107,7 +107,7 @@ Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
         obj->parent_ = parent;
         parent->children_.push_back(std::move(obj));
     } else {
-        App::Current().AddRoot(std::move(obj));
+        World::Current().AddRoot(std::move(obj));
     }
     if (!parent || parent->inWorld_) {
         // Bring the subtree to life: inactive parts wake when first activated.
@@ -136,7 +136,7 @@ std::unique_ptr<Object> Object::Detach() {
         parent_ = nullptr;
         return self;
     }
-    if (App::HasCurrent()) return App::Current().TakeRoot(this);
+    if (World::HasCurrent()) return World::Current().TakeRoot(this);
     return nullptr;
 }
 
@@ -156,7 +156,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
     } else {
-        App::Current().AddRoot(std::move(self));
+        World::Current().AddRoot(std::move(self));
     }
     if (worldPositionStays) rect.SetWorldPosition(world);
     RefreshActive(was);
@@ -199,8 +199,8 @@ int Object::SiblingIndex() const {
             if (s[i].get() == this) return int(i);
         return -1;
     }
-    if (!App::HasCurrent()) return -1;
-    auto& r = App::Current().Roots();
+    if (!World::HasCurrent()) return -1;
+    auto& r = World::Current().Roots();
     for (size_t i = 0; i < r.size(); ++i)
         if (r[i].get() == this) return int(i);
     return -1;
@@ -239,7 +239,7 @@ Component* Object::Add(std::unique_ptr<Component> c) {
 void Object::Destroy(Object* obj) {
     if (!obj || obj->destroyPending_) return;
     obj->destroyPending_ = true;
-    App::Current().QueueDestroy(obj);
+    World::Current().QueueDestroy(obj);
 }
 
 void Object::DestroyNow() {

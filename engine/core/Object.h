@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Ref.h"
 
 namespace eng {

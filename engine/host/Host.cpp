@@ -2,15 +2,13 @@
 
 #include <exception>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/RunPart.h"
+#include "engine/core/World.h"
 
 namespace eng {
 namespace {
-std::shared_ptr<HostActivity>& Current() {
-    static std::shared_ptr<HostActivity> host;
-    return host;
-}
+std::shared_ptr<HostActivity>& Current() { return RunPart<HostLink>::Get().activity; }
 struct Message {
     std::string object, method, arg;
 };
@@ -43,11 +41,11 @@ void HostMessages::Send(const std::string& object, const std::string& method, co
     Queue().push_back({object, method, arg});
 }
 
-void HostMessages::Deliver(App& app) {
+void HostMessages::Deliver(const World& world) {
     auto q = std::move(Queue());
     Queue().clear();
     for (auto& m : q) {
-        Object* obj = app.FindByName(m.object);
+        Object* obj = world.FindByName(m.object);
         std::function<void(const std::string&)> fn;
         if (obj)
             for (auto& c : obj->Components())

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-class App;
+class World;
 
 // The publisher's activity around the game: it takes named requests and
 // never fails towards the game.
@@ -28,6 +28,11 @@ public:
     std::vector<std::string> requests;
 };
 
+// The host's part of the run state: where this run's requests go.
+struct HostLink {
+    std::shared_ptr<HostActivity> activity;
+};
+
 // How the game reaches the host: an error in a request is caught and dropped
 // quietly (nothing shown, nothing logged), so game code needs no guards.
 class Host {
@@ -48,7 +53,7 @@ public:
     // Queue a callback (any thread is not supported: call from the frame loop's thread).
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
     // Deliver every queued callback; unknown targets are dropped with a log line.
-    static void Deliver(App& app);
+    static void Deliver(const World& world);
     // Drop whatever is queued.
     static void Reset();
 };

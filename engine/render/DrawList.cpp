@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/App.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -46,9 +46,9 @@ void Collect(const Object& o, std::vector<DrawItem>& out) {
 }
 }  // namespace
 
-DrawList DrawList::Build(const App& app) {
+DrawList DrawList::Build(const World& world) {
     DrawList list;
-    for (auto& r : app.Roots()) Collect(*r, list.items);
+    for (auto& r : world.Roots()) Collect(*r, list.items);
     return list;
 }
 

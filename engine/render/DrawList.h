@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
 
-class App;
+class World;
 class Object;
 
 // One thing to draw, in canvas pixels. A front end draws these in order.
@@ -35,7 +35,7 @@ struct DrawList {
     std::vector<DrawItem> items;
     bool operator==(const DrawList& o) const { return items == o.items; }
     // Every enabled image and text of the active objects, in hierarchy order.
-    static DrawList Build(const App& app);
+    static DrawList Build(const World& world);
 };
 
 }  // namespace eng

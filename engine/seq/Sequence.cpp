@@ -1,22 +1,15 @@
 #include "engine/seq/Sequence.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Clock.h"
+#include "engine/base/RunPart.h"
 
 namespace eng {
 namespace {
-std::vector<std::weak_ptr<SequenceState>>& All() {
-    static std::vector<std::weak_ptr<SequenceState>> all;
-    return all;
-}
-std::exception_ptr& Pending() {
-    static std::exception_ptr pending;
-    return pending;
-}
-std::string& PendingOwner() {
-    static std::string owner;
-    return owner;
-}
+SequenceList& List() { return RunPart<SequenceList>::Get(); }
+std::vector<std::weak_ptr<SequenceState>>& All() { return List().all; }
+std::exception_ptr& Pending() { return List().pending; }
+std::string& PendingOwner() { return List().pendingOwner; }
 // Waits of a float number of seconds land on frame boundaries that double
 // arithmetic may miss by a hair.
 constexpr double kEpsilon = 1e-5;
@@ -116,10 +109,7 @@ void Sequences::RethrowPending() {
     }
 }
 
-void Sequences::Reset() {
-    All().clear();
-    Pending() = nullptr;
-}
+void Sequences::Reset() { List() = SequenceList{}; }
 
 int Sequences::Running() {
     int n = 0;

@@ -92,6 +92,14 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
+// The sequences' part of the run state: every started sequence of the run,
+// in start order, and the exception that escaped one, until it is rethrown.
+struct SequenceList {
+    std::vector<std::weak_ptr<SequenceState>> all;
+    std::exception_ptr pending;
+    std::string pendingOwner;
+};
+
 // Every started sequence of the run, in start order.
 class Sequences {
 public:
@@ -101,7 +109,7 @@ public:
     static void Add(const std::shared_ptr<SequenceState>& s);
     // Throw the exception that escaped a sequence, if any, after logging it.
     static void RethrowPending();
-    // Forget every sequence (a new app run).
+    // Forget every sequence.
     static void Reset();
     // Sequences that have not ended.
     static int Running();

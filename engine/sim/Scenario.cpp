@@ -6,10 +6,11 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "engine/app/RunState.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "engine/core/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
@@ -702,10 +703,11 @@ Json Scenario::Dump() const {
     Json d;
     d["started"] = app_ != nullptr;
     d["scene"] = app_ ? app_->ActiveSceneIndex() : -1;
-    d["time"] = app_ ? Clock::timeExact : 0.0;
-    d["realTime"] = app_ ? Clock::realTime : 0.0;
-    d["frame"] = app_ ? Clock::frame : 0;
-    d["clockScale"] = app_ ? Clock::scale : 1.0f;
+    const ClockState clock = app_ ? app_->State().clock.part : ClockState{};
+    d["time"] = clock.timeExact;
+    d["realTime"] = clock.realTime;
+    d["frame"] = clock.frame;
+    d["clockScale"] = clock.scale;
     d["quit"] = app_ && app_->QuitRequested();
     Object* selected = app_ ? EventSystem::Selected() : nullptr;
     d["selected"] = selected ? Json(selected->Path()) : Json(nullptr);

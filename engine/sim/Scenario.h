@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/sim/Words.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace eng {
 namespace {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/base/Input.h"
+#include "engine/base/RunPart.h"
+#include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
 namespace {
-Ref<Object> selected;
-Ref<Object> pressed;
-std::vector<Ref<Object>> hovered;
+EventState& State() { return RunPart<EventState>::Get(); }
 
 // The first enabled component of `o` that is an H; a disabled one takes no events.
 template <class H>
@@ -54,7 +53,7 @@ void CollectGraphics(Object& o, std::vector<Graphic*>& out) {
 
 Graphic* EventSystem::HitTest(Vec2 p) {
     std::vector<Graphic*> order;
-    for (auto& r : App::Current().Roots()) CollectGraphics(*r, order);
+    for (auto& r : World::Current().Roots()) CollectGraphics(*r, order);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Graphic* g = *it;
         if (!g->takesHits) continue;
@@ -75,8 +74,8 @@ void EventSystem::Process() {
     auto contains = [](const std::vector<Ref<Object>>& v, Object* o) {
         return std::any_of(v.begin(), v.end(), [o](const Ref<Object>& r) { return r.get() == o; });
     };
-    auto old = hovered;
-    hovered = chain;
+    auto old = State().hovered;
+    State().hovered = chain;
     for (auto& r : old)
         if (Object* o = r.get(); o && !contains(chain, o))
             Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverEnd(ev); });
@@ -86,17 +85,17 @@ void EventSystem::Process() {
 
     if (in.pointerDown) {
         Object* target = PressTarget(over);
-        pressed = target;
+        State().pressed = target;
         if (Selectable* s = target ? First<Selectable>(*target) : nullptr) {
-            selected = s->acceptsInput ? target : nullptr;
+            State().selected = s->acceptsInput ? target : nullptr;
         } else {
-            selected = nullptr;
+            State().selected = nullptr;
         }
         if (target) Each<PressTaker>(*target, [&](PressTaker& h) { h.OnPress(ev); });
     }
     if (in.pointerUp) {
-        Object* p = pressed.get();
-        pressed.reset();
+        Object* p = State().pressed.get();
+        State().pressed.reset();
         if (p && ClickTarget(over) == p) {
             auto* b = p->Get<Button>();
             if (b && b->acceptsInput && b->enabled() && p->IsActiveInTree()) b->onClick.Invoke();
@@ -104,12 +103,8 @@ void EventSystem::Process() {
     }
 }
 
-Object* EventSystem::Selected() { return selected.get(); }
-void EventSystem::Select(Object* obj) { selected = obj; }
-void EventSystem::Reset() {
-    selected.reset();
-    pressed.reset();
-    hovered.clear();
-}
+Object* EventSystem::Selected() { return State().selected.get(); }
+void EventSystem::Select(Object* obj) { State().selected = obj; }
+void EventSystem::Reset() { State() = EventState{}; }
 
 }  // namespace eng

@@ -9,6 +9,13 @@ namespace eng {
 
 class Graphic;
 
+// The event system's part of the run state.
+struct EventState {
+    Ref<Object> selected;               // the selected object
+    Ref<Object> pressed;                // the object the pointer went down on
+    std::vector<Ref<Object>> hovered;   // the objects under the pointer, hit first
+};
+
 // Pointer events and the selected object (step 2 of the frame).
 class EventSystem {
 public:

@@ -1,9 +1,9 @@
 #include "game/anger/AngerMax.h"
 
 #include "engine/assets/Fields.h"
-#include "engine/core/App.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneError.h"
+#include "engine/app/App.h"
+#include "engine/base/Random.h"
+#include "engine/base/SceneError.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"

@@ -4,9 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneError.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/base/SceneError.h"
+#include "engine/base/Clock.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/props/Props.h"

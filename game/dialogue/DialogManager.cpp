@@ -1,7 +1,7 @@
 #include "game/dialogue/DialogManager.h"
 
 #include "engine/assets/Fields.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"

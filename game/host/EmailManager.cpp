@@ -1,6 +1,6 @@
 #include "game/host/EmailManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/host/Host.h"
 

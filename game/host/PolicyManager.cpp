@@ -1,6 +1,6 @@
 #include "game/host/PolicyManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/host/ServiceButton.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/host/Host.h"

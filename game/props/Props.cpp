@@ -2,8 +2,8 @@
 
 #include "engine/anim/Jolt.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
+#include "engine/base/Input.h"
+#include "engine/base/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"

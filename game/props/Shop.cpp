@@ -1,7 +1,7 @@
 // The shop half of the start screen: slots, prices and the two ways to buy.
 #include "engine/anim/Jolt.h"
 #include "engine/assets/Template.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/ui/EventSystem.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"

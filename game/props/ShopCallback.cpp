@@ -1,4 +1,4 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "game/host/ADSS.h"
 #include "game/screens/StartUI.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/anger/BossManager.h"

@@ -4,8 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/Global.h"
 

@@ -1,8 +1,8 @@
 #include "game/screens/StartUI.h"
 
 #include "engine/assets/Fields.h"
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
 #include "game/screens/GameOver.h"

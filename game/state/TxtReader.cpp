@@ -1,7 +1,7 @@
 #include "game/state/TxtReader.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/state/ConfigReader.h"
 
 namespace game {

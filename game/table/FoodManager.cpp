@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/Fields.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/table/DishJuicer.h"

@@ -1,8 +1,8 @@
 #include "game/table/GM.h"
 
 #include "engine/assets/Fields.h"
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"

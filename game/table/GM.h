@@ -5,7 +5,7 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/seq/Sequence.h"

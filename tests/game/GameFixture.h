@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"

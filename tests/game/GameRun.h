@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "engine/store/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"

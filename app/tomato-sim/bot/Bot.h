@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "app/tomato-sim/bot/Bot.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace bot {
 

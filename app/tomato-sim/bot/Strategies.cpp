@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/tomato-sim/bot/Bot.h"
-#include "engine/core/Input.h"
+#include "engine/base/Input.h"
 #include "engine/core/Object.h"
 #include "engine/render/DrawList.h"
 #include "game/anger/BossManager.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
+#include "engine/base/Input.h"
 #include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 

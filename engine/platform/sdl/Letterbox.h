@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/platform/sdl/DesktopHost.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 

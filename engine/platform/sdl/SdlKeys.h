@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "engine/core/Input.h"
+#include "engine/base/Input.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/TextLayout.h"
 
 namespace eng {

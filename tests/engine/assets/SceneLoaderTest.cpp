@@ -3,7 +3,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/SceneError.h"
+#include "engine/base/SceneError.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace eng;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/App.h"
-#include "engine/core/Input.h"
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
 #include "engine/core/Object.h"
 
 namespace enginetest {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace eng;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
-#include "engine/core/App.h"
-#include "engine/core/Random.h"
-#include "engine/core/SceneError.h"
+#include "engine/app/App.h"
+#include "engine/base/Random.h"
+#include "engine/base/SceneError.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/EngineFixture.h"
 

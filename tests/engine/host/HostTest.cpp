@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "tests/engine/core/EngineFixture.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Clock.h"
 #include "engine/seq/Sequence.h"
 #include "tests/engine/core/EngineFixture.h"
 

@@ -1,11 +1,12 @@
 #include "SimFixture.h"
 
+#include "engine/app/EngineTypes.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Input.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/store/KeyValueStore.h"
 

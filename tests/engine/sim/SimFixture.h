@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/sim/Scenario.h"
 
 namespace simtest {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "TempDir.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../GameFixture.h"
-#include "engine/core/Clock.h"
+#include "engine/base/Clock.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
 #include "game/table/DishJuicer.h"

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"

@@ -5,7 +5,7 @@
 
 #include "../GameFixture.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/TomatoAnim.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Statics.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/host/Host.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"

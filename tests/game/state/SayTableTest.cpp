@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneError.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
+#include "engine/base/SceneError.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "game/state/ConfigReader.h"

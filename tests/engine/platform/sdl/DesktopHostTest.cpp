@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Component.h"
 #include "engine/platform/headless/Headless.h"
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "engine/platform/headless/Headless.h"

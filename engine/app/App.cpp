@@ -1,54 +1,39 @@
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/assets/Resources.h"
+#include "engine/app/EngineTypes.h"
+#include "engine/app/RunState.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Clock.h"
-#include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
-#include "engine/seq/Sequence.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/ui/EventSystem.h"
 
 namespace eng {
 namespace {
 App* current = nullptr;
-
-void Walk(Object& o, std::vector<Object*>& out, bool includeInactive) {
-    if (!includeInactive && !o.IsActiveSelf()) return;
-    out.push_back(&o);
-    for (auto& k : o.Children()) Walk(*k, out, includeInactive);
-}
 }  // namespace
+
+RunState::RunState(uint64_t seed, std::shared_ptr<HostActivity> activity, std::string assetsDir)
+    : resources(ResourceRoot{std::move(assetsDir)}), host(HostLink{std::move(activity)}) {
+    Random::InitState(seed);
+}
 
 App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_unique<DrawList>()) {
     if (current) throw std::logic_error("only one App may run at a time");
     current = this;
     if (!config_.store) config_.store = std::make_shared<MemoryStore>();
     RegisterEngineTypes();
-    // A new run starts exactly as a fresh launch would.
-    Clock::Reset();
-    Input::Reset();
-    Random::InitState(config_.seed);
-    Log::Clear();
-    Sequences::Reset();
-    EventSystem::Reset();
-    HostMessages::Reset();
-    Host::Set(config_.host);
-    Resources::SetRoot(config_.assetsDir);
+    // A new run starts exactly as a fresh launch would: with a new run state.
+    state_ = std::make_unique<RunState>(config_.seed, config_.host, config_.assetsDir);
+    world_ = &state_->world.part;
     for (auto& reset : config_.staticResets) reset();
 }
 
 App::~App() {
-    // Tear the world down while this app is still current.
-    while (!roots_.empty()) roots_.back()->DestroyNow();
-    Sequences::Reset();
-    EventSystem::Reset();
-    Host::Set(nullptr);
+    // Tear the world down while this app and its run state are still current.
+    while (!world_->Roots().empty()) world_->Roots().back()->DestroyNow();
+    state_.reset();
     current = nullptr;
 }
 
@@ -62,12 +47,13 @@ void App::Begin(int firstScene) { LoadSceneNow(firstScene); }
 
 void App::Step(float unscaledDelta, const InputFrame& input) {
     // 1. Time, input and host callbacks.
-    Clock::frame++;
-    Clock::realDelta = unscaledDelta;
-    Clock::realTime += unscaledDelta;
-    Clock::delta = unscaledDelta * Clock::scale;
-    Clock::timeExact += double(Clock::delta);
-    Clock::time = float(Clock::timeExact);
+    ClockState& clock = state_->clock.part;
+    clock.frame++;
+    clock.realDelta = unscaledDelta;
+    clock.realTime += unscaledDelta;
+    clock.delta = unscaledDelta * clock.scale;
+    clock.timeExact += double(clock.delta);
+    clock.time = float(clock.timeExact);
     Input::Set(input);
     DeliverHostMessages();
     // 2. Pointer events and selection.
@@ -83,28 +69,16 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
 }
 
 void App::Render() {
-    DrawList next = DrawList::Build(*this);
+    DrawList next = DrawList::Build(*world_);
     drawChanged_ = !(next == *drawList_);
     *drawList_ = std::move(next);
 }
 
-void App::DeliverHostMessages() { HostMessages::Deliver(*this); }
-
-std::vector<Object*> App::AllObjects(bool includeInactive) const {
-    std::vector<Object*> out;
-    for (auto& r : roots_) Walk(*r, out, includeInactive);
-    return out;
-}
-
-Object* App::FindByName(const std::string& name) const {
-    for (Object* o : AllObjects(true))
-        if (o->name == name && !o->DestroyPending()) return o;
-    return nullptr;
-}
+void App::DeliverHostMessages() { HostMessages::Deliver(*world_); }
 
 Object* App::FindPath(const std::string& path) const {
     std::vector<Object*> roots;
-    for (auto& r : roots_) roots.push_back(r.get());
+    for (auto& r : world_->Roots()) roots.push_back(r.get());
     return SceneLoader::FindIn(roots, path);
 }
 
@@ -126,22 +100,6 @@ int App::AddSceneLoaded(std::function<void(int)> fn) {
 void App::RemoveSceneLoaded(int id) {
     std::erase_if(sceneLoaded_, [id](auto& l) { return l.first == id; });
 }
-
-void App::AddRoot(std::unique_ptr<Object> obj, int index) {
-    if (index < 0 || index > int(roots_.size())) roots_.push_back(std::move(obj));
-    else roots_.insert(roots_.begin() + index, std::move(obj));
-}
-
-std::unique_ptr<Object> App::TakeRoot(Object* obj) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [obj](auto& p) { return p.get() == obj; });
-    if (it == roots_.end()) return nullptr;
-    auto out = std::move(*it);
-    roots_.erase(it);
-    return out;
-}
-
-void App::QueueDestroy(Object* obj) { destroyObjects_.emplace_back(obj); }
-void App::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
 
 void App::RunStarts() {
     std::vector<Ref<Component>> todo;
@@ -168,9 +126,8 @@ void App::RunUpdates() {
 
 void App::EndOfFrame() {
     // An OnDestroy may ask for more destroys: they go in this same frame.
-    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-        auto comps = std::move(destroyComponents_);
-        destroyComponents_.clear();
+    while (world_->DestroysQueued()) {
+        auto comps = world_->TakeQueuedComponents();
         for (auto& r : comps) {
             Component* c = r.get();
             if (!c) continue;
@@ -184,8 +141,7 @@ void App::EndOfFrame() {
             std::erase_if(o.components_, [](auto& p) { return !p; });
             gone.reset();
         }
-        auto objs = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        auto objs = world_->TakeQueuedObjects();
         for (auto& r : objs)
             if (Object* o = r.get()) o->DestroyNow();
     }
@@ -202,11 +158,11 @@ void App::LoadSceneNow(int buildIndex) {
     const std::string file = config_.assetsDir + "/" + config_.scenes[buildIndex];
     // Build first: a broken file leaves the current scene as it was.
     std::vector<Object*> kept;
-    for (auto& r : roots_)
+    for (auto& r : world_->Roots())
         if (r->keepOnLoad) kept.push_back(r.get());
     auto fresh = SceneLoader::LoadFile(file, kept);
     std::vector<Object*> old;
-    for (auto& r : roots_)
+    for (auto& r : world_->Roots())
         if (!r->keepOnLoad) old.push_back(r.get());
     for (Object* o : old) o->DestroyNow();
     EventSystem::Select(nullptr);

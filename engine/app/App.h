@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Input.h"
+#include "engine/base/Input.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
 class KeyValueStore;
 class HostActivity;
 struct DrawList;
+struct RunState;
 
 // How one app run is set up.
 struct AppConfig {
@@ -43,19 +45,19 @@ public:
     void Step(float unscaledDelta, const InputFrame& input);
 
     // Root objects of the loaded world, in hierarchy order.
-    const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+    const std::vector<std::unique_ptr<Object>>& Roots() const { return world_->Roots(); }
     // Every loaded object, depth first in hierarchy order.
-    std::vector<Object*> AllObjects(bool includeInactive = true) const;
+    std::vector<Object*> AllObjects(bool includeInactive = true) const { return world_->AllObjects(includeInactive); }
     // First object called `name` anywhere (hierarchy order, active or not).
-    Object* FindByName(const std::string& name) const;
+    Object* FindByName(const std::string& name) const { return world_->FindByName(name); }
     // Object by "Name/Child/..." where the first name is found anywhere.
     Object* FindPath(const std::string& path) const;
     // First component of type T among the loaded objects.
-    template <class T> T* FindFirst(bool includeInactive = false) const {
-        for (auto& r : roots_)
-            if (auto* t = r->FindBelow<T>(includeInactive)) return t;
-        return nullptr;
-    }
+    template <class T> T* FindFirst(bool includeInactive = false) const { return world_->FindFirst<T>(includeInactive); }
+    // The loaded objects.
+    World& Objects() const { return *world_; }
+    // Everything this run changes as it plays.
+    RunState& State() const { return *state_; }
 
     // Keep `obj` (a root) across scene loads.
     static void KeepAcrossScenes(Object* obj);
@@ -82,12 +84,6 @@ public:
     // Build the draw list now (also done at the end of every Step).
     void Render();
 
-    // Internal: root list management for Object.
-    void AddRoot(std::unique_ptr<Object> obj, int index = -1);
-    std::unique_ptr<Object> TakeRoot(Object* obj);
-    void QueueDestroy(Object* obj);
-    void QueueDestroy(Component* c);
-
 private:
     void LoadSceneNow(int buildIndex);
     void RunStarts();
@@ -96,9 +92,8 @@ private:
     void DeliverHostMessages();
 
     AppConfig config_;
-    std::vector<std::unique_ptr<Object>> roots_;
-    std::vector<Ref<Object>> destroyObjects_;
-    std::vector<Ref<Component>> destroyComponents_;
+    std::unique_ptr<RunState> state_;
+    World* world_ = nullptr;
     int activeScene_ = -1;
     int pendingScene_ = -1;
     bool quitRequested_ = false;

@@ -1,11 +1,13 @@
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 #include <algorithm>
+
+#include "engine/base/RunPart.h"
 
 namespace eng {
 namespace {
 // xoshiro128** : small, fast and fully specified.
-uint32_t s[4] = {1, 2, 3, 4};
+uint32_t* State() { return RunPart<RandomState>::Get().s; }
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -16,6 +18,7 @@ uint64_t SplitMix(uint64_t& x) {
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
+    uint32_t* s = State();
     uint64_t x = seed;
     const uint64_t a = SplitMix(x), b = SplitMix(x);
     s[0] = uint32_t(a); s[1] = uint32_t(a >> 32); s[2] = uint32_t(b); s[3] = uint32_t(b >> 32);
@@ -23,6 +26,7 @@ void Random::InitState(uint64_t seed) {
 }
 
 uint32_t Random::Next() {
+    uint32_t* s = State();
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];

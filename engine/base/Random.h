@@ -3,6 +3,11 @@
 
 namespace eng {
 
+// The random source's part of the run state.
+struct RandomState {
+    uint32_t s[4] = {1, 2, 3, 4};
+};
+
 // The run's random source. Draws are our own arithmetic on a fixed
 // generator, so a seed gives the same game on every standard library.
 class Random {

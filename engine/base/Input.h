@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace eng {
 
@@ -18,6 +18,11 @@ struct InputFrame {
     bool pointerUp = false;    // primary button went up this frame
     bool pointerHeld = false;  // primary button is down
     std::vector<Key> keysDown; // keys that went down this frame
+};
+
+// The input's part of the run state.
+struct InputState {
+    InputFrame frame;
 };
 
 // The input of the current frame, as components read it.

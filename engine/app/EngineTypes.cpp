@@ -1,0 +1,31 @@
+#include "engine/app/EngineTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Jolt.h"
+#include "engine/assets/Fields.h"
+#include "engine/ui/Widgets.h"
+
+namespace eng {
+
+void RegisterEngineTypes() {
+    Registry::Register<Image>("Image", [](Fields<Image>& f) {
+        f.Add("sprite", &Image::sprite)
+            .Add("color", &Image::color)
+            .Add("takesHits", &Image::takesHits)
+            .Add("keepAspect", &Image::keepAspect)
+            .Add("fill", &Image::fill);
+    });
+    Registry::Register<Text>("Text", [](Fields<Text>& f) {
+        f.Add("text", &Text::text)
+            .Add("fontSize", &Text::fontSize)
+            .Add("color", &Text::color)
+            .Add("alignment", &Text::alignment)
+            .Add("takesHits", &Text::takesHits);
+    });
+    Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });
+    Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput); });
+    Registry::Register<Animator>("Animator");
+    Registry::Register<Jolt>("Jolt");
+}
+
+}  // namespace eng

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace eng {
+
+// Registers the engine's own component types (Image, Text, Button,
+// Selectable, Animator, Jolt) with their fields.
+void RegisterEngineTypes();
+
+}  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+#include <stdexcept>
+#include <typeinfo>
+
+namespace eng {
+
+// One part of the run state: the clock, the input, the log lines, the random
+// source, ... Each part has a facade (Clock, Input, Log, Random, ...) that
+// works on the part of the run that is current. An app run holds one
+// RunPart<P>::Bound for every part (see engine/app/RunState.h): making it
+// binds the part, dropping it unbinds it. So every run starts from fresh
+// parts, and nothing one run leaves behind reaches the next.
+//
+// Outside every run (a test of one service, a store opened before its run
+// begins) a facade works on the process's spare part, which no run sees.
+template <class Part>
+class RunPart {
+public:
+    // The current run's part, else the spare one.
+    static Part& Get() { return current_ ? *current_ : Spare(); }
+    // The current run's part; a logic error outside every run.
+    static Part& InRun() {
+        if (!current_) throw std::logic_error(std::string("no app run holds a ") + typeid(Part).name());
+        return *current_;
+    }
+    static bool Bound() { return current_ != nullptr; }
+
+    // The part of one run, bound while it lives.
+    class Holder {
+    public:
+        template <class... Args>
+        explicit Holder(Args&&... args) : part(static_cast<Args&&>(args)...) {
+            if (current_) throw std::logic_error("only one app run at a time");
+            current_ = &part;
+        }
+        ~Holder() {
+            if (current_ == &part) current_ = nullptr;
+        }
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        Part part;
+    };
+
+private:
+    static Part& Spare() {
+        static Part spare;
+        return spare;
+    }
+    static inline Part* current_ = nullptr;
+};
+
+}  // namespace eng
