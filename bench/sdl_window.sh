@@ -20,7 +20,7 @@ FONT=${TT_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
 python3 - "$ASSETS" "$OUT/sprites-files.json" <<'PY'
 import json, os, sys
 assets, out = sys.argv[1], sys.argv[2]
-tw = os.environ.get("TT_TWEMOJI_DIR", os.path.join(assets, "..", "node_modules", "@twemoji", "svg"))
+tw = os.path.join(assets, "emoji")
 m = {}
 for name, e in json.load(open(os.path.join(assets, "sprites.json")))["sprites"].items():
     m[name] = os.path.join(assets, e["file"]) if "file" in e else os.path.join(tw, e["twemoji"] + ".svg")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sprite catalogue: every picture exists and parses as SVG, and every
 # sprite name written in docs/CONTENT.md's tables has a catalogue entry.
-# Run from anywhere; needs python3 and an installed node_modules (npm ci).
+# Run from anywhere; needs python3.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -11,14 +11,14 @@ import xml.etree.ElementTree as ET
 
 root = sys.argv[1]
 assets = os.path.join(root, "assets")
-twemoji = os.path.join(root, "node_modules", "@twemoji", "svg")
+twemoji = os.path.join(assets, "emoji")
 problems = []
 
 with open(os.path.join(assets, "sprites.json"), encoding="utf-8") as f:
     sprites = json.load(f)["sprites"]
 
 if not os.path.isdir(twemoji):
-    problems.append(f"{twemoji} is missing: run npm ci in {root}")
+    problems.append(f"{twemoji} is missing: run tools/copy_emoji.sh")
 
 for name, entry in sorted(sprites.items()):
     kinds = [k for k in ("file", "twemoji") if k in entry]

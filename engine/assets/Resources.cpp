@@ -44,9 +44,8 @@ SpriteCatalogue SpriteCatalogue::Load(const std::string& assetsDir) {
     SpriteCatalogue cat;
     if (!doc.contains("sprites") || !doc["sprites"].is_object())
         throw SceneError(path + ": (file): sprites: missing object \"sprites\"");
-    // Emoji pictures come from the npm package installed beside the assets.
-    const char* env = std::getenv("TT_TWEMOJI_DIR");
-    const std::string twemoji = env ? env : assetsDir + "/../node_modules/@twemoji/svg";
+    // Emoji pictures are copies kept in the assets' emoji folder, by code point.
+    const std::string twemoji = assetsDir + "/emoji";
     for (auto& [name, e] : doc["sprites"].items()) {
         Entry entry;
         if (e.is_object() && e.contains("file") && e["file"].is_string())
