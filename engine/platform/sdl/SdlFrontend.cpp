@@ -28,7 +28,7 @@ void CheckPictures(const SpriteCatalogue& sprites) {
     if (!missing) return;
     std::string msg = firstMissing;
     if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
-    if (firstMissing.find("node_modules") != std::string::npos) msg += "; the emoji pictures come with `npm ci` in the repo";
+    if (firstMissing.find("/emoji/") != std::string::npos) msg += "; tools/copy_emoji.sh copies the emoji pictures";
     throw FrontendError(msg);
 }
 // The benchmark's bare SDL program draws the same pictures and texts from this.
@@ -58,6 +58,14 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw FrontendError(std::string("cannot open a window (is there a display?): ") + SDL_GetError());
+    // With no display SDL quietly falls back to a driver that shows nothing;
+    // only a player who asked for one (SDL_VIDEODRIVER) gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_Quit();
+        throw FrontendError("no display: set DISPLAY or WAYLAND_DISPLAY, or use tomato-sim for headless play");
+    }
     IMG_Init(IMG_INIT_PNG);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -66,6 +74,16 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         throw FrontendError(std::string("cannot open a window: ") + SDL_GetError());
     }
     SDL_SetWindowMinimumSize(window_, 135, 240);
+    if (!options_.iconFile.empty()) {
+        // A missing icon costs the window its icon, nothing more.
+        if (SDL_RWops* rw = SDL_RWFromFile(options_.iconFile.c_str(), "rb")) {
+            if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            }
+            SDL_RWclose(rw);
+        }
+    }
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
@@ -115,6 +133,10 @@ void SdlFrontend::Pump() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     dirty_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) paused_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    paused_ = false;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -143,7 +165,14 @@ void SdlFrontend::Pump() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!e.key.repeat) keys_.push_back(MapSdlKey(e.key.keysym.sym));
+                if (e.key.repeat) break;
+                // The window's own keys never reach the game.
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                    ToggleFullscreen();
+                    break;
+                }
+                keys_.push_back(MapSdlKey(e.key.keysym.sym));
                 break;
             default: break;
         }
@@ -189,6 +218,13 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
         firstPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
 }
 
+void SdlFrontend::ToggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    dirty_ = true;
+}
+
+bool SdlFrontend::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 void SdlFrontend::Run(App& app, DesktopHost* host) {
     double last = Now(), next = last;
     while (true) {
@@ -196,6 +232,14 @@ void SdlFrontend::Run(App& app, DesktopHost* host) {
         while (true) {
             Pump();
             if (closed_) return;
+            if (paused_) {
+                // Game time stands still while nobody can see the game.
+                SDL_WaitEventTimeout(nullptr, 250);
+                last = next = Now();
+                pointerQueue_.clear();
+                keys_.clear();
+                continue;
+            }
             const double left = next - Now();
             if (left <= 0) break;
             SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));

@@ -19,6 +19,7 @@ struct FrontendOptions {
     std::string fontFile;                   // empty: $TT_FONT, else a CJK font from fontconfig
     int width = 540, height = 960;          // window size in screen points
     std::string title = "Tomato Table";
+    std::string iconFile;                   // an SVG for the window's icon; empty: none
     // When the program started, for the time to the first presented frame.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -50,6 +51,11 @@ public:
     long FramesDrawn() const { return framesDrawn_; }
     // The fit of the canvas into the window right now.
     Letterbox Box() const { return renderer_->Box(); }
+    // F11 and Alt+Enter switch between a window and the whole screen.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    // Minimised or hidden: Run steps nothing and draws nothing until it shows again.
+    bool Paused() const { return paused_; }
 
 private:
     struct PointerEvent {
@@ -74,6 +80,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     bool closed_ = false;
+    bool paused_ = false;
     bool dirty_ = true;
     bool forceRedraw_ = false;
     std::vector<DrawItem> lastOverlay_;

@@ -214,6 +214,69 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_LT(inkIn(without, *say), 50);
 }
 
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+// The front end has one window, so which window an event names does not matter.
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+// The window's own keys switch fullscreen and never reach the game; a
+// minimised or hidden window pauses until it is shown again.
+TEST(Window, FullscreenKeysAndPauseWhileMinimised) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    FixtureWindow fw;
+    SdlFrontend& window = fw.window;
+    ASSERT_FALSE(window.Fullscreen());
+    const struct {
+        SDL_Keycode key;
+        Uint16 mod;
+        bool fullscreenAfter;
+        bool reachesGame;
+    } cases[] = {
+        {SDLK_F11, KMOD_NONE, true, false},
+        {SDLK_F11, KMOD_NONE, false, false},
+        {SDLK_RETURN, KMOD_LALT, true, false},
+        {SDLK_RETURN, KMOD_NONE, true, true},
+        {SDLK_RETURN, KMOD_RALT, false, false},
+        {SDLK_ESCAPE, KMOD_NONE, false, true},
+    };
+    for (const auto& c : cases) {
+        PushKey(c.key, c.mod);
+        const InputFrame in = window.ReadInput();
+        EXPECT_EQ(window.Fullscreen(), c.fullscreenAfter) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(in.keysDown.size(), c.reachesGame ? 1u : 0u) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    }
+
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window.ReadInput();
+    EXPECT_TRUE(window.Paused());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    window.ReadInput();
+    EXPECT_FALSE(window.Paused());
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    window.ReadInput();
+    EXPECT_TRUE(window.Paused());
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    window.ReadInput();
+    EXPECT_FALSE(window.Paused());
+}
+
 TEST(Window, HostPromptIsDrawnOverTheCanvas) {
     int exitCode = 0;
     if (NeedsVirtualDisplay(exitCode)) {
