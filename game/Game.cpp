@@ -52,11 +52,6 @@ void ResetGameStatics() {
         for (auto reset : s.resets) reset();
 }
 
-std::string DefaultAssetsDir() {
-    if (const char* env = std::getenv("TT_ASSETS")) return env;
-    return TT_ASSETS_DIR;
-}
-
 eng::AppConfig MakeConfig(const std::string& assetsDir) {
     RegisterGameTypes();
     eng::AppConfig config;

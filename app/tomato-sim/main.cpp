@@ -16,7 +16,8 @@ const char* kUsage =
     "  runs each scenario file in a new app run; '-' reads commands from standard input\n"
     "  and answers each line at once with one line\n"
     "       tomato-sim bot --strategy NAME [--games N] [--seed S] [--store FILE] ... (bot --help)\n"
-    "       tomato-sim help   (the scenario language's commands and checks)\n";
+    "       tomato-sim help   (the scenario language's commands and checks)\n"
+    "       tomato-sim --version\n";
 
 int Usage(const std::string& problem) {
     std::cerr << "tomato-sim: " << problem << "\n" << kUsage;
@@ -26,7 +27,6 @@ int Usage(const std::string& problem) {
 // tomato-sim [run] [--assets DIR] [--store FILE] [--host none|record] FILE.scn ...
 int RunScenarios(const std::vector<std::string>& args) {
     eng::sim::ScenarioOptions options;
-    options.assetsDir = game::DefaultAssetsDir();
     options.makeConfig = game::MakeConfig;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -54,6 +54,14 @@ int RunScenarios(const std::vector<std::string>& args) {
         }
     }
     if (files.empty()) return Usage("no scenario file given");
+    if (options.assetsDir.empty()) {
+        try {
+            options.assetsDir = game::DefaultAssetsDir();
+        } catch (const std::exception& e) {
+            std::cerr << "tomato-sim: " << e.what() << "\n";
+            return 2;
+        }
+    }
     for (auto& f : files)
         if (f != "-" && !std::filesystem::is_regular_file(f)) return Usage("no scenario file " + f);
 
@@ -78,6 +86,10 @@ int PrintHelp(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "tomato-sim " << TT_VERSION << "\n";
+        return 0;
+    }
     // Subcommands by name; without one, the arguments are scenario files.
     const std::map<std::string, int (*)(const std::vector<std::string>&)> subcommands = {
         {"run", RunScenarios},

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "engine/app/App.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
 #include "engine/platform/sdl/DesktopHost.h"
@@ -27,12 +28,26 @@ struct Options {
     std::string store, font, assets, script, shots;
     int scene = 0;
     bool host = true;
+    bool help = false, version = false, check = false;
 };
 
-constexpr const char* kUsage =
-    "usage: tomato-table [--store FILE] [--no-host] [--font FILE] [--assets DIR] [--scene N] [--script FILE.scn --shots DIR]\n";
+constexpr const char* kHelp =
+    "usage: tomato-table [OPTION]...\n"
+    "A talking tomato behind a dining table asks for foods; feed it (the game's text is Chinese).\n"
+    "\n"
+    "  --store FILE      keep progress in FILE (default: $XDG_DATA_HOME/tomato-table/store.txt)\n"
+    "  --assets DIR      read the scenes and pictures from DIR\n"
+    "  --font FILE       draw text with this font (it must have Chinese characters)\n"
+    "  --no-host         no pretend ads, exit prompt or notices\n"
+    "  --scene N         start on scene N (0 start, 1 play, 2 restart; for development)\n"
+    "  --script FILE.scn play a scenario in the window ...\n"
+    "  --shots DIR       ... and save its `shot NAME` screenshots in DIR\n"
+    "  --check           check that the assets and every scene load, print the assets folder, exit\n"
+    "  -h, --help        show this help and exit\n"
+    "  --version         show the version and exit\n";
 
-bool Parse(int argc, char** argv, Options& o) {
+// Empty when the command line is good; else what is wrong with it.
+std::string Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -40,21 +55,27 @@ bool Parse(int argc, char** argv, Options& o) {
             out = argv[++i];
             return true;
         };
-        if (a == "--no-host") o.host = false;
-        else if (a == "--store") { if (!value(o.store)) return false; }
-        else if (a == "--font") { if (!value(o.font)) return false; }
-        else if (a == "--assets") { if (!value(o.assets)) return false; }
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--shots") { if (!value(o.shots)) return false; }
+        if (a == "-h" || a == "--help") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--check") o.check = true;
+        else if (a == "--no-host") o.host = false;
+        else if (a == "--store") { if (!value(o.store)) return "--store needs a file"; }
+        else if (a == "--font") { if (!value(o.font)) return "--font needs a file"; }
+        else if (a == "--assets") { if (!value(o.assets)) return "--assets needs a folder"; }
+        else if (a == "--script") { if (!value(o.script)) return "--script needs a scenario file"; }
+        else if (a == "--shots") { if (!value(o.shots)) return "--shots needs a folder"; }
         else if (a == "--scene") {
             // Developers and the benchmark start on another scene by build index.
             std::string n;
-            if (!value(n) || n.empty() || n.find_first_not_of("0123456789") != std::string::npos) return false;
+            if (!value(n) || n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos)
+                return "--scene needs a build index (0, 1 or 2)";
             o.scene = std::stoi(n);
         }
-        else return false;
+        else if (!a.empty() && a[0] == '-') return "unknown option " + a;
+        else return "unexpected argument " + a;
     }
-    return o.script.empty() == o.shots.empty();
+    if (o.script.empty() != o.shots.empty()) return "--script and --shots go together";
+    return "";
 }
 
 // Play a scenario in the real window, saving a screenshot at each `shot NAME`.
@@ -78,14 +99,35 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     return scenario.RunFile(o.script, std::cout) ? 0 : 1;
 }
 
+// Load the sprite catalogue and every scene headless, as an installed or
+// moved game would at start; no window, nothing saved.
+int Check(const std::string& assets) {
+    const eng::SpriteCatalogue sprites = eng::SpriteCatalogue::Load(assets);
+    for (auto& [name, e] : sprites.entries)
+        if (!std::ifstream(e.file)) throw eng::SceneError("sprite " + name + ": picture " + e.file + " cannot be read");
+    eng::AppConfig config = game::MakeConfig(assets);
+    const size_t scenes = config.scenes.size();
+    eng::App app(std::move(config));
+    app.Begin(0);
+    for (size_t i = 0; i < scenes; ++i) {
+        app.Step(0, eng::InputFrame{});
+        app.LoadScene(int(i));
+        app.Step(0, eng::InputFrame{});
+    }
+    std::printf("tomato-table: assets %s: %zu pictures, %zu scenes: ok\n", assets.c_str(), sprites.entries.size(), scenes);
+    return 0;
+}
+
 int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     const std::string assets = o.assets.empty() ? game::DefaultAssetsDir() : o.assets;
+    if (o.check) return Check(assets);
     const std::string storePath = o.store.empty() ? eng::FileStore::DefaultPath() : o.store;
     eng::Log::SetEcho(true);
 
     eng::FrontendOptions fo;
     fo.assetsDir = assets;
     fo.fontFile = o.font;
+    fo.iconFile = assets + "/art/icon.svg";
     fo.started = started;
     eng::SdlFrontend window(fo);
     if (!o.script.empty()) return PlayScript(o, assets, window);
@@ -125,9 +167,17 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     Options o;
-    if (!Parse(argc, argv, o)) {
-        std::fputs(kUsage, stderr);
+    if (const std::string problem = Parse(argc, argv, o); !problem.empty()) {
+        std::fprintf(stderr, "tomato-table: %s\nTry 'tomato-table --help' for the options.\n", problem.c_str());
         return 2;
+    }
+    if (o.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("tomato-table %s\n", TT_VERSION);
+        return 0;
     }
     try {
         return Play(o, started);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The command line of both programs, as a table: arguments, expected exit
+# status, and text the output must hold (stdout and stderr together).
+set -uo pipefail
+game=$1 sim=$2
+failed=0
+check() {
+    local want=$1 needle=$2; shift 2
+    local out status
+    out=$(ASAN_OPTIONS=detect_leaks=0 "$@" 2>&1 </dev/null)
+    status=$?
+    if [ "$status" != "$want" ] || [[ "$out" != *"$needle"* ]]; then
+        echo "cli_test: $* → status $status (want $want), output lacks \"$needle\":" >&2
+        echo "$out" | head -5 >&2
+        failed=1
+    fi
+}
+check 0 "--store FILE"       "$game" --help
+check 0 "--check"            "$game" -h
+check 0 "tomato-table 1."    "$game" --version
+check 2 "unknown option --bogus" "$game" --bogus
+check 2 "unexpected argument stray" "$game" stray
+check 2 "--store needs a file" "$game" --store
+check 2 "--scene needs"      "$game" --scene x
+check 2 "--script and --shots go together" "$game" --script a.scn
+check 0 "tomato-sim 1."      "$sim" --version
+check 0 "usage: tomato-sim"  "$sim" --help
+check 2 "unknown option --bogus" "$sim" --bogus x.scn
+[ "$failed" = 0 ] && echo "cli_test: ok"
+exit $failed
