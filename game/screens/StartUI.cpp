@@ -27,6 +27,11 @@ void StartUI::Start() {
 
 void StartUI::Update() {
     if (tip && tip->IsActiveInTree()) tip->rect.SetWorldPosition(eng::Input::Pointer());
+    // Escape (a phone's back key) on the main panel asks to quit, as EXIT does.
+    if (eng::Input::KeyPressed(eng::Key::Escape) && ADSS::Instance) {
+        const Object* main = object().FindChild("Panel_Main");
+        if (main && main->IsActiveInTree()) ADSS::Instance->GameExit();
+    }
 }
 
 void StartUI::OnDestroy() {

@@ -47,4 +47,29 @@ TEST(StartScreenItems, AskTheHostAndForwardClicks) {
     EXPECT_TRUE(eng::Log::Has("隐藏Button_Policy"));
 }
 
+// Escape on the main panel is the EXIT button; elsewhere on the start screen
+// it asks nothing.
+TEST(StartScreenItems, EscapeOnTheMainPanelAsksToQuit) {
+    auto host = std::make_shared<eng::RecordingHost>();
+    eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
+    config.store = std::make_shared<eng::MemoryStore>();
+    config.host = host;
+    eng::App app(std::move(config));
+    eng::Log::SetEcho(false);
+    app.Begin(0);
+    eng::Headless h(app);
+    h.Frame();
+    auto exits = [&] { return std::count(host->requests.begin(), host->requests.end(), "GameExit"); };
+
+    h.PressKey(eng::Key::Escape);
+    EXPECT_EQ(exits(), 1);
+    h.Tap("Canvas/Panel_Main/Shop");
+    h.PressKey(eng::Key::Escape);
+    EXPECT_EQ(exits(), 1) << "not from the shop";
+    h.Tap("Canvas/Panel_Shop/Button_Return");
+    h.PressKey(eng::Key::Escape);
+    EXPECT_EQ(exits(), 2);
+    EXPECT_FALSE(app.QuitRequested()) << "quitting is the host's business";
+}
+
 }  // namespace
