@@ -153,16 +153,39 @@ TEST_F(SayTableRun, AMissingResourceIsALoadErrorNamingTheFile) {
     }
 }
 
-// The shipped table speaks for every food and every combined food of the scenes.
+// The first component of `type` anywhere in a scene file's object tree.
+nlohmann::json FindComponent(const nlohmann::json& node, const std::string& type) {
+    if (node.is_object()) {
+        if (auto t = node.find("type"); t != node.end() && *t == type) return node;
+        for (auto& [key, child] : node.items())
+            if (auto found = FindComponent(child, type); !found.is_null()) return found;
+    } else if (node.is_array()) {
+        for (auto& child : node)
+            if (auto found = FindComponent(child, type); !found.is_null()) return found;
+    }
+    return nullptr;
+}
+
+// The shipped table speaks for every food and every combined food that the
+// play scene deals, as the scene lists them: a new food needs its line.
 TEST(ShippedSayTable, HasOneLineForEveryFoodName) {
-    const std::vector<std::string> foods{"apple",  "bread", "cheese",     "banana",     "egg",       "milk",
-                                         "meat",   "fish",  "rice",       "potato",     "corn",      "butter",
-                                         "carrot", "grapes", "strawberry", "watermelon", "chocolate", "lemon"};
-    const std::vector<std::string> combinations{"1-2", "1-6", "8-7", "10-11", "4-5", "3-5", "9-6"};
+    const std::string playScene = game::DefaultAssetsDir() + "/scenes/play.json";
+    std::ifstream in(playScene);
+    ASSERT_TRUE(in) << playScene;
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    const nlohmann::json gm = FindComponent(scene, "GM");
+    const nlohmann::json juicer = FindComponent(scene, "DishJuicer");
+    ASSERT_TRUE(gm.contains("food_sprites")) << "the play scene's GM lists its foods";
+    ASSERT_TRUE(juicer.contains("combine_Food_Sprite_Num")) << "the play scene's juicer lists its combinations";
+    const auto foods = gm["food_sprites"].get<std::vector<std::string>>();
+    const auto combinations = juicer["combine_Food_Sprite_Num"].get<std::vector<std::string>>();
+    ASSERT_GE(foods.size(), 3u);
+    ASSERT_FALSE(combinations.empty());
     std::vector<std::string> names = foods;
     for (const std::string& entry : combinations) {
         const size_t dash = entry.find('-');
-        names.push_back(foods[std::stoul(entry.substr(0, dash))] + foods[std::stoul(entry.substr(dash + 1))]);
+        ASSERT_NE(dash, std::string::npos) << entry;
+        names.push_back(foods.at(std::stoul(entry.substr(0, dash))) + foods.at(std::stoul(entry.substr(dash + 1))));
     }
 
     eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
