@@ -25,7 +25,7 @@
 namespace {
 
 struct Options {
-    std::string store, font, assets, script, shots;
+    std::string store, font, assets, script, shots, renderer;
     int scene = 0;
     bool host = true;
     bool help = false, version = false, check = false;
@@ -39,6 +39,7 @@ constexpr const char* kHelp =
     "  --assets DIR      read the scenes and pictures from DIR\n"
     "  --font FILE       draw text with this font (it must have Chinese characters)\n"
     "  --no-host         no pretend ads, exit prompt or notices\n"
+    "  --renderer NAME   draw with \"software\" or an SDL render driver (default: chosen for the machine)\n"
     "  --scene N         start on scene N (0 start, 1 play, 2 restart; for development)\n"
     "  --script FILE.scn play a scenario in the window ...\n"
     "  --shots DIR       ... and save its `shot NAME` screenshots in DIR\n"
@@ -62,6 +63,7 @@ std::string Parse(int argc, char** argv, Options& o) {
         else if (a == "--store") { if (!value(o.store)) return "--store needs a file"; }
         else if (a == "--font") { if (!value(o.font)) return "--font needs a file"; }
         else if (a == "--assets") { if (!value(o.assets)) return "--assets needs a folder"; }
+        else if (a == "--renderer") { if (!value(o.renderer)) return "--renderer needs software or a driver name"; }
         else if (a == "--script") { if (!value(o.script)) return "--script needs a scenario file"; }
         else if (a == "--shots") { if (!value(o.shots)) return "--shots needs a folder"; }
         else if (a == "--scene") {
@@ -128,6 +130,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     fo.assetsDir = assets;
     fo.fontFile = o.font;
     fo.iconFile = assets + "/art/icon.svg";
+    fo.renderer = o.renderer;
     fo.started = started;
     eng::SdlFrontend window(fo);
     if (!o.script.empty()) return PlayScript(o, assets, window);

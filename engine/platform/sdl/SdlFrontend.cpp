@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +32,48 @@ void CheckPictures(const SpriteCatalogue& sprites) {
     if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
     if (firstMissing.find("/emoji/") != std::string::npos) msg += "; tools/copy_emoji.sh copies the emoji pictures";
     throw FrontendError(msg);
+}
+// A GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast)
+// costs several times SDL's own software renderer for the same picture.
+bool IsSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    const std::string s(reinterpret_cast<const char*>(name));
+    return s.find("llvmpipe") != std::string::npos || s.find("softpipe") != std::string::npos ||
+           s.find("swrast") != std::string::npos;
+}
+
+// `choice`: empty picks for the machine (an accelerated renderer unless it is
+// GL drawn on the CPU, then SDL's software one); "software"; or an SDL
+// render driver's name ("opengl", "opengles2", ...), which is used as asked.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
+    SDL_Renderer* r = nullptr;
+    if (choice == "software") {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else if (!choice.empty()) {
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && !r; ++i) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && choice == info.name)
+                r = SDL_CreateRenderer(window, i, SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (!r) throw FrontendError("no renderer called " + choice + " on this machine");
+    } else {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info{};
+        if (r && SDL_GetRendererInfo(r, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0 && IsSoftwareGl()) {
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+        if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (r) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) == 0) std::fprintf(stderr, "renderer: %s\n", info.name);
+    }
+    return r;
 }
 // The benchmark's bare SDL program draws the same pictures and texts from this.
 void DumpDrawList(const DrawList& list, const std::string& path) {
@@ -84,8 +128,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
             SDL_RWclose(rw);
         }
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdlRenderer_ = CreateRenderer(window_, options_.renderer);
     if (!sdlRenderer_) {
         SDL_DestroyWindow(window_);
         SDL_Quit();

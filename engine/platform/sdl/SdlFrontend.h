@@ -20,6 +20,7 @@ struct FrontendOptions {
     int width = 540, height = 960;          // window size in screen points
     std::string title = "Tomato Table";
     std::string iconFile;                   // an SVG for the window's icon; empty: none
+    std::string renderer;                   // empty: chosen for the machine; "software"; an SDL driver name
     // When the program started, for the time to the first presented frame.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
