@@ -1,5 +1,6 @@
 // The desktop game: the scenes in an SDL window, the desktop host stand-in,
 // the player's store on disk.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -17,6 +19,7 @@
 #include "engine/base/SceneError.h"
 #include "engine/platform/sdl/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
+#include "engine/platform/sdl/SdlSpeakers.h"
 #include "engine/sim/Scenario.h"
 #include "engine/store/FileStore.h"
 #include "game/Game.h"
@@ -27,10 +30,12 @@ struct Options {
     std::string store, font, assets, script, shots;
     int scene = 0;
     bool host = true;
+    bool mute = false;
+    bool realtime = false;
 };
 
 constexpr const char* kUsage =
-    "usage: tomato-table [--store FILE] [--no-host] [--font FILE] [--assets DIR] [--scene N] [--script FILE.scn --shots DIR]\n";
+    "usage: tomato-table [--store FILE] [--no-host] [--mute] [--font FILE] [--assets DIR] [--scene N] [--script FILE.scn --shots DIR [--realtime]]\n";
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -41,6 +46,8 @@ bool Parse(int argc, char** argv, Options& o) {
             return true;
         };
         if (a == "--no-host") o.host = false;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--realtime") o.realtime = true;
         else if (a == "--store") { if (!value(o.store)) return false; }
         else if (a == "--font") { if (!value(o.font)) return false; }
         else if (a == "--assets") { if (!value(o.assets)) return false; }
@@ -67,7 +74,17 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     so.assetsDir = assets;
     so.makeConfig = game::MakeConfig;
     so.storePath = o.store;
-    so.frame = [&window](eng::App& app, float dt, const eng::InputFrame& in) {
+    so.speakers = std::make_shared<eng::SdlSpeakers>(*game::MakeConfig(assets).sounds, o.mute);
+    // A scripted run goes as fast as it can draw, unless it is to be heard (or
+    // its sound recorded): then each frame waits for its moment of real time.
+    auto next = std::chrono::steady_clock::now();
+    so.frame = [&window, &next, realtime = o.realtime](eng::App& app, float dt, const eng::InputFrame& in) {
+        if (realtime) {
+            // A slow frame is not made up for by a burst of fast ones.
+            next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(50)) +
+                   std::chrono::microseconds(int64_t(dt * 1e6f));
+            std::this_thread::sleep_until(next);
+        }
         app.Step(dt, in);
         if (!window.Present(app, nullptr)) app.Quit();
     };
@@ -92,6 +109,10 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
 
     eng::AppConfig config = game::MakeConfig(assets);
     config.store = std::make_shared<eng::FileStore>(storePath);
+    // The sound switches live beside the store, in a file an ending never wipes.
+    config.settings = std::make_shared<eng::FileStore>(
+        (std::filesystem::path(storePath).parent_path() / "settings.txt").string());
+    config.speakers = std::make_shared<eng::SdlSpeakers>(*config.sounds, o.mute);
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";
