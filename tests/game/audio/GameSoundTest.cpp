@@ -5,7 +5,7 @@
 
 #include "../anger/AngerFixture.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/props/Props.h"
 #include "game/state/TxtReader.h"
 
