@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/Fields.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/SceneError.h"
 #include "game/host/ADSS.h"
 #include "game/screens/StartUI.h"
@@ -52,6 +55,16 @@ void ResetGameStatics() {
         for (auto reset : s.resets) reset();
 }
 
+namespace {
+// Vetted once per assets folder and process: bots start thousands of runs.
+std::shared_ptr<const eng::SoundCatalogue> Sounds(const std::string& assetsDir) {
+    static std::map<std::string, std::shared_ptr<const eng::SoundCatalogue>> loaded;
+    auto& cat = loaded[assetsDir];
+    if (!cat) cat = std::make_shared<const eng::SoundCatalogue>(eng::SoundCatalogue::Load(assetsDir));
+    return cat;
+}
+}  // namespace
+
 eng::AppConfig MakeConfig(const std::string& assetsDir) {
     RegisterGameTypes();
     eng::AppConfig config;
@@ -72,6 +85,7 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
         if (!s.is_string()) throw eng::SceneError(buildFile + ": (file): scenes: expected a file name, found " + s.dump());
         config.scenes.push_back(s.get<std::string>());
     }
+    config.sounds = Sounds(assetsDir);
     config.staticResets = {ResetGameStatics};
     return config;
 }

@@ -1,5 +1,6 @@
 // The desktop game: the scenes in an SDL window, the desktop host stand-in,
 // the player's store on disk.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -18,6 +20,7 @@
 #include "engine/base/SceneError.h"
 #include "engine/platform/sdl/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
+#include "engine/platform/sdl/SdlSpeakers.h"
 #include "engine/sim/Scenario.h"
 #include "engine/store/FileStore.h"
 #include "game/Game.h"
@@ -29,6 +32,8 @@ struct Options {
     int scene = 0;
     bool host = true;
     bool help = false, version = false, check = false;
+    bool mute = false;
+    bool realtime = false;
 };
 
 constexpr const char* kHelp =
@@ -39,10 +44,12 @@ constexpr const char* kHelp =
     "  --assets DIR      read the scenes and pictures from DIR\n"
     "  --font FILE       draw text with this font (it must have Chinese characters)\n"
     "  --no-host         no pretend ads, exit prompt or notices\n"
+    "  --mute            play no sound or music this time\n"
     "  --renderer NAME   draw with \"software\" or an SDL render driver (default: chosen for the machine)\n"
     "  --scene N         start on scene N (0 start, 1 play, 2 restart; for development)\n"
     "  --script FILE.scn play a scenario in the window ...\n"
     "  --shots DIR       ... and save its `shot NAME` screenshots in DIR\n"
+    "  --realtime        ... in real time (so that it can be heard and recorded)\n"
     "  --check           check that the assets and every scene load, print the assets folder, exit\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
@@ -60,6 +67,8 @@ std::string Parse(int argc, char** argv, Options& o) {
         else if (a == "--version") o.version = true;
         else if (a == "--check") o.check = true;
         else if (a == "--no-host") o.host = false;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--realtime") o.realtime = true;
         else if (a == "--store") { if (!value(o.store)) return "--store needs a file"; }
         else if (a == "--font") { if (!value(o.font)) return "--font needs a file"; }
         else if (a == "--assets") { if (!value(o.assets)) return "--assets needs a folder"; }
@@ -90,7 +99,17 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     so.assetsDir = assets;
     so.makeConfig = game::MakeConfig;
     so.storePath = o.store;
-    so.frame = [&window](eng::App& app, float dt, const eng::InputFrame& in) {
+    so.speakers = std::make_shared<eng::SdlSpeakers>(*game::MakeConfig(assets).sounds, o.mute);
+    // A scripted run goes as fast as it can draw, unless it is to be heard (or
+    // its sound recorded): then each frame waits for its moment of real time.
+    auto next = std::chrono::steady_clock::now();
+    so.frame = [&window, &next, realtime = o.realtime](eng::App& app, float dt, const eng::InputFrame& in) {
+        if (realtime) {
+            // A slow frame is not made up for by a burst of fast ones.
+            next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(50)) +
+                   std::chrono::microseconds(int64_t(dt * 1e6f));
+            std::this_thread::sleep_until(next);
+        }
         app.Step(dt, in);
         if (!window.Present(app, nullptr)) app.Quit();
     };
@@ -137,6 +156,10 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
 
     eng::AppConfig config = game::MakeConfig(assets);
     config.store = std::make_shared<eng::FileStore>(storePath);
+    // The sound switches live beside the store, in a file an ending never wipes.
+    config.settings = std::make_shared<eng::FileStore>(
+        (std::filesystem::path(storePath).parent_path() / "settings.txt").string());
+    config.speakers = std::make_shared<eng::SdlSpeakers>(*config.sounds, o.mute);
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";

@@ -23,6 +23,10 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
     if (current) throw std::logic_error("only one App may run at a time");
     current = this;
     if (!config_.store) config_.store = std::make_shared<MemoryStore>();
+    if (!config_.settings) config_.settings = std::make_shared<MemoryStore>();
+    audio_.speakers = config_.speakers;
+    audio_.catalogue = config_.sounds;
+    audio_.settings = config_.settings.get();
     RegisterEngineTypes();
     // A new run starts exactly as a fresh launch would: with a new run state.
     state_ = std::make_unique<RunState>(config_.seed, config_.host, config_.assetsDir);
@@ -33,6 +37,8 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
 App::~App() {
     // Tear the world down while this app and its run state are still current.
     while (!world_->Roots().empty()) world_->Roots().back()->DestroyNow();
+    // The run's music ends with it.
+    if (audio_.speakers && !audio_.music.empty()) audio_.speakers->PlayMusic("");
     state_.reset();
     current = nullptr;
 }

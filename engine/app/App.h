@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -23,6 +24,11 @@ struct AppConfig {
     uint64_t seed = 20261223;               // the random source's seed
     std::shared_ptr<KeyValueStore> store;   // a memory store when empty
     std::shared_ptr<HostActivity> host;     // requests do nothing when empty
+    std::shared_ptr<Speakers> speakers;     // sounds go nowhere when empty
+    std::shared_ptr<const SoundCatalogue> sounds;  // every sound name is taken when empty
+    // The player's settings (the sound switches): apart from the store, so
+    // wiping the game's progress leaves them alone. A memory store when empty.
+    std::shared_ptr<KeyValueStore> settings;
     // Resets of the game's long-lived statics, run when the run begins.
     std::vector<std::function<void()>> staticResets;
 };
@@ -76,6 +82,9 @@ public:
     bool QuitRequested() const { return quitRequested_; }
 
     KeyValueStore& Store() const { return *config_.store; }
+    KeyValueStore& Settings() const { return *config_.settings; }
+    // The run's audio (engine/audio/Audio.h reaches it).
+    AudioRun& Sound() { return audio_; }
     const AppConfig& Config() const { return config_; }
     // The draw list of the last frame.
     const DrawList& LastDrawList() const { return *drawList_; }
@@ -101,6 +110,7 @@ private:
     int nextListenerId_ = 1;
     std::unique_ptr<DrawList> drawList_;
     bool drawChanged_ = true;
+    AudioRun audio_;
 };
 
 // Access to scenes from components, by build index.

@@ -23,7 +23,7 @@ void RegisterEngineTypes() {
             .Add("takesHits", &Text::takesHits);
     });
     Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });
-    Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput); });
+    Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput).Add("sound", &Button::sound); });
     Registry::Register<Animator>("Animator");
     Registry::Register<Jolt>("Jolt");
 }

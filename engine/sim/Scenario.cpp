@@ -141,6 +141,7 @@ std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() 
 
 Scenario::Scenario(ScenarioOptions options) : options_(std::move(options)) {
     if (options_.recordHost) host_ = std::make_shared<RecordingHost>();
+    speakers_ = std::make_shared<RecordingSpeakers>(options_.speakers);
 }
 
 Scenario::~Scenario() {
@@ -367,6 +368,7 @@ struct Scenario::Line {
         if (storeIsNew)
             storeLines.assign(Log::Lines().begin() + long(std::min(logMark, Log::Lines().size())), Log::Lines().end());
         config.host = run.host_;
+        config.speakers = run.speakers_;
         run.app_ = std::make_unique<App>(std::move(config));
         for (auto& l : storeLines) Log::Write(l);
         run.headless_ = std::make_unique<Headless>(*run.app_, 1.0f / 60.0f, run.options_.frame);
@@ -752,6 +754,10 @@ Json Scenario::Dump() const {
     d["store"] = std::move(store);
     d["requests"] = host_ ? Json(host_->requests) : Json(nullptr);
     d["requestsExpected"] = requestsSeen_;
+    Json sounds = Json::array();
+    for (auto& p : speakers_->played) sounds.push_back({{"name", p.name}, {"time", p.time}});
+    d["sounds"] = std::move(sounds);
+    d["music"] = speakers_->music;
     d["log"] = Log::Lines();
     return d;
 }

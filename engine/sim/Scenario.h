@@ -14,6 +14,8 @@
 namespace eng {
 class KeyValueStore;
 class RecordingHost;
+class RecordingSpeakers;
+class Speakers;
 }  // namespace eng
 
 namespace eng::sim {
@@ -28,6 +30,8 @@ struct ScenarioOptions {
     std::string storePath;
     // Record host requests (expect request reads them); false: requests do nothing.
     bool recordHost = true;
+    // Sounds are always recorded (expect sound, dump); a window's speakers hear them too.
+    std::shared_ptr<Speakers> speakers;
     // One frame of the run; empty: app.Step(dt, input) with fixed 1/60 s frames.
     Headless::StepFn frame;
     // `shot NAME`; empty: the command is skipped (headless runs draw nothing).
@@ -89,6 +93,7 @@ private:
     uint64_t seed_ = 20261223;
     std::shared_ptr<KeyValueStore> store_;
     std::shared_ptr<RecordingHost> host_;
+    std::shared_ptr<RecordingSpeakers> speakers_;
     std::unique_ptr<App> app_;
     std::unique_ptr<Headless> headless_;
     size_t requestsSeen_ = 0;

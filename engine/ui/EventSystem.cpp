@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/audio/Audio.h"
+
 #include <algorithm>
 
 #include "engine/base/Input.h"
@@ -98,7 +100,10 @@ void EventSystem::Process() {
         State().pressed.reset();
         if (p && ClickTarget(over) == p) {
             auto* b = p->Get<Button>();
-            if (b && b->acceptsInput && b->enabled() && p->IsActiveInTree()) b->onClick.Invoke();
+            if (b && b->acceptsInput && b->enabled() && p->IsActiveInTree()) {
+                if (!b->sound.empty()) Audio::Play(b->sound);
+                b->onClick.Invoke();
+            }
         }
     }
 }

@@ -70,6 +70,8 @@ public:
 class Button : public Selectable {
 public:
     Event onClick;
+    // Played on a click ("" for none).
+    std::string sound = "button";
 };
 
 struct PointerEvent {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Random.h"
 #include "engine/base/SceneError.h"
 #include "engine/store/KeyValueStore.h"
@@ -30,6 +31,8 @@ eng::Sequence AngerMax::Init() {
     gm.foodManager->RemoveBag(gm.foods_IMG);
     gm.foodManager->OpenLight();
     dm.ResetMoreNumText();
+    eng::Audio::Play("angermax");
+    eng::Audio::Music("music_tense");
     Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");
     Panel_Anger->FindOrThrow("Image_Black").SetActive(true);
     Panel_Anger->FindOrThrow("Image_Red").SetActive(true);

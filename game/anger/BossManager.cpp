@@ -4,9 +4,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/SceneError.h"
-#include "engine/base/Clock.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/props/Props.h"
@@ -54,6 +55,7 @@ void BossManager::Update() {
         // clock would otherwise tint it.
         RedShow(false);
         GreenShow(false);
+        if (!white->object().IsActiveSelf()) eng::Audio::Play("whitefade");
         white->object().SetActive(true);
         if (Clock::scale != 0) Clock::scale = 0;
         a = std::min(a + 0.2f * Clock::realDelta, 1.0f);

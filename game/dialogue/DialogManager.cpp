@@ -2,6 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
@@ -75,6 +76,8 @@ void DialogManager::SetMoreText() {
         if (ZeroAnger()) {
             StartSequence(GM::Instance->gameOver->InitEnd5());
         } else {
+            eng::Audio::Play("boss");
+            eng::Audio::Music("music_tense");
             bossManager->ChangeUI();
             StartSequence(SetBoosSayText());
         }
@@ -114,6 +117,9 @@ void DialogManager::CloseTextUI() {
 eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, float waitTime2, float waitTime3,
                                       bool setCanDragFalse) {
     if (setCanDragFalse) GM::Instance->isCanDrag = false;
+    // Taken now: another line may be started while this one types.
+    const bool garbled = garbleNextLine_;
+    garbleNextLine_ = false;
     dialog_Text->text.clear();
     co_await eng::Wait(waitTime1);
     // One UTF-8 character per step: the player sees whole characters appear.
@@ -124,12 +130,27 @@ eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, floa
         else if (lead >= 0xE0) len = 3;
         else if (lead >= 0xC0) len = 2;
         dialog_Text->text = dialog_Text->text + allText.substr(i, len);
+        // Each character is a voiced blip; a garbled line scrambles its pitches.
+        uint32_t code = lead;
+        if (len > 1) {
+            code = lead & (0x7Fu >> len);
+            for (size_t k = 1; k < len && i + k < allText.size(); ++k)
+                code = code << 6 | (static_cast<unsigned char>(allText[i + k]) & 0x3Fu);
+        }
+        if (garbled) eng::Audio::Blip("voice_static", code, uint32_t(i) + 1);
+        else eng::Audio::Blip(VoiceNow(), code);
         i += len;
         // A four-byte character is two 16-bit code units: two steps.
         co_await eng::Wait(waitTime2);
         if (len == 4) co_await eng::Wait(waitTime2);
     }
     co_await eng::Wait(waitTime3);
+}
+
+std::string DialogManager::VoiceNow() const {
+    if (bossManager && bossManager->isEnterBoss) return "voice_boss";
+    if (isEnterAngerMax) return "voice_angry";
+    return "voice_normal";
 }
 
 void DialogManager::UpdatePropBar() { panel_text->FindOrThrow("Button_Props").Get<Props>()->UpdateProps(); }

@@ -71,12 +71,17 @@ public:
 
     static void Register(eng::Fields<DialogManager>& f);
 
+    // The voice the typewriter speaks in now: it follows the tomato's mood.
+    std::string VoiceNow() const;
+
 private:
     void WritePointText();
     void WriteMoreText();
     void WriteAngerText();
     // The prop bar takes the stored prop counts (its component comes with the props).
     void UpdatePropBar();
+    // The next typed line is the garbled request: its voice is radio static.
+    bool garbleNextLine_ = false;
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 // The tomato's scripted reactions: faces, typed lines, then the next step of the game.
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
@@ -40,6 +41,7 @@ eng::Sequence DialogManager::SetEatText() {
     } else if (auto said = TxtReader::GetContent(GM::Instance->eatFoodName)) {
         line += *said;
     }
+    garbleNextLine_ = GM::Instance->foodManager->isFuzzySound;
     co_await StartSequence(TextDeal(line, 1.0f, 0.1f, 0.5f, true));
     GM::Instance->isCanDrag = true;
     tAnim->Smile();
@@ -100,6 +102,7 @@ eng::Sequence DialogManager::SetFullText() {
     canvas->FindOrThrow("Panel_End/Image_End/Text_End").Get<eng::Text>()->text =
         strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
     canvas->FindOrThrow("Panel_End/Image_End").SetActive(true);
+    eng::Audio::Play("levelup");
     ADSS::Instance->ShowPassAD();
 }
 

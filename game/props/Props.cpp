@@ -2,6 +2,7 @@
 
 #include "engine/anim/Jolt.h"
 #include "engine/assets/Fields.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/base/Log.h"
 #include "engine/ui/EventSystem.h"
@@ -83,6 +84,7 @@ void Props::UseProp() {
     // None left, or nothing for it to do now: the button shakes its head.
     if (had == 0) {
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
         return;
     }
     switch (currentIndex) {
@@ -94,7 +96,10 @@ void Props::UseProp() {
         case 5: f5(); break;
         default: break;
     }
-    if ((*propsCount)[size_t(currentIndex)] == had) eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+    if ((*propsCount)[size_t(currentIndex)] == had) {
+        eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
+    }
     ChangePros();
 }
 
@@ -110,13 +115,16 @@ std::string Props::EventSystemCurrentObj() const {
 
 void Props::Scissors() {
     // RemoveBag restores full opacity even when there is no bag to cut.
-    if (GM::Instance->foodManager->RemoveBag(GM::Instance->foods_IMG)) (*propsCount)[size_t(currentIndex)] -= 1;
+    if (!GM::Instance->foodManager->RemoveBag(GM::Instance->foods_IMG)) return;
+    eng::Audio::Play("bagcut");
+    (*propsCount)[size_t(currentIndex)] -= 1;
 }
 
 void Props::Flashlight() {
     Object* darkness = mask->GetChild(0);
     if (!darkness->IsActiveInTree()) return;
     darkness->SetActive(false);
+    eng::Audio::Play("flashlight");
     (*propsCount)[size_t(currentIndex)] -= 1;
 }
 
@@ -124,6 +132,7 @@ void Props::Radio() {
     FoodManager& foodManager = *GM::Instance->foodManager;
     if (!foodManager.isFuzzySound) return;
     foodManager.isFuzzySound = false;
+    eng::Audio::Play("radio");
     StartSequence(GM::Instance->dialogManager->SetEatText());
     (*propsCount)[size_t(currentIndex)] -= 1;
 }
@@ -131,6 +140,7 @@ void Props::Radio() {
 void Props::Candy() {
     DialogManager& dm = *GM::Instance->dialogManager;
     if (dm.ZeroAnger() || dm.tAnim->isAnimPlay() || dm.isEnterAngerMax) return;
+    eng::Audio::Play("candy");
     StartSequence(dm.SetCandyText());
     (*propsCount)[size_t(currentIndex)] -= 1;
 }
@@ -138,10 +148,12 @@ void Props::Candy() {
 void Props::Knife() {
     GM& gm = *GM::Instance;
     if (gm.bossManager->isEnterBoss) {
+        eng::Audio::Play("knife");
         bossManager->ReduceBlood(0.3f);
     } else {
         if (gm.dialogManager->isEnterAngerMax || gm.dialogManager->tAnim->isAnimPlay()) return;
         mask->GetChild(0)->SetActive(false);
+        eng::Audio::Play("knife");
         StartSequence(gm.gameOver->InitEnd2());
     }
     (*propsCount)[size_t(currentIndex)] -= 1;

@@ -2,6 +2,7 @@
 #include "engine/anim/Jolt.h"
 #include "engine/assets/Template.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/EventSystem.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
@@ -50,8 +51,10 @@ void StartUI::ButtonBuyOnClick() {
     const int i = slot.SiblingIndex();
     if (Global::GetPointsAll() < shop_Price[i] || i == 5 || isMax(Global::SwitchCount(i))) {
         eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
         return;
     }
+    eng::Audio::Play("purchase");
     Global::ReducePointsAll(shop_Price[i]);
     // Stored with the purchase, so quitting right after cannot give the points back.
     Global::SavePoints();
@@ -67,6 +70,7 @@ void StartUI::VideoButtonOnClick() {
     const int i = slot.SiblingIndex();
     if (i == 5 || isMax(Global::SwitchCount(i))) {
         eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
         return;
     }
     buyIndex = i;
@@ -75,6 +79,7 @@ void StartUI::VideoButtonOnClick() {
 
 void StartUI::VideoBuy() {
     if (buyIndex == -1) return;
+    eng::Audio::Play("purchase");
     UpdatePointsUI();
     Global::AddPropsCount(buyIndex);
     UpdatePropsCount();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/anger/BossManager.h"
@@ -52,6 +53,8 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
         picture.FindOrThrow(layer).SetActive(*sprite != 0);
     }
     end.SetActive(true);
+    eng::Audio::Music("");
+    eng::Audio::Play("ending" + std::to_string(ending));
     Global::anger = 0;
     App::Current().Store().DeleteAll();
     Global::propsCount = std::make_shared<std::array<int32_t, 6>>();

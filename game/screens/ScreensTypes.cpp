@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/screens/GameOver.h"
 #include "game/screens/ReStart.h"
+#include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
     eng::Registry::Register<GameOver>("GameOver");
+    eng::Registry::Register<SoundSwitch>("SoundSwitch");
     eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(StartUI::shop_Price); });
     eng::Statics::Add("StartUI.buyIndex", [] {
         return StartUI::Instance ? nlohmann::json(StartUI::Instance->buyIndex) : nlohmann::json(nullptr);

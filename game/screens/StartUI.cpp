@@ -2,6 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
@@ -19,6 +20,7 @@ void StartUI::Setup() { InitGameOver(); }
 
 void StartUI::Start() {
     Instance = this;
+    eng::Audio::Music("music_light");
     InitGlobal();
     InitUI();
     ReStart();

@@ -3,6 +3,7 @@
 #include "engine/anim/Jolt.h"
 
 #include "engine/assets/Fields.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/table/GM.h"
@@ -26,8 +27,10 @@ void DishJuicer::PutIntoFood() {
     if (enterCount == 2) {
         // Full: the food stays in hand, and the juicer says no.
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
         return;
     }
+    eng::Audio::Play("juicer");
     const int was = enterCount++;
     GM& gm = *GM::Instance;
     if (was == 0) {
@@ -55,6 +58,7 @@ bool DishJuicer::JudgeFoodNull() const {
 void DishJuicer::NoFoodEat() {
     enterCount = 0;
     count->sprite = childSprites[2];
+    eng::Audio::Play("empty");
     StartSequence(GM::Instance->dialogManager->SetNoFoodEatText());
 }
 
@@ -63,8 +67,10 @@ void DishJuicer::CombineFood() {
     // could be fed into a second meal or dropped to call an empty table.
     if (enterCount != 2 || GM::Instance->IsEating()) {
         eng::PlayJolt(object().FindOrThrow("Button_Combine"), eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
         return;
     }
+    eng::Audio::Play("combine");
     childAnim->SetEnabled(true);
     count->sprite = childSprites[5];
     combineNames = {food_Names[0] + food_Names[1], food_Names[1] + food_Names[0]};
@@ -111,6 +117,7 @@ eng::Sequence DishJuicer::FalseComFood() {
     co_await eng::Wait(2.0f);
     // The two foods made nothing: the juicer shakes them off.
     eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+    eng::Audio::Play("refused");
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
 }

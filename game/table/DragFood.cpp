@@ -1,6 +1,7 @@
 #include "game/table/DragFood.h"
 
 #include "engine/anim/Jolt.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/table/GM.h"
@@ -16,9 +17,11 @@ void DragFood::OnPress(const eng::PointerEvent&) {
     if (gm.bossManager->isEnterBoss) {
         gm.HideAllFood();
         if (m_Img->sprite == "poison") {
+            eng::Audio::Play("poison");
             gm.bossManager->AngerAdd();
             gm.bossManager->ReduceBlood(0.1f);
         } else {
+            eng::Audio::Play("heal");
             gm.bossManager->AngerClear();
             gm.bossManager->ReduceBlood(-0.1f);
         }
@@ -26,9 +29,11 @@ void DragFood::OnPress(const eng::PointerEvent&) {
     } else if (gm.isCanDrag) {
         gm.Reset_CurrentFoodPos();
         gm.NewSet_CurrentFood(&object(), object().Parent());
+        eng::Audio::Play("pickup");
     } else {
         // The tomato is talking: the food stays where it is, and says so.
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
+        eng::Audio::Play("refused");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/anger/AngerMax.h"
@@ -18,7 +19,10 @@ namespace game {
 using eng::Image;
 using eng::Object;
 
-void GM::Start() { InitUI(); }
+void GM::Start() {
+    eng::Audio::Music("music_light");
+    InitUI();
+}
 
 void GM::InitUI() {
     Instance = this;
@@ -55,11 +59,13 @@ void GM::Update() {
     // A food still held while the tomato talks (a prop's speech) waits until it
     // has finished: feeding it now would start a second script over the first.
     if (selected == "Tomato" && isCanDrag) {
+        eng::Audio::Play("feed");
         HideAllFood();
         StartSequence(TomatoEat());
     } else if (selected == "Juicer" && isCanDrag) {
         JuicerEnter();
     } else if (food_preParent && selected == food_preParent->name) {
+        eng::Audio::Play("putback");
         Reset_CurrentFoodPos();
     }
 }
@@ -119,18 +125,22 @@ eng::Sequence GM::TomatoEat() {
     if (current_food) current_food->SetActive(false);
     if (dialogManager->isEnterAngerMax) {
         dialogManager->tAnim->AngerEat();
+        eng::Audio::Play("bite");
         co_await eng::Wait(1.0f);
         dialogManager->SetMoreText();
         co_await StartSequence(angerMax->ShowAddFoodAndRandomFood2());
         co_return;
     }
     dialogManager->tAnim->Eat();
+    eng::Audio::Play("bite");
     co_await eng::Wait(2.0f);
     // Destroyed at the end of the frame, so its sprite is still read below.
     if (current_food && current_food->name == "combineFood") Object::Destroy(current_food.get());
     if (current_food_IMG->sprite != eatFoodName) {
+        eng::Audio::Play("wrong");
         co_await StartSequence(dialogManager->SetNoEatText());
     } else {
+        eng::Audio::Play("right");
         dialogManager->SetPointText();
         dialogManager->SetMoreText();
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/host/Host.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/store/MemoryStore.h"
@@ -20,9 +21,12 @@ protected:
         head.reset();
         app.reset();
         host = std::make_shared<eng::RecordingHost>();
+        speakers = std::make_shared<eng::RecordingSpeakers>();
         auto config = game::MakeConfig(game::DefaultAssetsDir());
         config.store = store;
         config.host = host;
+        config.speakers = speakers;
+        config.settings = settings;
         if (seed) config.seed = *seed;
         app.emplace(std::move(config));
     }
@@ -34,6 +38,9 @@ protected:
 
     std::shared_ptr<eng::MemoryStore> store = std::make_shared<eng::MemoryStore>();
     std::shared_ptr<eng::RecordingHost> host;
+    // The player's settings, kept apart from the store and outliving the run as it does.
+    std::shared_ptr<eng::MemoryStore> settings = std::make_shared<eng::MemoryStore>();
+    std::shared_ptr<eng::RecordingSpeakers> speakers;
     std::optional<eng::App> app;
     std::optional<eng::Headless> head;
 };

@@ -1,0 +1,31 @@
+#include "game/screens/SoundSwitch.h"
+
+#include "engine/assets/Fields.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+void SoundSwitch::Setup() {
+    label_ = object().FindBelow<eng::Text>(true);
+    object().Get<eng::Button>()->onClick.AddListener([self = eng::Ref<SoundSwitch>(this)] {
+        if (self) self->Flip();
+    });
+    ShowState();
+}
+
+bool SoundSwitch::On() const { return music ? eng::Audio::MusicOn() : eng::Audio::SoundOn(); }
+
+void SoundSwitch::Flip() {
+    if (music) eng::Audio::SetMusicOn(!On());
+    else eng::Audio::SetSoundOn(!On());
+    ShowState();
+}
+
+void SoundSwitch::ShowState() {
+    if (label_) label_->text = std::string(music ? "音乐:" : "音效:") + (On() ? "开" : "关");
+}
+
+void SoundSwitch::Register(eng::Fields<SoundSwitch>& f) { f.Add("music", &SoundSwitch::music); }
+
+}  // namespace game
