@@ -239,7 +239,9 @@ void FileStore::Load() {
             continue;
         } else if (check) {
             damage = where + "text between the check line and the end line";
-        } else if (line.substr(0, kCheck.size()) == kCheck) {
+        } else if (line.substr(0, kCheck.size()) == kCheck && line.find('=') == std::string_view::npos) {
+            // Every value line holds '=' (keys cannot), so a key such as
+            // "check x" is never taken for the check line.
             check = std::string(line.substr(kCheck.size()));
             continue;
         } else {

@@ -45,9 +45,12 @@ TEST_F(FileStoreTest, NewObjectReadsWhatTheLastOneWrote) {
         s.SetInt("points", 120);
         s.SetInt("props3", -1);
         s.SetInt("points", 121);
+        // Keys that look like the file's own lines are still keys.
+        s.SetInt("check 0", 3);
+        s.SetInt("end", 4);
     }
     FileStore again(path);
-    std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}};
+    std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}, {"check 0", 3}, {"end", 4}};
     EXPECT_EQ(again.All(), want);
     again.DeleteAll();
     EXPECT_TRUE(FileStore(path).All().empty());
