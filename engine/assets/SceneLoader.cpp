@@ -169,7 +169,10 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, cons
         tc.resolve = std::make_shared<std::function<Object*(const std::string&)>>();
         std::vector<std::function<void()>> refs;
         tc.deferred = &refs;
-        auto trial = guarded(tc, [&] { return BuildObject(body, tc, "templates/" + name); });
+        // Structured bindings cannot be captured by clang 14: name them.
+        const Json& tbody = body;
+        const std::string tpath = "templates/" + name;
+        auto trial = guarded(tc, [&] { return BuildObject(tbody, tc, tpath); });
         Object* root = trial.get();
         *tc.resolve = [root](const std::string& path) { return SceneLoader::FindIn({root}, path); };
         for (auto& r : refs) r();
