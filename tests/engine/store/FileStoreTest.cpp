@@ -280,7 +280,9 @@ TEST_F(FileStoreTest, OnlyARegularFileOfSaneSizeIsRead) {
         EXPECT_EQ(fs::exists(path + ".damaged-1"), c.keptAside);
         s.SetInt("points", 3);
         s.Flush();
-        if (c.keptAside) EXPECT_EQ(FileStore(path).GetInt("points"), 3);
+        if (c.keptAside) {
+            EXPECT_EQ(FileStore(path).GetInt("points"), 3);
+        }
     }
 }
 
@@ -296,8 +298,8 @@ TEST_F(FileStoreTest, ASaveKeepsThePermissionBits) {
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        // A root test run may replace a read-only file; anyone else keeps the old one.
-        if (::geteuid() == 0) EXPECT_EQ(FileStore(path).GetInt("points"), 2);
+        // The rename needs only the folder to be writable: a read-only store is saved too.
+        EXPECT_EQ(FileStore(path).GetInt("points"), 2);
     }
 }
 
