@@ -48,7 +48,15 @@ fi
 target=$1
 seconds=$2
 build "fuzz_$target"
-corpus="$BUILD/corpus/$target"
+# TT_FUZZ_FRESH=1 (CTest) starts from the seeds alone in a throw-away corpus:
+# a grown corpus is replayed whole before the clock starts, which can take
+# far longer than the run itself.
+if [ "${TT_FUZZ_FRESH:-0}" = 1 ]; then
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+else
+    corpus="$BUILD/corpus/$target"
+fi
 mkdir -p "$corpus" "$ROOT/tests/fuzz/crashes"
 # A seed that is a folder gives its files; sprites.json is one file.
 seedDirs=()
