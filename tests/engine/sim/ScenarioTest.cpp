@@ -470,9 +470,10 @@ TEST(Scenario, AnswersEvenWhenTextOrKeysAreNotUtf8) {
     EXPECT_TRUE(found);
 
     EXPECT_FALSE(s.RunLine("expect text Title \"x\"", a));
-    EXPECT_EQ(a, "fail: expected \"x\", found \"caf\\xc3 \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 ok \xe6\xb1\x89\"");
+    // The found text is quoted as JSON, so the escapes' backslashes are doubled.
+    EXPECT_EQ(a, "fail: expected \"x\", found \"caf\\\\xc3 \\\\xed\\\\xa0\\\\x80 \\\\xf4\\\\x90\\\\x80\\\\x80 ok \xe6\xb1\x89\"");
     EXPECT_TRUE(s.RunLine("expect text Title \"" + bad + "\"", a)) << a;
     EXPECT_FALSE(s.RunLine("expect store bad\xffkey 6", a));
     EXPECT_FALSE(s.RunLine("expect storeempty", a));
-    EXPECT_NE(a.find("bad\\xffkey"), std::string::npos) << a;
+    EXPECT_NE(a.find("{\"bad\\\\xffkey\":5}"), std::string::npos) << a;
 }

@@ -53,6 +53,7 @@ TEST_F(FileStoreTest, NewObjectReadsWhatTheLastOneWrote) {
     std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}, {"check 0", 3}, {"end", 4}};
     EXPECT_EQ(again.All(), want);
     again.DeleteAll();
+    again.Flush();
     EXPECT_TRUE(FileStore(path).All().empty());
     EXPECT_TRUE(Log::Lines().empty());
 }

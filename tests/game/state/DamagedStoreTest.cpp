@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -87,8 +88,9 @@ protected:
         SCOPED_TRACE(what);
         eng::Log::Clear();
         auto store = std::make_shared<eng::FileStore>(path);
-        const size_t loadLines = eng::Log::Lines().size();
-        EXPECT_LE(loadLines, 1u);
+        // The app's run starts with a clear log, as a launch does: keep the load's lines.
+        std::vector<std::string> log = eng::Log::Lines();
+        EXPECT_LE(log.size(), 1u);
         auto config = game::MakeConfig(game::DefaultAssetsDir());
         config.store = store;
         config.host = std::make_shared<eng::RecordingHost>();
@@ -103,7 +105,7 @@ protected:
             game::Global::SaveAnger();
             app.Step(1 / 60.0f, {});
         }
-        const auto& log = eng::Log::Lines();
+        log.insert(log.end(), eng::Log::Lines().begin(), eng::Log::Lines().end());
         // At most one line about the file at the load and one at the save.
         size_t fileLines = 0;
         for (const auto& l : log) fileLines += l.find(path) != std::string::npos;

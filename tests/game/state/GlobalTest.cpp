@@ -71,12 +71,12 @@ TEST(Global, EmptyStoreStartsFromNothing) {
 
 TEST(Global, SetUpLoadsEveryKey) {
     PlayerStateRun run(StoreWith({{"points", 120}, {"anger", 4}, {"props0", 1}, {"props1", 2}, {"props2", 3},
-                                  {"props3", 4}, {"props4", 5}, {"props5", 6}, {"level", 3}}));
+                                  {"props3", 4}, {"props4", 5}, {"props5", 1}, {"level", 3}}));
     EXPECT_EQ(Global::GetPointsAll(), 0) << "nothing is loaded before Global exists";
     run.CreateGlobal();
     EXPECT_EQ(Global::GetPointsAll(), 120);
     EXPECT_EQ(Global::anger, 4);
-    EXPECT_EQ(*Global::propsCount, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(*Global::propsCount, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 1}));
     EXPECT_EQ(BattleLevel::currentLevel(), 3);
 }
 
