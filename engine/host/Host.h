@@ -53,16 +53,12 @@ public:
     // Queue a callback (any thread is not supported: call from the frame loop's thread).
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
     // Deliver every queued callback; unknown targets are dropped with a log line.
-<<<<<<< HEAD
-    static void Deliver(const World& world);
-=======
     // A value longer than kMaxValueBytes is cut there (at a character's
     // start), with a log line: what the host sends is never trusted to be short.
-    static void Deliver(App& app);
+    static void Deliver(const World& world);
     static constexpr size_t kMaxValueBytes = 256;
     // `value` as delivered to `target` ("Object.method").
     static std::string BoundedValue(const std::string& target, std::string value);
->>>>>>> 6a3b882 (Cut a host callback's value to 256 bytes, with a log line)
     // Drop whatever is queued.
     static void Reset();
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace game {

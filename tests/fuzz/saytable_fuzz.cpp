@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "game/state/TxtReader.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/App.h"
+#include "engine/base/Log.h"
+#include "engine/app/App.h"
 #include "engine/sim/Scenario.h"
 #include "game/Game.h"
 

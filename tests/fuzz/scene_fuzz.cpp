@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/App.h"
-#include "engine/core/SceneError.h"
+#include "engine/app/App.h"
+#include "engine/base/SceneError.h"
 #include "game/Game.h"
 
 namespace {

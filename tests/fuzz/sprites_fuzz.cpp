@@ -8,7 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SvgSize.h"
-#include "engine/core/SceneError.h"
+#include "engine/base/SceneError.h"
 
 namespace {
 std::string folder;

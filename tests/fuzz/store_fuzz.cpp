@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/FileStore.h"
 
 namespace {

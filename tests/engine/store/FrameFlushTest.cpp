@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "engine/core/App.h"
+#include "engine/app/App.h"
 #include "engine/core/Component.h"
 #include "engine/store/FileStore.h"
 

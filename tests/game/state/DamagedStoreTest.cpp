@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/App.h"
-#include "engine/core/Log.h"
+#include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/store/FileStore.h"
 #include "game/Game.h"

@@ -12,7 +12,7 @@
 #include "game/Game.h"
 #include "game/state/Global.h"
 #include "game/state/StoredValues.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

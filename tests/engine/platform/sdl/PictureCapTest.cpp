@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
 
