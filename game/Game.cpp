@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "engine/assets/SceneLoader.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -74,12 +76,7 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
     if (!in) throw eng::SceneError(buildFile + ": (file): cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json build;
-    try {
-        build = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw eng::SceneError(buildFile + ": (file): not valid JSON: " + e.what());
-    }
+    nlohmann::json build = eng::SceneLoader::ParseJson(ss.str(), buildFile);
     if (!build.is_array()) throw eng::SceneError(buildFile + ": (file): scenes: expected a list of scene files");
     for (auto& s : build) {
         if (!s.is_string()) throw eng::SceneError(buildFile + ": (file): scenes: expected a file name, found " + s.dump());

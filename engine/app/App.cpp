@@ -7,6 +7,7 @@
 #include "engine/app/RunState.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/render/DrawList.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
 
 namespace eng {
@@ -37,6 +38,8 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
 App::~App() {
     // Tear the world down while this app and its run state are still current.
     while (!world_->Roots().empty()) world_->Roots().back()->DestroyNow();
+    // A run that ends (window closed, quit, an error) leaves nothing unwritten.
+    config_.store->Flush();
     // The run's music ends with it.
     if (audio_.speakers && !audio_.music.empty()) audio_.speakers->PlayMusic("");
     state_.reset();
@@ -49,7 +52,10 @@ App& App::Current() {
 }
 bool App::HasCurrent() { return current != nullptr; }
 
-void App::Begin(int firstScene) { LoadSceneNow(firstScene); }
+void App::Begin(int firstScene) {
+    LoadSceneNow(firstScene);
+    config_.store->Flush();
+}
 
 void App::Step(float unscaledDelta, const InputFrame& input) {
     // 1. Time, input and host callbacks.
@@ -68,8 +74,10 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     RunStarts();
     RunUpdates();
     Sequences::ResumeReady();
-    // 6. Deferred destroys, then a requested scene load.
+    // 6. Deferred destroys, then a requested scene load; the frame's store
+    // writes land together, as one rewrite.
     EndOfFrame();
+    config_.store->Flush();
     // 7. The draw list.
     Render();
 }

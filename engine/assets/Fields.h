@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -48,6 +51,16 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
     static void Load(V& v, const Json& j, LoadContext& c) {
         if (!j.is_number()) c.Fail(std::string("expected a number, found ") + j.dump());
         if (std::is_integral_v<V> && !j.is_number_integer()) c.Fail("expected an integer, found " + j.dump());
+        // A number the field cannot hold is an authoring slip, not a wrap-around.
+        bool fits = true;
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            fits = d <= double(std::numeric_limits<V>::max()) && d >= double(std::numeric_limits<V>::lowest());
+        } else if constexpr (std::is_integral_v<V>) {
+            if (j.is_number_unsigned()) fits = j.get<uint64_t>() <= uint64_t(std::numeric_limits<V>::max());
+            else fits = std::in_range<V>(j.get<int64_t>());
+        }
+        if (!fits) c.Fail(std::string("out of range for a ") + kType + ", found " + j.dump());
         v = j.get<V>();
     }
     static Json Dump(const V& v) { return v; }

@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include "engine/assets/SceneLoader.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,12 +37,7 @@ SpriteCatalogue SpriteCatalogue::Load(const std::string& assetsDir) {
     const std::string path = assetsDir + "/sprites.json";
     std::string text;
     if (!ReadAll(path, text)) throw SceneError(path + ": (file): cannot be read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(path + ": (file): not valid JSON: " + e.what());
-    }
+    nlohmann::json doc = SceneLoader::ParseJson(text, path);
     SpriteCatalogue cat;
     if (!doc.contains("sprites") || !doc["sprites"].is_object())
         throw SceneError(path + ": (file): sprites: missing object \"sprites\"");

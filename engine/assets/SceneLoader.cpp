@@ -33,9 +33,11 @@ void LoadRect(Object& obj, const Json& r, LoadContext& c) {
     }
 }
 
-std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::string& parentPath) {
+std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::string& parentPath, int depth = 1) {
     c.field = "name";
     c.objectPath = parentPath.empty() ? "(object)" : parentPath + "/(object)";
+    if (depth > SceneLoader::kMaxObjectDepth)
+        c.Fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
     if (!j.is_object()) c.Fail("expected an object, found " + j.dump().substr(0, 60));
     auto nameIt = j.find("name");
     if (nameIt == j.end() || !nameIt->is_string()) c.Fail("missing or not a string");
@@ -88,7 +90,7 @@ std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::st
         c.field = "children";
         if (!kids->is_array()) c.Fail("expected a list");
         for (auto& kj : *kids) {
-            auto child = BuildObject(kj, c, path);
+            auto child = BuildObject(kj, c, path, depth + 1);
             Object::Attach(std::move(child), obj.get());
         }
     }
@@ -114,13 +116,25 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadFile(const std::string& pa
     if (!in) throw SceneError(path + ": (file): cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc;
+    return LoadJson(ParseJson(ss.str(), path), path, existing);
+}
+
+Json SceneLoader::ParseJson(const std::string& text, const std::string& file) {
+    // The parser itself keeps its own stack; the depth check keeps every
+    // recursive walk over the document (the loader, dumps) within ours.
+    bool tooDeep = false;
+    Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth) tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        doc = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw SceneError(path + ": (file): not valid JSON: " + e.what());
+        Json doc = Json::parse(text, depthCheck);
+        if (tooDeep) throw SceneError(file + ": (file): nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return doc;
+    } catch (const Json::exception& e) {
+        if (tooDeep) throw SceneError(file + ": (file): nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        throw SceneError(file + ": (file): not valid JSON: " + e.what());
     }
-    return LoadJson(doc, path, existing);
 }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, const std::string& file,
@@ -139,7 +153,15 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, cons
     auto objs = doc.find("objects");
     c.field = "objects";
     if (objs == doc.end() || !objs->is_array()) c.Fail("missing list \"objects\"");
-    for (auto& oj : *objs) roots.push_back(BuildObject(oj, c, ""));
+    // A JSON fault that a check let through still names where it happened.
+    auto guarded = [](LoadContext& lc, auto build) {
+        try {
+            return build();
+        } catch (const Json::exception& e) {
+            lc.Fail(e.what());
+        }
+    };
+    for (auto& oj : *objs) roots.push_back(guarded(c, [&] { return BuildObject(oj, c, ""); }));
     // Check the templates too, so a broken one fails at load, not mid-game.
     // Their references resolve inside an instance, so they are checked on one.
     for (auto& [name, body] : siblings->items()) {
@@ -147,7 +169,10 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, cons
         tc.resolve = std::make_shared<std::function<Object*(const std::string&)>>();
         std::vector<std::function<void()>> refs;
         tc.deferred = &refs;
-        auto trial = BuildObject(body, tc, "templates/" + name);
+        // Structured bindings cannot be captured by clang 14: name them.
+        const Json& tbody = body;
+        const std::string tpath = "templates/" + name;
+        auto trial = guarded(tc, [&] { return BuildObject(tbody, tc, tpath); });
         Object* root = trial.get();
         *tc.resolve = [root](const std::string& path) { return SceneLoader::FindIn({root}, path); };
         for (auto& r : refs) r();

@@ -55,8 +55,19 @@ void HostMessages::Deliver(const World& world) {
             Log::Write("host message dropped: " + m.object + "." + m.method + (obj ? " (not host-callable)" : " (no such object)"));
             continue;
         }
-        fn(m.arg);
+        fn(BoundedValue(m.object + "." + m.method, std::move(m.arg)));
     }
+}
+
+std::string HostMessages::BoundedValue(const std::string& target, std::string value) {
+    if (value.size() <= kMaxValueBytes) return value;
+    // Cut before a UTF-8 continuation byte, never inside a character.
+    size_t cut = kMaxValueBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    Log::Write("host value for " + target + " cut from " + std::to_string(value.size()) + " to " +
+               std::to_string(cut) + " bytes");
+    value.resize(cut);
+    return value;
 }
 
 void HostMessages::Reset() { Queue().clear(); }

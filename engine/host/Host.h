@@ -53,7 +53,12 @@ public:
     // Queue a callback (any thread is not supported: call from the frame loop's thread).
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
     // Deliver every queued callback; unknown targets are dropped with a log line.
+    // A value longer than kMaxValueBytes is cut there (at a character's
+    // start), with a log line: what the host sends is never trusted to be short.
     static void Deliver(const World& world);
+    static constexpr size_t kMaxValueBytes = 256;
+    // `value` as delivered to `target` ("Object.method").
+    static std::string BoundedValue(const std::string& target, std::string value);
     // Drop whatever is queued.
     static void Reset();
 };

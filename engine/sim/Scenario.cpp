@@ -68,7 +68,65 @@ bool ParseInt(const std::string& s, long long& out) {
     }
 }
 
-std::string Quote(const std::string& s) { return Json(s).dump(); }
+// `s` with every byte that is not part of a valid UTF-8 character written as
+// the four characters \xNN, so any text or key can go into a JSON answer.
+std::string EscapeBadUtf8(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = b[i];
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+        if (c < 0x80) len = 1;
+        else if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c == 0xE0) len = 3, lo = 0xA0;
+        else if (c >= 0xE1 && c <= 0xEC) len = 3;
+        else if (c == 0xED) len = 3, hi = 0x9F;  // no surrogates
+        else if (c >= 0xEE && c <= 0xEF) len = 3;
+        else if (c == 0xF0) len = 4, lo = 0x90;
+        else if (c >= 0xF1 && c <= 0xF3) len = 4;
+        else if (c == 0xF4) len = 4, hi = 0x8F;  // nothing past U+10FFFF
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) {
+            const unsigned char cc = b[i + k];
+            ok = k == 1 ? (cc >= lo && cc <= hi) : (cc >= 0x80 && cc <= 0xBF);
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
+
+// `j` with every string and key made valid UTF-8 (see EscapeBadUtf8).
+Json Mended(const Json& j) {
+    if (j.is_string()) return EscapeBadUtf8(j.get_ref<const std::string&>());
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (const auto& v : j) out.push_back(Mended(v));
+        return out;
+    }
+    if (j.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, v] : j.items()) out[EscapeBadUtf8(k)] = Mended(v);
+        return out;
+    }
+    return j;
+}
+
+// Every answer's JSON goes through here: dumping text that is not UTF-8 would throw.
+std::string Dumped(const Json& j, int indent = -1) { return Mended(j).dump(indent); }
+
+std::string Quote(const std::string& s) { return Dumped(Json(s)); }
 
 // JSON values equal, numbers within a small tolerance (fields are floats).
 bool Near(const Json& a, const Json& b) {
@@ -135,7 +193,7 @@ bool ReadField(const App* app, const std::string& name, Json& out, std::string& 
     return false;
 }
 
-std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() : Dumped(v); }
 
 }  // namespace
 
@@ -453,10 +511,10 @@ struct Scenario::Line {
         const Json state = run.Dump();
         if (Count() == 2) {
             std::ofstream out(Arg(1));
-            out << state.dump(2) << "\n";
+            out << Dumped(state, 2) << "\n";
             return out ? true : Fail("cannot write " + Arg(1));
         }
-        answer = state.dump();
+        answer = Dumped(state);
         printed = true;
         return true;
     }
@@ -493,7 +551,7 @@ struct Scenario::Line {
     bool ExpectStoreEmpty() {
         if (Count() != 1) return Usage();
         auto all = run.Store()->All();
-        return all.empty() || Expected("an empty store", Json(all).dump());
+        return all.empty() || Expected("an empty store", Dumped(Json(all)));
     }
     bool ExpectLog() {
         if (Count() != 2) return Usage();
@@ -537,7 +595,7 @@ struct Scenario::Line {
         }
         Json got;
         if (!ReadField(run.app_.get(), Arg(1), got, answer)) return false;
-        return Near(got, want) || Expected(Arg(1) + " = " + want.dump(), got.dump());
+        return Near(got, want) || Expected(Arg(1) + " = " + Dumped(want), Dumped(got));
     }
     bool ExpectScene() {
         long long v = 0;
@@ -584,7 +642,7 @@ struct Scenario::Line {
         if (Count() != 3 || !ParseFloat(Arg(2), a)) return Usage();
         Graphic* g = GraphicOf(*target);
         if (!g) return Expected("an image on " + Arg(1), "none");
-        return std::fabs(g->color.a - a) <= 0.001f || Expected("alpha " + Arg(2), "alpha " + Json(g->color.a).dump());
+        return std::fabs(g->color.a - a) <= 0.001f || Expected("alpha " + Arg(2), "alpha " + Dumped(Json(g->color.a)));
     }
 };
 

@@ -1,10 +1,14 @@
 #include "engine/store/FileStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -19,12 +23,20 @@ namespace {
 
 constexpr std::string_view kHeader = "tomato-table-store 1";
 constexpr std::string_view kEnd = "end";
+constexpr std::string_view kCheck = "check ";
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-// Keys go into the file verbatim; these characters would split or merge lines.
+// Keys go into the file verbatim; these characters would split or merge
+// lines, or be taken for a Windows line end.
 bool KeyFitsFile(const std::string& key) {
-    return !key.empty() && key.find_first_of("=\n") == std::string::npos;
+    return !key.empty() && key.find_first_of("=\n\r") == std::string::npos;
+}
+
+std::string Hex8(uint32_t v) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -32,27 +44,56 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-// Whole-file read. Returns false with `err` set when the file exists but
-// cannot be read; a missing file (or folder) reads as absent (`exists` false).
-bool ReadWhole(const std::string& path, std::string& out, bool& exists, int& err) {
+// Whole-file read of a regular file of at most FileStore::kMaxBytes.
+// Returns false with `why` set when something is there but is not a file we
+// may read (a folder, a FIFO, a device, an unreadable file); a missing file
+// (or folder) reads as absent (`exists` false). A file over the cap comes back
+// with `tooBig` set and nothing read.
+bool ReadWhole(const std::string& path, std::string& out, bool& exists, bool& tooBig, std::string& why) {
     exists = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    tooBig = false;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        err = errno;
-        return err == ENOENT || err == ENOTDIR;
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return true;
+        why = ErrnoText(err);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = ErrnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        ::close(fd);
+        return false;
     }
     exists = true;
+    if (st.st_size > off_t(FileStore::kMaxBytes)) {
+        tooBig = true;
+        ::close(fd);
+        return true;
+    }
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            err = errno;
+            why = ErrnoText(errno);
             ::close(fd);
             return false;
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // The file grew while we read it.
+        if (out.size() > FileStore::kMaxBytes) {
+            out.clear();
+            tooBig = true;
+            break;
+        }
     }
     ::close(fd);
     return true;
@@ -81,6 +122,26 @@ FileStore::FileStore(std::string path_) : path(std::move(path_)) {
     Load();
 }
 
+FileStore::~FileStore() {
+    if (dirty || lastSaveFailed) Save();
+}
+
+uint32_t FileStore::Crc32(std::string_view body) {
+    // CRC-32 as zlib and PNG have it (reflected polynomial 0xEDB88320).
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : body) c = table[(c ^ ch) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
 int32_t FileStore::GetInt(const std::string& key, int32_t fallback) const {
     auto it = values.find(key);
     return it == values.end() ? fallback : it->second;
@@ -89,20 +150,32 @@ int32_t FileStore::GetInt(const std::string& key, int32_t fallback) const {
 void FileStore::SetInt(const std::string& key, int32_t value) {
     if (!KeyFitsFile(key)) {
         std::string shown;
-        for (char ch : key) shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        for (char ch : key) {
+            if (ch == '\n') shown += "\\n";
+            else if (ch == '\r') shown += "\\r";
+            else shown += ch;
+        }
         Log::Write("store: refused key \"" + shown + "\" (empty, or holds '=' or a line break)");
         return;
     }
     auto it = values.find(key);
     if (it != values.end() && it->second == value) return;
     values[key] = value;
-    Save();
+    dirty = true;
 }
 
 bool FileStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void FileStore::DeleteAll() {
     values.clear();
+    dirty = true;
+}
+
+void FileStore::Flush() {
+    // After a failed write the values wait in memory; the next change tries
+    // again, and so does the end of the store's life.
+    if (!dirty) return;
+    dirty = false;
     Save();
 }
 
@@ -125,19 +198,26 @@ std::string FileStore::DefaultPath() {
 void FileStore::Load() {
     std::string text;
     bool exists = false;
-    int err = 0;
-    if (!ReadWhole(path, text, exists, err)) {
+    bool tooBig = false;
+    std::string why;
+    if (!ReadWhole(path, text, exists, tooBig, why)) {
         writable = false;
-        Log::Write("store: cannot read " + path + ": " + ErrnoText(err) +
-                   "; starting empty and leaving the file untouched");
+        Log::Write("store: cannot read " + path + ": " + why + "; starting empty and leaving it untouched");
         return;
     }
     if (!exists) return;
+    if (tooBig) {
+        KeepAside("larger than " + std::to_string(kMaxBytes / 1024) + " KB", 0);
+        return;
+    }
 
     // Only lines ending in '\n' are whole; the writer always ends the file so.
+    // A '\r' before it is a Windows line end, not part of the line.
     size_t pos = 0;
     int lineNo = 0;
     bool sawEnd = false;
+    std::optional<std::string> check;  // the check line's hex, once seen
+    std::string body;                  // the lines before the check line, as written
     std::string damage;
     while (damage.empty() && pos < text.size()) {
         size_t nl = text.find('\n', pos);
@@ -149,12 +229,21 @@ void FileStore::Load() {
         }
         std::string_view line(text.data() + pos, nl - pos);
         pos = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (sawEnd) {
             damage = where + "text after the end line";
         } else if (lineNo == 1) {
             if (line != kHeader) damage = where + "not a store header";
         } else if (line == kEnd) {
             sawEnd = true;
+            continue;
+        } else if (check) {
+            damage = where + "text between the check line and the end line";
+        } else if (line.substr(0, kCheck.size()) == kCheck && line.find('=') == std::string_view::npos) {
+            // Every value line holds '=' (keys cannot), so a key such as
+            // "check x" is never taken for the check line.
+            check = std::string(line.substr(kCheck.size()));
+            continue;
         } else {
             size_t eq = line.find('=');
             if (eq == std::string_view::npos || eq == 0) {
@@ -173,9 +262,14 @@ void FileStore::Load() {
                 values[key] = value;
             }
         }
+        if (damage.empty()) {
+            body.append(line);
+            body += '\n';
+        }
     }
     if (damage.empty() && text.empty()) damage = "empty file";
     if (damage.empty() && !sawEnd) damage = "cut off after line " + std::to_string(lineNo);
+    if (damage.empty() && check && *check != Hex8(Crc32(body))) damage = "its check line does not match its contents";
     if (!damage.empty()) KeepAside(damage, values.size());
 }
 
@@ -217,15 +311,21 @@ void FileStore::Save() {
     std::string text(kHeader);
     text += '\n';
     for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+    text += std::string(kCheck) + Hex8(Crc32(text)) + "\n";
     text += kEnd;
     text += '\n';
 
+    // The new file takes the old one's permission bits (a store the player
+    // made read-only stays so); a new store gets the usual 0644 less umask.
+    struct stat old {};
+    const bool keepMode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
     std::string failure;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         failure = "cannot create " + tmp + ": " + ErrnoText(errno);
     } else {
-        bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+        bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, text) && ::fsync(fd) == 0;
         int err = errno;
         ::close(fd);
         if (!ok) {
@@ -236,6 +336,7 @@ void FileStore::Save() {
         if (!failure.empty()) ::unlink(tmp.c_str());
     }
     if (failure.empty()) {
+        ++rewrites;
         // The rename is durable only once the folder's entry is on disk.
         int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {

@@ -1,40 +1,59 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/store/KeyValueStore.h"
 
 namespace eng {
 
-// The desktop store: a small text file, rewritten whole and atomically on
-// every change, so a crash leaves the old or the new contents, never a cut
-// file.
+// The desktop store: a small text file. Changes collect in memory and a
+// flush rewrites the file whole and atomically (temporary file, fsync,
+// rename, fsync of the folder), so a crash leaves the old or the new
+// contents, never a cut file, and every change of one flush lands together.
 //
 //   tomato-table-store 1
 //   points=120
 //   props3=1
+//   check 5d2c8a11
 //   end
 //
-// Keys are sorted; the "end" line tells a complete file from a cut one. A
+// Keys are sorted; the "end" line tells a complete file from a cut one. The
+// "check" line is the CRC-32 (in hex) of the lines above it, each ended by
+// one '\n'; a file written before the check line existed has none and still
+// loads. Lines may end in "\r\n". Only a regular file of at most kMaxBytes
+// is read, and opening never waits (a FIFO in its place is refused). A
 // damaged file is reported once, kept aside as <path>.damaged-<n> and read up
-// to its first bad line; nothing here throws towards the game.
+// to its first bad line (all of it, when only the check fails); nothing here
+// throws towards the game. A save keeps the file's permission bits.
 class FileStore : public KeyValueStore {
 public:
     // Open (or start) the store at `path`, creating its folder if missing.
     explicit FileStore(std::string path);
+    // Flushes what is still unwritten.
+    ~FileStore() override;
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
     // The value for `key`, or `fallback` when the key is absent.
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
-    // Store `value` under `key` and write the file; a key holding '=' or a
-    // line break is refused with a log line.
+    // Store `value` under `key` (written by the next flush); a key holding
+    // '=', a line break or a carriage return is refused with a log line.
     void SetInt(const std::string& key, int32_t value) override;
     // True when `key` holds a value.
     bool HasKey(const std::string& key) const override;
-    // Remove every key and write the (empty) file.
+    // Remove every key (written by the next flush).
     void DeleteAll() override;
     // Every key and value, sorted by key.
     std::map<std::string, int32_t> All() const override;
+    // Write the file once if anything changed since the last flush.
+    void Flush() override;
+    // How many times the file has been rewritten (tests, benchmarks).
+    int Rewrites() const { return rewrites; }
+
+    // A larger file is not a store this game wrote: it is kept aside unread.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    // The check line's value for `body`.
+    static uint32_t Crc32(std::string_view body);
 
     // The file this store reads and writes.
     const std::string& Path() const { return path; }
@@ -52,6 +71,9 @@ private:
     bool writable = true;
     // So a failing disk logs once per failure streak, not on every change.
     bool lastSaveFailed = false;
+    // Changes not yet written.
+    bool dirty = false;
+    int rewrites = 0;
 };
 
 }  // namespace eng

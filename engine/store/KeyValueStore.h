@@ -21,6 +21,11 @@ public:
     virtual void DeleteAll() = 0;
     // Every key and value, sorted by key (dumps and tests).
     virtual std::map<std::string, int32_t> All() const = 0;
+    // Make every change since the last flush lasting, all of them or none.
+    // The app flushes once at the end of each frame and when its run ends, so
+    // the writes of one frame land together. A store that keeps nothing
+    // beyond the process has nothing to do.
+    virtual void Flush() {}
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
@@ -10,6 +11,7 @@
 #include "game/screens/GameOver.h"
 #include "game/props/Props.h"
 #include "game/state/Global.h"
+#include "game/state/StoredValues.h"
 #include "game/table/GM.h"
 
 
@@ -30,6 +32,14 @@ void DialogManager::TextInit(int level) {
     InitDM();
     nums[1] = level < int(moreNums.size()) ? moreNums[size_t(level)] : kBossLevelFoods;
     nums[2] = Global::anger;
+    // Anger 10 is anger max, which starts only from an anger step; a level
+    // that begins with it (a store that lost its ending) starts one step short.
+    if (nums[2] >= kAngerMax) {
+        eng::Log::Write("anger " + std::to_string(nums[2]) + " at the start of a level; playing on from " +
+                        std::to_string(kAngerMax - 1));
+        nums[2] = kAngerMax - 1;
+        Global::anger = nums[2];
+    }
     WriteMoreText();
     WriteAngerText();
 }

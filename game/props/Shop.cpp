@@ -98,7 +98,9 @@ void StartUI::UpdatePropsCount() {
     }
 }
 
-bool StartUI::isMax(int32_t count) const { return (*Global::propsCount)[count] == (count == 5 ? 1 : 9); }
+// At or past the top: an ad asked for before the count reached 9 may still
+// bring it to 10, and nothing may go further.
+bool StartUI::isMax(int32_t count) const { return (*Global::propsCount)[count] >= (count == 5 ? 1 : 9); }
 
 void StartUI::ShowText(bool isShow) {
     for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);

@@ -8,6 +8,7 @@
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/Global.h"
+#include "game/state/StoredValues.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ using eng::Input;
 using eng::Key;
 
 void ReStart::Start() {
-    endingNum = App::Current().Store().GetInt("ending");
+    endingNum = ReadStored("ending");
     p4 = &object().FindOrThrow("Panel4");
     switch (endingNum) {
         case 1:

@@ -8,6 +8,7 @@
 #include "game/host/ADSS.h"
 #include "game/screens/GameOver.h"
 #include "game/state/Global.h"
+#include "game/state/StoredValues.h"
 
 namespace game {
 
@@ -106,7 +107,7 @@ eng::Sequence StartUI::Load(int num) {
 }
 
 void StartUI::ReStart() {
-    if (App::Current().Store().GetInt("ending") == 0) return;
+    if (ReadStored("ending") == 0) return;
     Object::Destroy(&object().FindOrThrow("Panel/tomato"));
     enter_Button->onClick.RemoveAllListeners();
     enter_Button->onClick.AddListener([this] {

@@ -1,9 +1,11 @@
 #include "game/state/Global.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/app/App.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/StoredValues.h"
 
 namespace game {
 namespace {
@@ -16,16 +18,21 @@ void Global::Setup() {
 }
 
 void Global::LoadData() {
-    pointsAll = Store().GetInt("points");
-    anger = Store().GetInt("anger");
-    for (size_t i = 0; i < propsCount->size(); ++i) (*propsCount)[i] = Store().GetInt("props" + std::to_string(i));
+    pointsAll = ReadStored("points");
+    anger = ReadStored("anger");
+    for (size_t i = 0; i < propsCount->size(); ++i) (*propsCount)[i] = ReadStored("props" + std::to_string(i));
 }
 
 int32_t Global::GetPointsAll() { return pointsAll; }
 
-void Global::ReducePointsAll(int32_t price) { pointsAll -= price; }
+// Saturating: no sum on the points can overflow, whatever was stored.
+void Global::ReducePointsAll(int32_t price) {
+    pointsAll = SaturatingAdd(pointsAll, -std::max(price, -kPointsMax), -kPointsMax, kPointsMax);
+}
 
-void Global::AddPointsAll(int32_t points) { pointsAll += points; }
+void Global::AddPointsAll(int32_t points) {
+    pointsAll = SaturatingAdd(pointsAll, std::max(points, -kPointsMax), -kPointsMax, kPointsMax);
+}
 
 void Global::AddPropsCount(int32_t count) {
     // at(): a slot outside the shop is a programming error, not a silent write past the array.
@@ -52,7 +59,7 @@ void Global::SaveProps() {
 
 int32_t& BattleLevel::currentLevel() {
     if (!loaded) {
-        level = Store().GetInt("level");
+        level = ReadStored("level");
         loaded = true;
     }
     return level;

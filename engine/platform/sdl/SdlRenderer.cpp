@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
 
+#include "engine/assets/SvgSize.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/TextLayout.h"
 
@@ -162,6 +164,10 @@ void SdlRenderer::Report(const std::string& sprite, const std::string& what) {
     Log::Write("sprite " + sprite + ": " + what);
 }
 
+namespace {
+bool IsSvg(const std::string& file) { return file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
+}  // namespace
+
 const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w, int h) {
     // Cap the longer side, keeping the shape.
     const int longest = std::max(w, h);
@@ -183,12 +189,13 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
         return nullptr;
     }
     const std::string& file = entry->second.file;
+    if (!SizeAllowed(sprite, file)) return nullptr;
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         Report(sprite, file + " cannot be read");
         return nullptr;
     }
-    const bool svg = file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    const bool svg = IsSvg(file);
     SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
     if (!surface) {
@@ -210,14 +217,31 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
     return &(pictures_[key] = c);
 }
 
+bool SdlRenderer::SizeAllowed(const std::string& sprite, const std::string& file) {
+    if (!IsSvg(file)) return true;
+    const auto size = DeclaredSvgSizeOfFile(file);
+    if (!size || (size->w <= kMaxDeclaredSide && size->h <= kMaxDeclaredSide)) return true;
+    char dims[64];
+    std::snprintf(dims, sizeof dims, "%.0f x %.0f", size->w, size->h);
+    Report(sprite, file + " declares " + dims + " px, more than " + std::to_string(kMaxDeclaredSide) +
+                       " on a side; drawn as a plain rect");
+    return false;
+}
+
 float SdlRenderer::Aspect(const std::string& sprite) {
     if (auto it = aspects_.find(sprite); it != aspects_.end()) return it->second;
     float aspect = 1;
-    if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end())
-        if (SDL_Surface* s = IMG_Load(entry->second.file.c_str())) {
+    if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end()) {
+        const std::string& file = entry->second.file;
+        if (IsSvg(file)) {
+            // From the declared size: rasterising at the natural size could
+            // take any amount of memory.
+            if (auto size = DeclaredSvgSizeOfFile(file)) aspect = float(size->w / size->h);
+        } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
             if (s->w > 0 && s->h > 0) aspect = float(s->w) / float(s->h);
             SDL_FreeSurface(s);
         }
+    }
     return aspects_[sprite] = aspect;
 }
 

@@ -32,6 +32,8 @@ class SdlRenderer {
 public:
     // Largest side of a rasterised picture, so a bad picture cannot exhaust memory.
     static constexpr int kMaxPictureSide = 2048;
+    // An SVG declaring a larger side is refused before anything rasterises it.
+    static constexpr int kMaxDeclaredSide = 8192;
 
     SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile);
     ~SdlRenderer();
@@ -61,6 +63,8 @@ private:
     const Cached* Picture(const std::string& sprite, int w, int h);
     // The natural width / height of a picture (for keepAspect); 1 when unknown.
     float Aspect(const std::string& sprite);
+    // False (reported once) when `file` is an SVG declaring more than kMaxDeclaredSide.
+    bool SizeAllowed(const std::string& sprite, const std::string& file);
     TTF_Font* Font(int px);
     const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
     void Report(const std::string& sprite, const std::string& what);

@@ -96,6 +96,14 @@ std::string Anim(const std::string& controller) {
     return R"({"objects": [{"name": "A", "components": [{"type": "Animator", "controller": )" + controller + "}]}]}";
 }
 
+// Objects nested `levels` deep, each the only child of the one above.
+std::string Nested(int levels) {
+    std::string doc = R"({"objects": [)";
+    for (int i = 0; i < levels; ++i) doc += R"({"name": "N", "children": [)";
+    for (int i = 0; i < levels; ++i) doc += "]}";
+    return doc + "]}";
+}
+
 TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
     struct Case {
         const char* what;
@@ -120,6 +128,12 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
         {"bad template body", R"({"templates": {"T": {"name": "T", "components": [{"type": "Nope"}]}}, "objects": []})",
          {"scene.json", "templates/T", "Nope"}},
         {"invalid JSON", R"({"objects": [)", {"scene.json", "JSON"}},
+        {"number too big for a double", Doc(R"(, "count": 1e309)"), {"scene.json", "JSON", "overflow", "1e309"}},
+        {"int too big for its field", Doc(R"(, "count": 99999999999)"), {"Canvas/Plate", "TestDish.count", "out of range"}},
+        {"unsigned too big for its field", Doc(R"(, "count": 18446744073709551615)"), {"TestDish.count", "out of range"}},
+        {"objects nested too deep", Nested(SceneLoader::kMaxObjectDepth + 1), {"scene.json", "nested deeper than 64"}},
+        {"values nested too deep", Doc(", \"slots\": " + std::string(10000, '[') + std::string(10000, ']')),
+         {"scene.json", "nested deeper"}},
         {"template with a bad ref", R"({"templates": {"T": {"name": "T", "components": [{"type": "TestDish", "target": "T/Nobody"}]}}, "objects": []})",
          {"scene.json", "templates/T", "TestDish.target", "T/Nobody"}},
         {"animator clip with a bad length", Anim(R"({"states": {"Idle": {"clip": {"length": "x"}}}})"),
@@ -142,6 +156,14 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
             for (auto& m : c.mentions) EXPECT_NE(msg.find(m), std::string::npos) << c.what << ": " << msg << " lacks " << m;
         }
     }
+}
+
+TEST_F(SceneLoaderTest, ObjectsNestedToTheLimitLoad) {
+    Write("scene.json", Nested(SceneLoader::kMaxObjectDepth));
+    auto roots = SceneLoader::LoadFile((dir / "scene.json").string());
+    int depth = 0;
+    for (Object* o = roots.at(0).get(); o; o = o->ChildCount() ? o->GetChild(0) : nullptr) ++depth;
+    EXPECT_EQ(depth, SceneLoader::kMaxObjectDepth);
 }
 
 TEST_F(SceneLoaderTest, MissingFileIsASceneError) {

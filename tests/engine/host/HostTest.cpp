@@ -61,6 +61,34 @@ TEST_F(HostTest, UnknownTargetsAreDroppedWithALogLine) {
     EXPECT_TRUE(Log::Has("host message dropped: ADS.Secret (not host-callable)"));
 }
 
+// Whatever the host sends, a value reaches the game at most 256 bytes long,
+// cut between characters, with one log line; a short one passes untouched.
+TEST_F(HostTest, LongValuesAreCutBetweenCharactersWithALogLine) {
+    struct Case {
+        std::string sent;
+        size_t want;
+    };
+    const std::string han = "\xe6\xb1\x89";  // one three-byte character
+    std::string hans;
+    for (int i = 0; i < 100; ++i) hans += han;
+    const Case cases[] = {
+        {std::string(256, 'a'), 256},
+        {std::string(257, 'a'), 256},
+        {std::string(1 << 20, 'a'), 256},
+        {hans, 255},  // 256 would split the 86th character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.size());
+        got.clear();
+        Log::Clear();
+        HostMessages::Send("ADS", "OnReward", c.sent);
+        Step();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], "reward:" + c.sent.substr(0, c.want));
+        EXPECT_EQ(Log::Lines().size(), c.sent.size() > 256 ? 1u : 0u);
+    }
+}
+
 TEST(HostCallTest, NoHostAndThrowingHostChangeNothing) {
     Host::Set(nullptr);
     EXPECT_NO_THROW(Host::Call("ShowAd"));

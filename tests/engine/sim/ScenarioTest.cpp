@@ -9,6 +9,7 @@
 
 #include "SimFixture.h"
 #include "engine/assets/Statics.h"
+#include "engine/ui/Widgets.h"
 
 using eng::sim::Scenario;
 using simtest::Answers;
@@ -445,4 +446,34 @@ TEST(Scenario, HelpListsEveryCommandAndCheck) {
             EXPECT_EQ(answer, "fail: usage: " + std::string(check ? "expect " : "") + form) << form;
         }
     }
+}
+
+// Text and keys that are not UTF-8 still get an answer: their bad bytes are
+// written as \xNN, so every answer is valid JSON or plain text.
+TEST(Scenario, AnswersEvenWhenTextOrKeysAreNotUtf8) {
+    Scenario s(Options(MainConfig));
+    std::string a;
+    ASSERT_TRUE(s.RunLine("store bad\xffkey 5", a)) << a;
+    ASSERT_TRUE(s.RunLine("start", a)) << a;
+    const std::string bad = "caf\xc3 \xed\xa0\x80 \xf4\x90\x80\x80 ok \xe6\xb1\x89";
+    eng::App::Current().FindByName("Title")->Get<eng::Text>()->text = bad;
+
+    ASSERT_TRUE(s.RunLine("dump", a)) << a;
+    const auto state = nlohmann::json::parse(a);
+    EXPECT_EQ(state["store"]["bad\\xffkey"], 5);
+    bool found = false;
+    for (const auto& o : state["objects"])
+        if (o["path"] == "Canvas/Title") {
+            found = true;
+            EXPECT_EQ(o["text"], "caf\\xc3 \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 ok \xe6\xb1\x89");
+        }
+    EXPECT_TRUE(found);
+
+    EXPECT_FALSE(s.RunLine("expect text Title \"x\"", a));
+    // The found text is quoted as JSON, so the escapes' backslashes are doubled.
+    EXPECT_EQ(a, "fail: expected \"x\", found \"caf\\\\xc3 \\\\xed\\\\xa0\\\\x80 \\\\xf4\\\\x90\\\\x80\\\\x80 ok \xe6\xb1\x89\"");
+    EXPECT_TRUE(s.RunLine("expect text Title \"" + bad + "\"", a)) << a;
+    EXPECT_FALSE(s.RunLine("expect store bad\xffkey 6", a));
+    EXPECT_FALSE(s.RunLine("expect storeempty", a));
+    EXPECT_NE(a.find("{\"bad\\\\xffkey\":5}"), std::string::npos) << a;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -44,11 +45,15 @@ TEST_F(FileStoreTest, NewObjectReadsWhatTheLastOneWrote) {
         s.SetInt("points", 120);
         s.SetInt("props3", -1);
         s.SetInt("points", 121);
+        // Keys that look like the file's own lines are still keys.
+        s.SetInt("check 0", 3);
+        s.SetInt("end", 4);
     }
     FileStore again(path);
-    std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}};
+    std::map<std::string, int32_t> want{{"points", 121}, {"props3", -1}, {"check 0", 3}, {"end", 4}};
     EXPECT_EQ(again.All(), want);
     again.DeleteAll();
+    again.Flush();
     EXPECT_TRUE(FileStore(path).All().empty());
     EXPECT_TRUE(Log::Lines().empty());
 }
@@ -57,9 +62,69 @@ TEST_F(FileStoreTest, WritesTheDocumentedTextFormat) {
     FileStore s(path);
     s.SetInt("props3", 1);
     s.SetInt("points", 120);
-    EXPECT_EQ(ReadFile(path), "tomato-table-store 1\npoints=120\nprops3=1\nend\n");
+    s.Flush();
+    // 02eaa9f2 is zlib's crc32 of the three lines above the check line.
+    EXPECT_EQ(ReadFile(path), "tomato-table-store 1\npoints=120\nprops3=1\ncheck 02eaa9f2\nend\n");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
+
+TEST_F(FileStoreTest, ChangesWaitForTheFlushAndLandInOneRewrite) {
+    WriteFile(path, "tomato-table-store 1\nanger=9\nend\n");
+    FileStore s(path);
+    s.SetInt("anger", 10);
+    s.SetInt("ending", 1);
+    for (int i = 0; i < 6; ++i) s.SetInt("props" + std::to_string(i), i);
+    EXPECT_EQ(s.GetInt("ending"), 1);
+    EXPECT_EQ(ReadFile(path), "tomato-table-store 1\nanger=9\nend\n");
+    EXPECT_EQ(s.Rewrites(), 0);
+
+    s.Flush();
+    EXPECT_EQ(s.Rewrites(), 1);
+    EXPECT_EQ(FileStore(path).All(), s.All());
+    // Nothing changed since: no rewrite; a value set to what it holds is no change.
+    s.Flush();
+    s.SetInt("anger", 10);
+    s.Flush();
+    EXPECT_EQ(s.Rewrites(), 1);
+    s.DeleteAll();
+    s.Flush();
+    EXPECT_EQ(s.Rewrites(), 2);
+    EXPECT_TRUE(FileStore(path).All().empty());
+}
+
+TEST_F(FileStoreTest, UnflushedChangesAreWrittenWhenTheStoreCloses) {
+    {
+        FileStore s(path);
+        s.SetInt("level", 3);
+    }
+    EXPECT_EQ(FileStore(path).GetInt("level"), 3);
+}
+
+struct QuietCase {
+    const char* name;
+    const char* text;
+};
+
+class QuietFile : public FileStoreTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietFile, LoadsWholeWithoutALogLine) {
+    WriteFile(path, GetParam().text);
+    const std::map<std::string, int32_t> want{{"points", 120}, {"props3", 1}};
+    EXPECT_EQ(FileStore(path).All(), want);
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines()[0];
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, QuietFile,
+    ::testing::Values(
+        QuietCase{"Checked", "tomato-table-store 1\npoints=120\nprops3=1\ncheck 02eaa9f2\nend\n"},
+        // Written before the check line existed.
+        QuietCase{"Unchecked", "tomato-table-store 1\npoints=120\nprops3=1\nend\n"},
+        // Copied through a Windows editor: the check covers the lines, not their ends.
+        QuietCase{"WindowsLineEnds", "tomato-table-store 1\r\npoints=120\r\nprops3=1\r\ncheck 02eaa9f2\r\nend\r\n"},
+        QuietCase{"UncheckedWindowsLineEnds", "tomato-table-store 1\r\npoints=120\r\nprops3=1\r\nend\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileStoreTest, CreatesMissingParentFolders) {
     std::string deep = dir.Path("a/b/store.txt");
@@ -118,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"NotANumber", "tomato-table-store 1\na=1\nb=2\nc=12x\nd=4\nend\n", kAB},
         DamageCase{"EmptyNumber", "tomato-table-store 1\na=1\nb=2\nc=\nend\n", kAB},
         DamageCase{"NumberTooBig", "tomato-table-store 1\na=1\nb=2\nc=2147483648\nend\n", kAB},
-        DamageCase{"WindowsLineEnds", "tomato-table-store 1\na=1\nb=2\nc=3\r\nend\n", kAB},
+        DamageCase{"CarriageReturnInsideALine", "tomato-table-store 1\na=1\nb=2\nc=3\r4\nend\n", kAB},
+        // The check fails but every line parses: all of it is read, and kept aside.
+        DamageCase{"CheckDoesNotMatch", "tomato-table-store 1\na=1\nb=2\ncheck 00000000\nend\n", kAB},
+        DamageCase{"CheckNotHex", "tomato-table-store 1\na=1\nb=2\ncheck zz\nend\n", kAB},
+        DamageCase{"LineAfterTheCheck", "tomato-table-store 1\na=1\nb=2\ncheck 00000000\nc=3\nend\n", kAB},
         DamageCase{"KeyTwice", "tomato-table-store 1\na=1\nb=2\na=3\nend\n", kAB},
         DamageCase{"LastLineCut", "tomato-table-store 1\na=1\nb=2\nc=12", kAB},
         DamageCase{"EndLineMissing", "tomato-table-store 1\na=1\nb=2\n", kAB},
@@ -143,7 +212,8 @@ TEST_F(FileStoreTest, SecondDamageKeepsTheFirstCopy) {
 TEST_F(FileStoreTest, KeysThatWouldBreakTheFileAreRefused) {
     FileStore s(path);
     s.SetInt("points", 1);
-    for (const std::string key : {"a=b", "a\nb", "\n", "=", ""}) {
+    s.Flush();
+    for (const std::string key : {"a=b", "a\nb", "\n", "=", "", "a\r"}) {
         Log::Clear();
         s.SetInt(key, 5);
         EXPECT_FALSE(s.HasKey(key)) << key;
@@ -162,8 +232,11 @@ TEST_F(FileStoreTest, UnwritableFolderKeepsValuesInMemoryAndLogsOnce) {
     FileStore s(dir.Path("blocker/store.txt"));
     Log::Clear();
     s.SetInt("points", 1);
+    s.Flush();
     s.SetInt("points", 2);
+    s.Flush();
     s.SetInt("props3", 3);
+    s.Flush();
     EXPECT_EQ(s.GetInt("points"), 2);
     EXPECT_EQ(s.GetInt("props3"), 3);
     EXPECT_EQ(Log::Lines().size(), 1u);
@@ -176,8 +249,84 @@ TEST_F(FileStoreTest, UnreadableFileIsLeftUntouched) {
     FileStore s(path);
     EXPECT_EQ(Log::Lines().size(), 1u);
     s.SetInt("points", 4);
+    s.Flush();
     EXPECT_EQ(s.GetInt("points"), 4);
     EXPECT_EQ(ReadFile(path + "/inside"), "keep me");
+}
+
+// Nothing but a regular file of sane size is read, and nothing in the store's
+// place can make the start wait or read without end.
+TEST_F(FileStoreTest, OnlyARegularFileOfSaneSizeIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool keptAside;  // a file too big is the store damaged; the others are not ours to move
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, false},
+        {"folder", [&] { fs::create_directory(path); }, false},
+        {"over 1 MB", [&] { WriteFile(path, "tomato-table-store 1\na=1\n" + std::string(FileStore::kMaxBytes, 'x')); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path(""));
+        fs::create_directories(dir.Dir());
+        Log::Clear();
+        c.make();
+        FileStore s(path);
+        EXPECT_TRUE(s.All().empty());
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_NE(Log::Lines()[0].find(path), std::string::npos) << Log::Lines()[0];
+        EXPECT_EQ(fs::exists(path + ".damaged-1"), c.keptAside);
+        s.SetInt("points", 3);
+        s.Flush();
+        if (c.keptAside) {
+            EXPECT_EQ(FileStore(path).GetInt("points"), 3);
+        }
+    }
+}
+
+TEST_F(FileStoreTest, ASaveKeepsThePermissionBits) {
+    for (mode_t mode : {0600, 0444, 0640}) {
+        SCOPED_TRACE(mode);
+        fs::remove(path);
+        WriteFile(path, "tomato-table-store 1\npoints=1\nend\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        FileStore s(path);
+        s.SetInt("points", 2);
+        s.Flush();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        // The rename needs only the folder to be writable: a read-only store is saved too.
+        EXPECT_EQ(FileStore(path).GetInt("points"), 2);
+    }
+}
+
+// CRC-32 sees every single-bit error: a flip anywhere in a saved store is
+// reported, never read as though nothing happened.
+TEST_F(FileStoreTest, EveryBitFlipInASavedStoreIsReported) {
+    {
+        FileStore s(path);
+        const std::pair<const char*, int32_t> game[] = {{"points", 385}, {"anger", 7}, {"level", 5}, {"ending", 1},
+                                                        {"props0", 2}, {"props1", 0}, {"props2", 9}, {"props3", 1},
+                                                        {"props4", 10}, {"props5", 0}};
+        for (auto [k, v] : game) s.SetInt(k, v);
+    }
+    const std::string good = ReadFile(path);
+    std::mt19937 rng(7);
+    for (size_t at = 0; at < good.size(); ++at) {
+        std::string bad = good;
+        const int bit = int(rng() % 8);
+        bad[at] = char(bad[at] ^ (1 << bit));
+        fs::remove_all(dir.Dir());
+        fs::create_directories(dir.Dir());
+        WriteFile(path, bad);
+        Log::Clear();
+        FileStore s(path);
+        EXPECT_EQ(DamageLines().size(), 1u) << "byte " << at << " bit " << bit;
+    }
 }
 
 class DefaultPathTest : public ::testing::Test {
@@ -220,9 +369,8 @@ TEST_F(DefaultPathTest, FollowsXdgThenHome) {
     }
 }
 
-// The writer's steps: a, then b, then c, each set to i. Every complete file it
-// can leave holds a=b=c=i, or a=i with b,c one behind, or a=b=i with c behind.
-// A restarted writer goes on from c, so it finishes a half-written round first.
+// The writer's rounds: a, b and c set to i, then one flush. Every file it can
+// leave holds a=b=c, never a round split by the kill.
 bool IsAStateTheWriterWrote(const std::map<std::string, int32_t>& v) {
     if (v.empty()) return true;
     auto at = [&](const char* k) -> std::optional<int32_t> {
@@ -230,11 +378,7 @@ bool IsAStateTheWriterWrote(const std::map<std::string, int32_t>& v) {
         return it == v.end() ? std::nullopt : std::optional<int32_t>(it->second);
     };
     auto a = at("a"), b = at("b"), c = at("c");
-    if (v.size() == 1) return a == 1;
-    if (v.size() == 2) return a == 1 && b == 1;
-    if (v.size() != 3 || !a || !b || !c) return false;
-    return (*a == *b && *b == *c) || (*a == *b && *c == *a - 1) ||
-           (*b == *c && *b == *a - 1);
+    return v.size() == 3 && a && b && c && *a == *b && *b == *c;
 }
 
 [[noreturn]] void WriteForever(const std::string& path) {
@@ -245,6 +389,7 @@ bool IsAStateTheWriterWrote(const std::map<std::string, int32_t>& v) {
         s.SetInt("a", i);
         s.SetInt("b", i);
         s.SetInt("c", i);
+        s.Flush();
     }
     ::_exit(0);
 }

@@ -147,12 +147,21 @@ TEST_F(Dialogue, AnEmptyTableThatStartsAngerMaxLeavesNoControlDuringTheSpeech) {
     EXPECT_TRUE(talking);
 }
 
-TEST_F(Dialogue, AngerCarriedOverAboveTenNeverEntersAngerMax) {
-    Launch(7, {{"anger", 11}});
-    UntilCanDrag();
-    DM().SetAngerText();
-    EXPECT_FALSE(DM().isEnterAngerMax);
-    EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:12");
+// Anger 10 or more at a level's start (a store that lost its ending, or was
+// edited) plays on one step short of anger max; no sum on it overflows.
+TEST_F(Dialogue, AngerOfTenOrMoreAtALevelsStartPlaysOnFromNine) {
+    for (int32_t stored : {10, 11, 98, INT32_MAX}) {
+        SCOPED_TRACE(stored);
+        store->DeleteAll();
+        Launch(7, {{"anger", stored}});
+        UntilCanDrag();
+        EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:9");
+        EXPECT_EQ(game::Global::anger, 9);
+        DM().SetAngerText();
+        EXPECT_TRUE(DM().isEnterAngerMax);
+        EXPECT_EQ(store->GetInt("ending"), 1);
+        EXPECT_EQ(store->GetInt("anger"), 10);
+    }
 }
 
 TEST_F(Dialogue, TheTypewriterClearsTypesAndLeavesDraggingAloneWhenAsked) {

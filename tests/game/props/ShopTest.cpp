@@ -129,7 +129,7 @@ TEST_F(Shop, ACallbackOnThePlaySceneGrantsNothing) {
     EXPECT_EQ(Owned(1), 0);
 }
 
-TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndTenIsNotFull) {
+TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndNothingGoesFurther) {
     Open({{"points", 500}, {"props0", 7}});
     Video(0);
     Buy(0);
@@ -137,9 +137,14 @@ TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndTenIsNotFull) {
     ASSERT_EQ(Label(0), "拥有:9 Max");
     Callback();
     EXPECT_EQ(Owned(0), 10);
-    EXPECT_EQ(Label(0), "拥有:10");
+    EXPECT_EQ(Label(0), "拥有:10 Max");
+    // Neither way sells an eleventh.
     Buy(0);
-    EXPECT_EQ(Owned(0), 11);
+    Video(0);
+    Callback();
+    EXPECT_EQ(Owned(0), 10);
+    EXPECT_EQ(game::Global::GetPointsAll(), 460);
+    EXPECT_EQ(Requests("ShowPropAD"), 1);
 }
 
 TEST_F(Shop, EverySlotShowsItsCountAndPriceAndHoverAddsTheTipAndTheHighlight) {

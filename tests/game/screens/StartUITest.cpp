@@ -94,10 +94,17 @@ TEST_F(StartScreen, EnterShowsTheLoadingPanelAndLoadsThePlaySceneTwoSecondsLater
 }
 
 TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
-    Launch(0, {{"ending", 0}});
-    head->Tap("Canvas/Panel_Main/Enter");
-    head->WaitSeconds(2.1f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    // An ending number that names no ending is none: sending the player to an
+    // empty restart screen would bring them back to it on every launch.
+    for (int32_t ending : {0, 7, -1, INT32_MAX}) {
+        SCOPED_TRACE(ending);
+        Launch(0, {{"ending", ending}, {"level", 2}});
+        EXPECT_NE(app->FindPath("Canvas/Panel/tomato"), nullptr);
+        head->Tap("Canvas/Panel_Main/Enter");
+        head->WaitSeconds(2.1f);
+        EXPECT_EQ(app->ActiveSceneIndex(), 1);
+        EXPECT_EQ(game::BattleLevel::currentLevel(), 2);
+    }
 }
 
 TEST_F(StartScreen, AStoredEndingSendsEnterToTheRestartScene) {

@@ -11,6 +11,8 @@
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "game/state/Global.h"
+#include "game/state/StoredValues.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -69,12 +71,12 @@ TEST(Global, EmptyStoreStartsFromNothing) {
 
 TEST(Global, SetUpLoadsEveryKey) {
     PlayerStateRun run(StoreWith({{"points", 120}, {"anger", 4}, {"props0", 1}, {"props1", 2}, {"props2", 3},
-                                  {"props3", 4}, {"props4", 5}, {"props5", 6}, {"level", 3}}));
+                                  {"props3", 4}, {"props4", 5}, {"props5", 1}, {"level", 3}}));
     EXPECT_EQ(Global::GetPointsAll(), 0) << "nothing is loaded before Global exists";
     run.CreateGlobal();
     EXPECT_EQ(Global::GetPointsAll(), 120);
     EXPECT_EQ(Global::anger, 4);
-    EXPECT_EQ(*Global::propsCount, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(*Global::propsCount, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 1}));
     EXPECT_EQ(BattleLevel::currentLevel(), 3);
 }
 
@@ -225,6 +227,59 @@ TEST(PlayerStatics, ANewRunReadsTheStoreAfresh) {
         EXPECT_EQ(Global::GetPointsAll(), 0);
         EXPECT_EQ(BattleLevel::currentLevel(), 0);
     }
+}
+
+// A value no game writes (an edited or damaged store) is read as the nearest
+// sound one, with one log line naming the key and what was found.
+TEST(StoredValues, AreBroughtIntoRangeWithOneLogLineEach) {
+    struct Case {
+        const char* key;
+        int32_t stored;
+        int32_t read;
+    };
+    const Case cases[] = {
+        {"level", 99, 6},          {"level", -3, 0},          {"level", 6, 6},
+        {"ending", 7, 0},          {"ending", -1, 0},         {"ending", 6, 6},
+        {"anger", INT32_MAX, 10},  {"anger", -4, 0},          {"anger", 10, 10},
+        {"points", -5, 0},         {"points", INT32_MAX, game::kPointsMax},
+        {"points", 120, 120},      {"props0", -5, 0},         {"props4", 11, 10},
+        {"props4", 10, 10},        {"props5", 2, 1},          {"props5", INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        PlayerStateRun run(StoreWith({{c.key, c.stored}}));
+        EXPECT_EQ(game::ReadStored(c.key), c.read);
+        const auto& log = eng::Log::Lines();
+        if (c.read == c.stored) {
+            EXPECT_TRUE(log.empty());
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find(std::string(c.key) + "=" + std::to_string(c.stored)), std::string::npos) << log[0];
+        }
+    }
+}
+
+TEST(StoredValues, TheGameReadsThemThroughTheChecks) {
+    PlayerStateRun run(StoreWith({{"points", -7}, {"anger", 50}, {"props0", -5}, {"props2", 40}, {"level", 99}}));
+    run.CreateGlobal();
+    EXPECT_EQ(Global::GetPointsAll(), 0);
+    EXPECT_EQ(Global::anger, 10);
+    EXPECT_EQ((*Global::propsCount)[0], 0);
+    EXPECT_EQ((*Global::propsCount)[2], 10);
+    // A level past the last one would be a play scene that never deals.
+    EXPECT_EQ(BattleLevel::currentLevel(), 6);
+    EXPECT_EQ(eng::Log::Lines().size(), 5u);
+}
+
+TEST(StoredValues, SumsOnThePointsSaturate) {
+    PlayerStateRun run(StoreWith({{"points", game::kPointsMax - 5}}));
+    run.CreateGlobal();
+    Global::AddPointsAll(INT32_MAX);
+    EXPECT_EQ(Global::GetPointsAll(), game::kPointsMax);
+    Global::ReducePointsAll(INT32_MIN);
+    EXPECT_EQ(Global::GetPointsAll(), game::kPointsMax);
+    Global::ReducePointsAll(20);
+    EXPECT_EQ(Global::GetPointsAll(), game::kPointsMax - 20);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A bot game on a file store, killed with SIGKILL at random moments: after
-# every kill the store must load cleanly and hold only values the game writes.
+# every kill the store must load cleanly and hold only values the game writes,
+# in combinations it means (the keys of one step land together).
 # usage: kill_test.sh TOMATO_SIM [KILLS] [SEED]
 set -u
 sim=$1
@@ -24,9 +25,16 @@ check_store() {
         echo "kill $1: the store was kept aside as damaged"; return 1
     fi
     local bad
-    bad=$(sed '1d;$d' "$store" | grep -Ev '^(points=[0-9]+|anger=[0-9]+|level=[0-6]|ending=1|props[0-4]=[0-9]|props5=[01])$')
+    bad=$(sed '1d;$d' "$store" | grep -Ev '^(points=[0-9]+|anger=([0-9]|10)|level=[0-6]|ending=1|props[0-4]=([0-9]|10)|props5=[01]|check [0-9a-f]{8})$')
     if [ -n "$bad" ]; then
         echo "kill $1: values the game never writes: $bad"; return 1
+    fi
+    # Anger max stores anger 10 and ending 1 in one step: never one without the other.
+    local anger10 ending1
+    anger10=$(grep -c '^anger=10$' "$store")
+    ending1=$(grep -c '^ending=1$' "$store")
+    if [ "$anger10" != "$ending1" ]; then
+        echo "kill $1: a store the game never meant (anger 10 and ending 1 split):"; cat "$store"; return 1
     fi
 }
 

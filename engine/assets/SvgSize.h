@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// The size an SVG declares on its root element: width and height when both
+// are plain numbers (or "px"), else the viewBox's. Read from the text alone,
+// so a picture can be judged before anything rasterises it.
+struct SvgSize {
+    double w = 0;
+    double h = 0;
+};
+
+// The declared size in `text`, or nullopt when the root element says none
+// that can be read.
+std::optional<SvgSize> DeclaredSvgSize(std::string_view text);
+
+// The same for the file at `path` (its first 64 KB); nullopt when it cannot
+// be read or declares nothing.
+std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path);
+
+}  // namespace eng
