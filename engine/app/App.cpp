@@ -40,6 +40,7 @@ App::~App() {
     while (!world_->Roots().empty()) world_->Roots().back()->DestroyNow();
     // A run that ends (window closed, quit, an error) leaves nothing unwritten.
     config_.store->Flush();
+    config_.settings->Flush();
     // The run's music ends with it.
     if (audio_.speakers && !audio_.music.empty()) audio_.speakers->PlayMusic("");
     state_.reset();
@@ -55,6 +56,7 @@ bool App::HasCurrent() { return current != nullptr; }
 void App::Begin(int firstScene) {
     LoadSceneNow(firstScene);
     config_.store->Flush();
+    config_.settings->Flush();
 }
 
 void App::Step(float unscaledDelta, const InputFrame& input) {
@@ -78,6 +80,7 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     // writes land together, as one rewrite.
     EndOfFrame();
     config_.store->Flush();
+    config_.settings->Flush();
     // 7. The draw list.
     Render();
 }
