@@ -1,7 +1,6 @@
 #include "game/table/DishJuicer.h"
 
 #include "engine/anim/Jolt.h"
-
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
@@ -19,7 +18,8 @@ void DishJuicer::Start() {
         if (self) self->CombineFood();
     });
     childAnim = object().FindBelow<eng::Animator>(true);
-    count = object().FindOrThrow("Count").Get<eng::Image>();
+    // Under the glass, so anger max takes it away with the glass.
+    count = object().FindOrThrow("Juicer/Count").Get<eng::Image>();
     childAnim->SetEnabled(false);
 }
 
@@ -43,6 +43,7 @@ void DishJuicer::PutIntoFood() {
     }
     gm.Reset_CurrentFoodPos();
     gm.current_food->SetActive(false);
+    ShowInside();
     if (JudgeFoodNull()) NoFoodEat();
 }
 
@@ -55,8 +56,18 @@ bool DishJuicer::JudgeFoodNull() const {
     return true;
 }
 
+void DishJuicer::ShowInside() {
+    Object& glass = object().FindOrThrow("Juicer");
+    for (int i = 0; i < 2; ++i) {
+        Object& inside = glass.FindOrThrow("Inside" + std::to_string(i + 1));
+        inside.SetActive(i < enterCount);
+        if (i < enterCount) inside.Get<eng::Image>()->sprite = food_Names[size_t(i)];
+    }
+}
+
 void DishJuicer::NoFoodEat() {
     enterCount = 0;
+    ShowInside();
     count->sprite = childSprites[2];
     eng::Audio::Play("empty");
     StartSequence(GM::Instance->dialogManager->SetNoFoodEatText());
@@ -86,10 +97,12 @@ void DishJuicer::CombineFood() {
     }
     if (!isCom) StartSequence(FalseComFood());
     enterCount = 0;
+    ShowInside();
 }
 
 void DishJuicer::ResetEnterCount() {
     enterCount = 0;
+    ShowInside();
     count->sprite = childSprites[2];
 }
 

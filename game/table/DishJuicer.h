@@ -39,6 +39,8 @@ public:
 private:
     bool JudgeFoodNull() const;
     void NoFoodEat();
+    // The foods now in the juicer, drawn in its glass ("Juicer/Inside1", "Inside2").
+    void ShowInside();
     eng::Sequence CreateCombineFood(int comIndex);
     eng::Sequence FalseComFood();
 

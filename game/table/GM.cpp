@@ -42,6 +42,7 @@ void GM::InitUI() {
     angerMax = otherManager->FindOrThrow("AngerMax").Get<AngerMax>();
     foodManager = otherManager->FindOrThrow("FoodManager").Get<FoodManager>();
     bossManager = otherManager->FindOrThrow("BossManager").Get<BossManager>();
+    target_ = eng::App::Current().FindByName("Canvas")->Find("Panel_GO/Image_Target");
     gameOver = eng::App::Current().FindFirst<GameOver>(true);
     HideAllFood();
     BattleLevel::LevelLoad(*this);
@@ -51,8 +52,12 @@ void GM::Update() {
     const eng::Vec2 pointer = eng::Input::Pointer();
     for (int i = 0; i < top_Trans->ChildCount(); ++i) {
         Object* child = top_Trans->GetChild(i);
-        if (child->IsActiveInTree()) child->rect.SetWorldPosition(pointer);
+        if (!child->IsActiveInTree()) continue;
+        child->rect.SetWorldPosition(pointer);
+        // Held up off the dish: a little larger than where it lay.
+        child->rect.scale = {kLift, kLift};
     }
+    ShowTarget(pointer);
 
     if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::PressedThisFrame()) return;
     const std::string selected = EventSystemCurrentObj();
@@ -76,7 +81,18 @@ void GM::OnDestroy() {
 
 bool GM::IsHolding() const { return current_food_IMG && !current_food_IMG->takesHits; }
 
+// While a food is held over the tomato, the tomato lights up as where it goes.
+void GM::ShowTarget(eng::Vec2 pointer) {
+    if (!target_) return;
+    Object& tomato = *target_->Parent()->FindChild("Tomato");
+    const eng::Vec2 d = pointer - tomato.rect.WorldPosition();
+    const float r = tomato.rect.size.x * 0.45f;
+    const bool over = IsHolding() && !bossManager->isEnterBoss && d.x * d.x + d.y * d.y <= r * r;
+    target_->SetActive(over);
+}
+
 void GM::Reset_CurrentFoodPos() {
+    if (current_food && current_food->Parent() == top_Trans.get()) current_food->rect.scale = {1, 1};
     if (food_preParent) {
         current_food->SetParent(food_preParent.get());
         current_food->rect.SetWorldPosition(current_food_Pos);

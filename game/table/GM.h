@@ -82,6 +82,10 @@ public:
     static void ResetStatics() { run_ = {}; }
 
 private:
+    static constexpr float kLift = 1.15f;
+    void ShowTarget(eng::Vec2 pointer);
+    eng::Ref<eng::Object> target_;
+
     void InitUI();
     void JuicerEnter();
     eng::Sequence TomatoEat();

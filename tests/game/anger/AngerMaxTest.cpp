@@ -24,7 +24,8 @@ TEST_F(AngerMaxMode, TheSwitchOverTurnsTheTableRedSpeaksAndWipesTheStoreAfterThe
     EXPECT_EQ(juicer.GetChild(1)->name, "Button_Combine");
     EXPECT_FALSE(juicer.GetChild(0)->IsActiveSelf());
     EXPECT_FALSE(juicer.GetChild(1)->IsActiveSelf());
-    EXPECT_TRUE(juicer.GetChild(2)->IsActiveSelf());
+    // Its fill gauge goes with the glass: nothing of the juicer is left on the cloth.
+    EXPECT_FALSE(juicer.Find("Juicer/Count")->IsActiveInTree());
 
     // Quitting during the speech would keep everything, the ending number too.
     head->WaitSeconds(3.0f);

@@ -179,15 +179,24 @@ TEST_F(Table, TheJuicerTakesTwoFoodsAndLeavesAThirdHeld) {
     UntilCanDrag();
     game::DishJuicer& dj = *GM().dj;
     const std::string juicer = "Table/DishJuicer/Juicer";
+    // The glass shows what went into it.
+    auto inside = [this](int i) -> Object& { return head->At("Table/DishJuicer/Juicer/Inside" + std::to_string(i)); };
+    EXPECT_FALSE(inside(1).IsActiveSelf());
+    const std::string first = FoodSprite(0), second = FoodSprite(1);
     TapFood(0);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 1);
     EXPECT_FALSE(Food(0).IsActiveSelf());
-    EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_1");
+    EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_fill_1");
+    EXPECT_TRUE(inside(1).IsActiveSelf());
+    EXPECT_EQ(inside(1).Get<eng::Image>()->sprite, first);
+    EXPECT_FALSE(inside(2).IsActiveSelf());
     TapFood(1);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
-    EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_2");
+    EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_fill_2");
+    EXPECT_EQ(inside(2).Get<eng::Image>()->sprite, second);
+    EXPECT_TRUE(inside(2).IsActiveSelf());
     TapFood(2);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
@@ -225,7 +234,7 @@ TEST_F(Table, CombiningInEitherOrderHandsOutTheWantedFood) {
             head->Tap("Table/DishJuicer/Juicer");
         }
         head->Tap("Table/DishJuicer/Button_Combine");
-        EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_combining");
+        EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_combining");
         head->WaitSeconds(2.1f);
         Object& top = *GM().top_Trans;
         ASSERT_EQ(top.ChildCount(), c.bothPictures ? 2 : 1);
@@ -236,7 +245,7 @@ TEST_F(Table, CombiningInEitherOrderHandsOutTheWantedFood) {
         EXPECT_EQ(held->name, "combineFood");
         EXPECT_TRUE(GM().IsHolding());
         EXPECT_EQ(GM().current_food.get(), held);
-        EXPECT_EQ(head->At("Table/DishJuicer/Count").Get<eng::Image>()->sprite, "juicer_fill_0");
+        EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_fill_0");
         const std::string heldSprite = held->Get<eng::Image>()->sprite;
         Feed();
         head->WaitSeconds(2.1f);
@@ -356,6 +365,29 @@ TEST_F(Table, TwoFoodsThatMakeNothingAreShakenOffAndAFoodTappedDuringTalkShakes)
     EXPECT_EQ(Shakes(head->At("Table/DishJuicer")), 0);
     head->WaitSeconds(2.1f);
     EXPECT_EQ(Shakes(head->At("Table/DishJuicer")), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A held food is lifted, and the tomato lights up while the food is over it.
+TEST_F(Table, AHeldFoodIsLiftedAndTheTomatoLightsUpUnderIt) {
+    Launch();
+    UntilCanDrag();
+    Object& target = head->At("Canvas/Panel_GO/Image_Target");
+    const eng::Vec2 tomato = head->At("Canvas/Panel_GO/Tomato").rect.WorldPosition();
+    head->Point(tomato);
+    EXPECT_FALSE(target.IsActiveSelf()) << "nothing held";
+    TapFood(0);
+    EXPECT_GT(Food(0).rect.scale.x, 1.0f);
+    head->Point(tomato);
+    EXPECT_TRUE(target.IsActiveSelf());
+    head->Point({540, 1700});
+    EXPECT_FALSE(target.IsActiveSelf());
+    head->Tap(DishPath(0));
+    EXPECT_FALSE(Held(0));
+    EXPECT_EQ(Food(0).rect.scale.x, 1.0f);
 }
 
 }  // namespace
