@@ -28,6 +28,10 @@ struct ScenarioOptions {
     std::string storePath;
     // Record host requests (expect request reads them); false: requests do nothing.
     bool recordHost = true;
+    // Builds the recording host when requests are recorded (empty: a plain
+    // RecordingHost). A host that passes requests on elsewhere fills
+    // `requests` with what arrived there, and `expect request` reads that.
+    std::function<std::shared_ptr<RecordingHost>()> makeHost;
     // One frame of the run; empty: app.Step(dt, input) with fixed 1/60 s frames.
     Headless::StepFn frame;
     // `shot NAME`; empty: the command is skipped (headless runs draw nothing).
