@@ -9,11 +9,8 @@
 namespace eng {
 namespace {
 std::shared_ptr<HostActivity>& Current() { return RunPart<HostLink>::Get().activity; }
-struct Message {
-    std::string object, method, arg;
-};
-std::vector<Message>& Queue() {
-    static std::vector<Message> q;
+HostMessageQueue& Queue() {
+    static HostMessageQueue q;
     return q;
 }
 // A request never fails towards the game, and the game shows nothing of it.
@@ -37,14 +34,30 @@ void Host::Call(const std::string& method, const std::string& a, const std::stri
     if (auto h = Current()) Guarded([&] { h->Call(method, a, b, c); });
 }
 
+void HostMessageQueue::Push(HostMessage m) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(m));
+}
+
+std::vector<HostMessage> HostMessageQueue::TakeAll() {
+    std::vector<HostMessage> out;
+    std::lock_guard lock(mutex_);
+    out.swap(items_);
+    return out;
+}
+
+void HostMessageQueue::Clear() {
+    std::lock_guard lock(mutex_);
+    items_.clear();
+}
+
 void HostMessages::Send(const std::string& object, const std::string& method, const std::string& arg) {
-    Queue().push_back({object, method, arg});
+    Queue().Push({object, method, arg});
 }
 
 void HostMessages::Deliver(const World& world) {
-    auto q = std::move(Queue());
-    Queue().clear();
-    for (auto& m : q) {
+    // Taken under the lock, delivered outside it: a callback may send again.
+    for (auto& m : Queue().TakeAll()) {
         Object* obj = world.FindByName(m.object);
         std::function<void(const std::string&)> fn;
         if (obj)
@@ -70,6 +83,6 @@ std::string HostMessages::BoundedValue(const std::string& target, std::string va
     return value;
 }
 
-void HostMessages::Reset() { Queue().clear(); }
+void HostMessages::Reset() { Queue().Clear(); }
 
 }  // namespace eng

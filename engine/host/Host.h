@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,34 @@ public:
     static void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c);
 };
 
+// One callback from the host: a method of an object, with one string.
+struct HostMessage {
+    std::string object, method, arg;
+};
+
+// The callbacks waiting for the next frame. Pushing is safe from any thread
+// (a host's own threads call back at any moment); taking is the frame loop's.
+class HostMessageQueue {
+public:
+    void Push(HostMessage m);
+    // Everything queued so far, in the order pushed; the queue is left empty.
+    std::vector<HostMessage> TakeAll();
+    void Clear();
+
+private:
+    std::mutex mutex_;
+    std::vector<HostMessage> items_;
+};
+
 // Callbacks from the host: object name, method name, one string. Queued and
 // delivered at the start of the next frame to host-callable methods only.
 class HostMessages {
 public:
-    // Queue a callback (any thread is not supported: call from the frame loop's thread).
+    // Queue a callback; safe from any thread.
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
-    // Deliver every queued callback; unknown targets are dropped with a log line.
-    // A value longer than kMaxValueBytes is cut there (at a character's
+    // Deliver every queued callback (the frame loop's thread); unknown targets
+    // are dropped with a log line. A callback sent meanwhile waits for the next
+    // frame. A value longer than kMaxValueBytes is cut there (at a character's
     // start), with a log line: what the host sends is never trusted to be short.
     static void Deliver(const World& world);
     static constexpr size_t kMaxValueBytes = 256;

@@ -198,7 +198,7 @@ std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() 
 }  // namespace
 
 Scenario::Scenario(ScenarioOptions options) : options_(std::move(options)) {
-    if (options_.recordHost) host_ = std::make_shared<RecordingHost>();
+    if (options_.recordHost) host_ = options_.makeHost ? options_.makeHost() : std::make_shared<RecordingHost>();
     speakers_ = std::make_shared<RecordingSpeakers>(options_.speakers);
 }
 

@@ -32,6 +32,10 @@ struct ScenarioOptions {
     bool recordHost = true;
     // Sounds are always recorded (expect sound, dump); a window's speakers hear them too.
     std::shared_ptr<Speakers> speakers;
+    // Builds the recording host when requests are recorded (empty: a plain
+    // RecordingHost). A host that passes requests on elsewhere fills
+    // `requests` with what arrived there, and `expect request` reads that.
+    std::function<std::shared_ptr<RecordingHost>()> makeHost;
     // One frame of the run; empty: app.Step(dt, input) with fixed 1/60 s frames.
     Headless::StepFn frame;
     // `shot NAME`; empty: the command is skipped (headless runs draw nothing).

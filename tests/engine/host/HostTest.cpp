@@ -16,6 +16,11 @@ class Listener : public Component {
 public:
     void Setup() override {
         RegisterHostMethod("OnReward", [](const std::string& arg) { got.push_back("reward:" + arg); });
+        // A callback that calls back again: the second one waits for the next frame.
+        RegisterHostMethod("Echo", [](const std::string& arg) {
+            got.push_back("echo:" + arg);
+            HostMessages::Send("ADS", "OnReward", arg);
+        });
     }
     // Not host-callable: the host cannot reach it.
     void Secret() { got.push_back("secret"); }
@@ -50,6 +55,14 @@ TEST_F(HostTest, MessagesArriveAtTheStartOfTheNextFrame) {
     EXPECT_TRUE(got.empty());
     Step();
     EXPECT_EQ(got, (std::vector<std::string>{"reward:gold", "update"}));
+}
+
+TEST_F(HostTest, AMessageSentWhileMessagesAreDeliveredWaitsForTheNextFrame) {
+    HostMessages::Send("ADS", "Echo", "again");
+    Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"echo:again", "update"}));
+    Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"echo:again", "update", "reward:again", "update"}));
 }
 
 TEST_F(HostTest, UnknownTargetsAreDroppedWithALogLine) {

@@ -1,0 +1,68 @@
+// Callbacks pushed from other threads while the frame loop runs: each arrives
+// once, in its thread's order, on the frame loop's thread.
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/host/Host.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+
+struct Arrival {
+    std::string arg;
+    std::thread::id thread;
+};
+std::vector<Arrival> arrivals;
+
+class Receiver : public Component {
+public:
+    void Setup() override {
+        RegisterHostMethod("Take", [](const std::string& arg) {
+            arrivals.push_back({arg, std::this_thread::get_id()});
+        });
+    }
+};
+
+class HostThreadsTest : public EngineTest {};
+
+TEST_F(HostThreadsTest, CallbacksFromSeveralThreadsArriveOnceInOrderOnTheFrameThread) {
+    arrivals.clear();
+    Boot();
+    app->CreateObject("Target")->Add<Receiver>();
+    Step();
+
+    constexpr int kThreads = 4;
+    constexpr int kEach = 400;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kThreads; ++t)
+        senders.emplace_back([t, &go] {
+            while (!go.load()) std::this_thread::yield();
+            for (int n = 0; n < kEach; ++n)
+                HostMessages::Send("Target", "Take", std::to_string(t) + ":" + std::to_string(n));
+        });
+    go = true;
+    // Frames run while the senders push; stop once everything has come in.
+    while (arrivals.size() < size_t(kThreads * kEach)) Step();
+    for (auto& s : senders) s.join();
+    Step();
+
+    ASSERT_EQ(arrivals.size(), size_t(kThreads * kEach));
+    std::map<int, int> next;
+    for (const Arrival& a : arrivals) {
+        EXPECT_EQ(a.thread, std::this_thread::get_id());
+        const int t = std::stoi(a.arg.substr(0, a.arg.find(':')));
+        const int n = std::stoi(a.arg.substr(a.arg.find(':') + 1));
+        EXPECT_EQ(n, next[t]) << "thread " << t << " out of order";
+        next[t] = n + 1;
+    }
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kEach);
+}
+
+}  // namespace

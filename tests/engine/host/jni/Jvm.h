@@ -1,0 +1,20 @@
+#pragma once
+// The one Java VM of the JNI test program (a process may start only one),
+// started before the first test with the test classes on its class path and
+// the JVM's own JNI checks on.
+#include <jni.h>
+
+#include <string>
+
+namespace jvmtest {
+
+JavaVM* Vm();
+// The JNIEnv of the test program's main thread.
+JNIEnv* Env();
+// What the JVM printed since the last call (its JNI checks' warnings land here).
+std::string TakeOutput();
+
+// Call a static method "()Ljava/lang/String;" of `cls` and return its text.
+std::string CallStaticString(JNIEnv* env, const char* cls, const char* method);
+
+}  // namespace jvmtest
