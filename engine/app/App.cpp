@@ -28,6 +28,7 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
     audio_.speakers = config_.speakers;
     audio_.catalogue = config_.sounds;
     audio_.settings = config_.settings.get();
+    Audio::SetRun(&audio_);
     RegisterEngineTypes();
     // A new run starts exactly as a fresh launch would: with a new run state.
     state_ = std::make_unique<RunState>(config_.seed, config_.host, config_.assetsDir);
@@ -43,6 +44,7 @@ App::~App() {
     config_.settings->Flush();
     // The run's music ends with it.
     if (audio_.speakers && !audio_.music.empty()) audio_.speakers->PlayMusic("");
+    Audio::SetRun(nullptr);
     state_.reset();
     current = nullptr;
 }

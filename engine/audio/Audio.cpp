@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/App.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
@@ -34,7 +33,8 @@ uint32_t OggCrc(const unsigned char* data, size_t n) {
     return crc;
 }
 
-AudioRun* Run() { return App::HasCurrent() ? &App::Current().Sound() : nullptr; }
+AudioRun* currentRun = nullptr;
+AudioRun* Run() { return currentRun; }
 
 bool SwitchOn(const AudioRun& run, const char* key) { return !run.settings || run.settings->GetInt(key) == 0; }
 
@@ -178,5 +178,7 @@ void Audio::SetMusicOn(bool on) {
     run->settings->SetInt(kMusicOffKey, on ? 0 : 1);
     Hear(*run);
 }
+
+void Audio::SetRun(AudioRun* run) { currentRun = run; }
 
 }  // namespace eng

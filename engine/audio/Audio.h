@@ -73,6 +73,8 @@ public:
     // Settings keys: 1 switches sound effects / music off; absent reads on.
     static constexpr const char* kSoundOffKey = "soundOff";
     static constexpr const char* kMusicOffKey = "musicOff";
+    // The running app's audio state; the App sets it for its life (nullptr: none).
+    static void SetRun(AudioRun* run);
     // Pitches of each voice: "<voice>_0" .. "<voice>_<kVoicePitches - 1>".
     static constexpr int kVoicePitches = 8;
 
