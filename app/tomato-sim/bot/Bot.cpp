@@ -194,6 +194,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                 const bool panel = player->Active(kLevelPassed);
                 if (panel && !levelPanel) ++player->levelsPassed;
                 levelPanel = panel;
+                if (result.fromLevel < 0 && player->InPlay()) result.fromLevel = player->Level();
                 if (std::string s = ProgressSignature(*player); s != signature) {
                     signature = std::move(s);
                     lastProgress = result.frames;

@@ -34,6 +34,7 @@ struct GameResult {
     uint64_t seed = 0;
     int ending = 0;          // 0: none reached
     int levelsPassed = 0;
+    int fromLevel = -1;      // the level of the game's first visit to the table; -1: none
     double gameSeconds = 0;
     long frames = 0;
     int launches = 0;        // app runs the game took (a quit relaunches on the same store)
@@ -50,6 +51,10 @@ public:
 
 // The ending whose ad request `method` is (1 to 6), else 0.
 int EndingOfRequest(const std::string& method);
+
+// The last level; a game that reaches the table at level L has 6 - L level
+// panels ahead of it before its ending.
+constexpr int kLastLevel = 6;
 
 class Player;
 

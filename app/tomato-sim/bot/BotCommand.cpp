@@ -92,10 +92,12 @@ int RunBotCommand(const std::vector<std::string>& args) {
         if (!r.failure.empty()) ++failed;
         if (!options.quiet || !r.failure.empty()) {
             char line[256];
-            std::snprintf(line, sizeof line, "%s seed=%llu ending=%s levels=%d game_s=%.1f frames=%ld launches=%d",
+            std::snprintf(line, sizeof line,
+                          "%s seed=%llu ending=%s from_level=%s levels=%d game_s=%.1f frames=%ld launches=%d",
                           r.strategy.c_str(), static_cast<unsigned long long>(r.seed),
-                          r.ending ? std::to_string(r.ending).c_str() : "none", r.levelsPassed, r.gameSeconds,
-                          r.frames, r.launches);
+                          r.ending ? std::to_string(r.ending).c_str() : "none",
+                          r.fromLevel >= 0 ? std::to_string(r.fromLevel).c_str() : "none", r.levelsPassed,
+                          r.gameSeconds, r.frames, r.launches);
             std::cout << line << (r.failure.empty() ? " ok" : " FAILED: " + r.failure) << std::endl;
         }
     }
