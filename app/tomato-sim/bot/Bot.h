@@ -27,7 +27,17 @@ struct BotOptions {
     long maxFrames = 0;          // per game; 0: the strategy's own cap
     long stallFrames = 90 * 60;  // frames without progress before a game counts as stuck
     bool quiet = false;          // no per-game lines
+    // For the kill test: after this frame (counted over the whole game, 1 is
+    // the first) the process reports the frame and the phase of the game on
+    // standard output and kills itself with SIGKILL. 0: never.
+    long dieAtFrame = 0;
+    // When set, dieAtFrame counts only the frames spent in this phase (see Phase).
+    std::string diePhase;
+    bool printPhases = false;    // a line whenever the game enters another phase
 };
+
+// The phases of a game, as Phase names them.
+inline const char* const kPhases[] = {"start", "play", "anger-max", "boss", "ending"};
 
 struct GameResult {
     std::string strategy;
@@ -57,6 +67,12 @@ int EndingOfRequest(const std::string& method);
 constexpr int kLastLevel = 6;
 
 class Player;
+
+// Where the game stands: "start" (the start screen and its shop), "play" (the
+// table, the level panels included), "anger-max", "boss" (the fight to the
+// ending's request), "ending" (from its request: speech, ad, pictures and end
+// screen, or the restart screen that finishes an interrupted one).
+const char* Phase(const Player& p);
 
 // How a bot decides. Act looks at the screen and plays a few input frames
 // (or none: the driver then steps one frame itself).
