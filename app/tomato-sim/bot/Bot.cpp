@@ -2,7 +2,11 @@
 // the input helpers the strategies play with.
 #include "app/tomato-sim/bot/Bot.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -26,9 +30,22 @@ namespace bot {
 
 using game::GM;
 
+namespace {
+const char* kEndScreen = "Canvas/Panel_End/Image_End2";
+const char* kLevelPassed = "Canvas/Panel_End/Image_End";
+}  // namespace
+
 void BotHost::Call(const std::string& method) {
     RecordingHost::Call(method);
     if (method == "ShowPropAD") eng::HostMessages::Send("ADSS", "AddProp_CallBack");
+}
+
+const char* Phase(const Player& p) {
+    if (p.ending || p.Scene() == 2 || p.Active(kEndScreen)) return "ending";
+    if (p.Scene() == 0) return "start";
+    if (p.BossPhase()) return "boss";
+    if (p.AngerMax()) return "anger-max";
+    return "play";
 }
 
 int EndingOfRequest(const std::string& method) {
@@ -41,9 +58,6 @@ int EndingOfRequest(const std::string& method) {
 }
 
 namespace {
-
-const char* kEndScreen = "Canvas/Panel_End/Image_End2";
-const char* kLevelPassed = "Canvas/Panel_End/Image_End";
 
 std::string Where() {
     std::ostringstream s;
@@ -77,6 +91,14 @@ std::string ProgressSignature(const Player& p) {
         s << gm->eatFoodName;
     }
     return s.str();
+}
+
+// The kill test's moment: the line goes out before the process dies, so the
+// test learns where the kill landed; the store is left as the frame left it.
+[[noreturn]] void DieNow(long frame, const char* phase) {
+    std::cout << "died at frame " << frame << " in phase " << phase << std::endl;
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137);  // not reached: SIGKILL cannot be caught
 }
 
 // The checks after every frame of a bot run.
@@ -164,6 +186,8 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
         store = std::make_shared<eng::FileStore>(options.storePath);
 
     int levelsPassed = 0, ending = 0, visits = 0;
+    std::string phase;      // the phase of the last frame
+    long phaseFrames = 0;   // frames counted towards options.dieAtFrame
     bool done = false;
     try {
         while (!done) {
@@ -194,6 +218,15 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                 const bool panel = player->Active(kLevelPassed);
                 if (panel && !levelPanel) ++player->levelsPassed;
                 levelPanel = panel;
+                if (result.fromLevel < 0 && player->InPlay()) result.fromLevel = player->Level();
+                if (options.dieAtFrame || options.printPhases) {
+                    const char* now = Phase(*player);
+                    if (options.printPhases && phase != now)
+                        std::cout << "phase " << now << " at frame " << result.frames << std::endl;
+                    phase = now;
+                    if (options.diePhase.empty() || options.diePhase == now)
+                        if (++phaseFrames == options.dieAtFrame) DieNow(result.frames, now);
+                }
                 if (std::string s = ProgressSignature(*player); s != signature) {
                     signature = std::move(s);
                     lastProgress = result.frames;

@@ -27,13 +27,24 @@ struct BotOptions {
     long maxFrames = 0;          // per game; 0: the strategy's own cap
     long stallFrames = 90 * 60;  // frames without progress before a game counts as stuck
     bool quiet = false;          // no per-game lines
+    // For the kill test: after this frame (counted over the whole game, 1 is
+    // the first) the process reports the frame and the phase of the game on
+    // standard output and kills itself with SIGKILL. 0: never.
+    long dieAtFrame = 0;
+    // When set, dieAtFrame counts only the frames spent in this phase (see Phase).
+    std::string diePhase;
+    bool printPhases = false;    // a line whenever the game enters another phase
 };
+
+// The phases of a game, as Phase names them.
+inline const char* const kPhases[] = {"start", "play", "anger-max", "boss", "ending"};
 
 struct GameResult {
     std::string strategy;
     uint64_t seed = 0;
     int ending = 0;          // 0: none reached
     int levelsPassed = 0;
+    int fromLevel = -1;      // the level of the game's first visit to the table; -1: none
     double gameSeconds = 0;
     long frames = 0;
     int launches = 0;        // app runs the game took (a quit relaunches on the same store)
@@ -51,7 +62,17 @@ public:
 // The ending whose ad request `method` is (1 to 6), else 0.
 int EndingOfRequest(const std::string& method);
 
+// The last level; a game that reaches the table at level L has 6 - L level
+// panels ahead of it before its ending.
+constexpr int kLastLevel = 6;
+
 class Player;
+
+// Where the game stands: "start" (the start screen and its shop), "play" (the
+// table, the level panels included), "anger-max", "boss" (the fight to the
+// ending's request), "ending" (from its request: speech, ad, pictures and end
+// screen, or the restart screen that finishes an interrupted one).
+const char* Phase(const Player& p);
 
 // How a bot decides. Act looks at the screen and plays a few input frames
 // (or none: the driver then steps one frame itself).

@@ -1,4 +1,5 @@
 // tomato-sim bot: whole games played headless, one line per game and a summary.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iostream>
@@ -13,8 +14,12 @@ namespace {
 
 const char* kBotUsage =
     "usage: tomato-sim bot --strategy perfect|monkey|ending=K [--games N] [--seed S] [--store FILE]\n"
-    "                      [--frames N] [--stall-frames N] [--assets DIR] [--quiet]\n"
-    "  plays N whole games from the start screen (seeds S, S+1, ...); exit 1 when one fails\n";
+    "                      [--frames N] [--stall-frames N] [--assets DIR] [--quiet] [--phases]\n"
+    "                      [--die-at-frame N [--die-in-phase start|play|anger-max|boss|ending]]\n"
+    "  plays N whole games from the start screen (seeds S, S+1, ...); exit 1 when one fails\n"
+    "  --phases: a line whenever the game enters another phase\n"
+    "  --die-at-frame N: after frame N (of the game, or the N-th frame spent in the phase given),\n"
+    "    print the frame and the phase and die by SIGKILL: the moments of a kill test\n";
 
 int BotUsage(const std::string& problem) {
     std::cerr << "tomato-sim bot: " << problem << "\n" << kBotUsage;
@@ -63,6 +68,15 @@ int RunBotCommand(const std::vector<std::string>& args) {
         } else if (a == "--stall-frames") {
             if (!number() || n < 1) return BotUsage("--stall-frames needs a number");
             options.stallFrames = long(n);
+        } else if (a == "--die-at-frame") {
+            if (!number() || n < 1) return BotUsage("--die-at-frame needs a frame number of at least 1");
+            options.dieAtFrame = long(n);
+        } else if (a == "--die-in-phase") {
+            if (!value() || std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases))
+                return BotUsage("--die-in-phase needs one of start, play, anger-max, boss, ending");
+            options.diePhase = v;
+        } else if (a == "--phases") {
+            options.printPhases = true;
         } else if (a == "--assets") {
             if (!value()) return BotUsage("--assets needs a folder");
             options.assetsDir = v;
@@ -76,6 +90,7 @@ int RunBotCommand(const std::vector<std::string>& args) {
         }
     }
     if (!MakeStrategy(options.strategy)) return BotUsage("unknown strategy " + options.strategy);
+    if (!options.diePhase.empty() && !options.dieAtFrame) return BotUsage("--die-in-phase needs --die-at-frame");
 
     // The game's own log lines would drown the results; failures name what broke.
     eng::Log::SetEcho(false);
@@ -92,10 +107,12 @@ int RunBotCommand(const std::vector<std::string>& args) {
         if (!r.failure.empty()) ++failed;
         if (!options.quiet || !r.failure.empty()) {
             char line[256];
-            std::snprintf(line, sizeof line, "%s seed=%llu ending=%s levels=%d game_s=%.1f frames=%ld launches=%d",
+            std::snprintf(line, sizeof line,
+                          "%s seed=%llu ending=%s from_level=%s levels=%d game_s=%.1f frames=%ld launches=%d",
                           r.strategy.c_str(), static_cast<unsigned long long>(r.seed),
-                          r.ending ? std::to_string(r.ending).c_str() : "none", r.levelsPassed, r.gameSeconds,
-                          r.frames, r.launches);
+                          r.ending ? std::to_string(r.ending).c_str() : "none",
+                          r.fromLevel >= 0 ? std::to_string(r.fromLevel).c_str() : "none", r.levelsPassed,
+                          r.gameSeconds, r.frames, r.launches);
             std::cout << line << (r.failure.empty() ? " ok" : " FAILED: " + r.failure) << std::endl;
         }
     }

@@ -155,7 +155,12 @@ protected:
 class Perfect : public Planner {
 public:
     std::string Judge(const GameResult& r) const override {
-        if (r.levelsPassed != 6) return "passed " + std::to_string(r.levelsPassed) + " levels, not 6";
+        // A game resumed from a stored level can only pass the levels from there on.
+        if (r.fromLevel < 0) return "never reached the table";
+        const int ahead = kLastLevel - r.fromLevel;
+        if (r.levelsPassed != ahead)
+            return "passed " + std::to_string(r.levelsPassed) + " levels from level " + std::to_string(r.fromLevel) +
+                   ", not " + std::to_string(ahead);
         if (r.ending != 3 && r.ending != 4) return "ended with ending " + std::to_string(r.ending) + ", not 3 or 4";
         return "";
     }

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,4 +79,40 @@ TEST(TomatoSim, HelpPrintsTheRunnersTables) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, eng::sim::Scenario::Help());
     EXPECT_EQ(Sim("help me").status, 2);
+}
+
+// A bot game resumed from a stored level is judged by the levels left to it,
+// and its line names the level it started from.
+TEST(TomatoSim, BotResumedFromAStoredLevelPlaysTheLevelsLeft) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tt-simbot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string store = (dir / "store.txt").string();
+    struct Case {
+        int level;
+        const char* want;
+    };
+    for (const Case& c : {Case{5, " from_level=5 levels=1 "}, Case{6, " from_level=6 levels=0 "}}) {
+        std::ofstream(store) << "tomato-table-store 1\nlevel=" << c.level << "\npoints=30\nend\n";
+        const SimResult r = Sim("bot --strategy perfect --seed 9 --store " + store);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(c.want), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The kill test's moments: the bot says where it dies, then dies by SIGKILL.
+TEST(TomatoSim, BotDiesAtTheFrameItWasGiven) {
+    // The shell that runs the bot reports its death by SIGKILL as 128 + 9.
+    const int killed = 128 + SIGKILL;
+    SimResult r = Sim("bot --strategy ending=1 --seed 1 --die-at-frame 40");
+    EXPECT_EQ(r.status, killed);
+    EXPECT_EQ(r.out, "died at frame 40 in phase start\n");
+    r = Sim("bot --strategy ending=1 --seed 1 --die-at-frame 1 --die-in-phase anger-max");
+    EXPECT_EQ(r.status, killed);
+    EXPECT_NE(r.out.find(" in phase anger-max\n"), std::string::npos) << r.out;
+    for (const std::string& args : std::vector<std::string>{"bot --die-in-phase play", "bot --die-at-frame 9 --die-in-phase lunch",
+                                                            "bot --die-at-frame 0"}) {
+        r = Sim(args);
+        EXPECT_EQ(r.status, 2) << args;
+    }
 }

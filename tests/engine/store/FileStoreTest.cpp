@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <filesystem>
@@ -381,33 +382,59 @@ bool IsAStateTheWriterWrote(const std::map<std::string, int32_t>& v) {
     return v.size() == 3 && a && b && c && *a == *b && *b == *c;
 }
 
-[[noreturn]] void WriteForever(const std::string& path) {
+// Writes rounds until killed, telling `report` the number of every round it
+// finished; it stops on its own once nobody reads the reports any more, so a
+// broken parent leaves no orphan.
+[[noreturn]] void WriteForever(const std::string& path, int report) {
     FileStore s(path);
-    // Stop on our own if nobody kills us, so a broken parent leaves no orphan.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int32_t i = s.GetInt("c") + 1; std::chrono::steady_clock::now() < until; ++i) {
+    for (int32_t i = s.GetInt("c") + 1;; ++i) {
         s.SetInt("a", i);
         s.SetInt("b", i);
         s.SetInt("c", i);
         s.Flush();
+        if (::write(report, &i, sizeof i) != ssize_t(sizeof i)) ::_exit(0);
     }
-    ::_exit(0);
 }
 
 TEST_F(FileStoreTest, WriterKilledAtAnyMomentLeavesACompleteFile) {
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(0, 3000);
+    // Rounds the writer must have finished before it is killed (0: it may be
+    // killed while it still opens the file), then a pause that only picks the
+    // moment of the kill within a later round: nothing checked depends on
+    // how long the pause was or how far the writer got in it.
+    std::uniform_int_distribution<int> roundsBefore(0, 3);
+    std::uniform_int_distribution<int> pauseUs(0, 2000);
     std::map<std::string, int32_t> before;
     for (int kill = 0; kill < 200; ++kill) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(path);
-
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            WriteForever(path, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        // The last round the writer reported finished; reads block until it has.
+        int32_t reported = 0;
+        auto readReport = [&] {
+            int32_t round = 0;
+            ssize_t n;
+            do n = ::read(pipeFds[0], &round, sizeof round);
+            while (n < 0 && errno == EINTR);
+            if (n == ssize_t(sizeof round)) reported = round;
+            return n > 0;
+        };
+        for (int r = roundsBefore(rng); r > 0; --r) ASSERT_TRUE(readReport()) << "kill " << kill << ": the writer died";
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended before it was killed";
+        // Reports written before the kill are still in the pipe.
+        while (readReport()) {
+        }
+        ::close(pipeFds[0]);
 
         Log::Clear();
         FileStore after(path);
@@ -415,13 +442,13 @@ TEST_F(FileStoreTest, WriterKilledAtAnyMomentLeavesACompleteFile) {
         ASSERT_TRUE(Log::Lines().empty()) << "kill " << kill << ": " << Log::Lines()[0];
         ASSERT_TRUE(IsAStateTheWriterWrote(v))
             << "kill " << kill << ": a=" << v["a"] << " b=" << v["b"] << " c=" << v["c"];
+        // A round the writer reported finished is on disk, whenever it died after.
+        ASSERT_GE(v["c"], reported) << "kill " << kill;
         // What a killed writer had finished must survive the next writer's death.
         for (const auto& [key, value] : before) ASSERT_GE(v[key], value) << "kill " << kill << " " << key;
         before = v;
     }
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
-    // Guard against a test that never let the writer write anything.
-    EXPECT_GT(before["c"], 10);
 }
 
 }  // namespace
