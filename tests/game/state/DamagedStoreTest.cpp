@@ -104,8 +104,9 @@ protected:
             game::Global::anger = 3;
             game::Global::SaveAnger();
             app.Step(1 / 60.0f, {});
+            // The run's log goes with the run: read it while the app stands.
+            log.insert(log.end(), eng::Log::Lines().begin(), eng::Log::Lines().end());
         }
-        log.insert(log.end(), eng::Log::Lines().begin(), eng::Log::Lines().end());
         // At most one line about the file at the load and one at the save.
         size_t fileLines = 0;
         for (const auto& l : log) fileLines += l.find(path) != std::string::npos;
