@@ -576,6 +576,19 @@ struct Scenario::Line {
         ++run.requestsSeen_;
         return true;
     }
+    bool ExpectSound() {
+        if (Count() != 2) return Usage();
+        const auto& played = run.speakers_->played;
+        for (size_t i = run.soundsSeen_; i < played.size(); ++i)
+            if (played[i].name == Arg(1)) {
+                run.soundsSeen_ = i + 1;
+                return true;
+            }
+        std::string since;
+        for (size_t i = run.soundsSeen_; i < played.size() && i < run.soundsSeen_ + 12; ++i)
+            since += (since.empty() ? "" : " ") + played[i].name;
+        return Expected("sound " + Arg(1), since.empty() ? "no sound since the last one checked" : since);
+    }
     bool ExpectNoRequest() {
         const auto* reqs = Requests();
         if (!reqs) return false;
@@ -680,6 +693,8 @@ const std::vector<Scenario::Entry>& Scenario::Checks() {
         {"log", "log \"LINE\"", "the log has LINE", &Line::ExpectLog},
         {"request", "request NAME", "the host request after the last one checked is NAME", &Line::ExpectRequest},
         {"norequest", "norequest", "no host request after the last one checked", &Line::ExpectNoRequest},
+        {"sound", "sound NAME", "NAME was played since the last sound checked (the check moves past it)",
+         &Line::ExpectSound, Need::App},
         {"field", "field TYPE.FIELD JSON",
          "the field of the first TYPE component among loaded objects, else the static of that name, is JSON "
          "(numbers within 1e-4 relative)",

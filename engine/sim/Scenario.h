@@ -98,6 +98,7 @@ private:
     std::shared_ptr<KeyValueStore> store_;
     std::shared_ptr<RecordingHost> host_;
     std::shared_ptr<RecordingSpeakers> speakers_;
+    size_t soundsSeen_ = 0;  // sounds before this one were passed by `expect sound`
     std::unique_ptr<App> app_;
     std::unique_ptr<Headless> headless_;
     size_t requestsSeen_ = 0;
