@@ -124,8 +124,7 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
 // moved game would at start; no window, nothing saved.
 int Check(const std::string& assets) {
     const eng::SpriteCatalogue sprites = eng::SpriteCatalogue::Load(assets);
-    for (auto& [name, e] : sprites.entries)
-        if (!std::ifstream(e.file)) throw eng::SceneError("sprite " + name + ": picture " + e.file + " cannot be read");
+    eng::CheckPictures(sprites);
     eng::AppConfig config = game::MakeConfig(assets);
     const size_t scenes = config.scenes.size();
     eng::App app(std::move(config));

@@ -18,21 +18,6 @@ namespace eng {
 namespace {
 double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// Every picture the catalogue names must be on disk before the window opens,
-// so a missing picture is one message at start-up, not a hole in play.
-void CheckPictures(const SpriteCatalogue& sprites) {
-    std::string firstMissing;
-    int missing = 0;
-    for (auto& [name, e] : sprites.entries)
-        if (!std::ifstream(e.file)) {
-            if (!missing++) firstMissing = "sprite " + name + ": picture " + e.file + " cannot be read";
-        }
-    if (!missing) return;
-    std::string msg = firstMissing;
-    if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
-    if (firstMissing.find("/emoji/") != std::string::npos) msg += "; tools/copy_emoji.sh copies the emoji pictures";
-    throw FrontendError(msg);
-}
 // A GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast)
 // costs several times SDL's own software renderer for the same picture.
 bool IsSoftwareGl() {
@@ -86,6 +71,20 @@ void DumpDrawList(const DrawList& list, const std::string& path) {
     std::ofstream(path) << items.dump(1) << "\n";
 }
 }  // namespace
+
+void CheckPictures(const SpriteCatalogue& sprites) {
+    std::string firstMissing;
+    int missing = 0;
+    for (auto& [name, e] : sprites.entries)
+        if (!std::ifstream(e.file)) {
+            if (!missing++) firstMissing = "sprite " + name + ": picture " + e.file + " cannot be read";
+        }
+    if (!missing) return;
+    std::string msg = firstMissing;
+    if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
+    if (firstMissing.find("/emoji/") != std::string::npos) msg += "; tools/copy_emoji.sh copies the emoji pictures";
+    throw FrontendError(msg);
+}
 
 SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     SpriteCatalogue sprites;

@@ -25,6 +25,11 @@ struct FrontendOptions {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
+// Every picture the catalogue names is on disk, else one FrontendError naming
+// the first missing one: a missing picture is a message at start-up, not a
+// hole in play.
+void CheckPictures(const SpriteCatalogue& sprites);
+
 // The desktop window: reads mouse, touch and keys into the game's input,
 // steps the app in real time and draws its draw list only when it changed.
 class SdlFrontend {
