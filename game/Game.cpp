@@ -71,6 +71,8 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
     RegisterGameTypes();
     eng::AppConfig config;
     config.assetsDir = assetsDir;
+    // Portrait, full HD: the scenes' root "Canvas" is authored at this size.
+    config.canvas = {1080, 1920};
     const std::string buildFile = assetsDir + "/scenes/build.json";
     std::ifstream in(buildFile);
     if (!in) throw eng::SceneError(buildFile + ": (file): cannot be read");

@@ -18,7 +18,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
-#include "engine/platform/sdl/DesktopHost.h"
+#include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/platform/sdl/SdlSpeakers.h"
 #include "engine/sim/Scenario.h"

@@ -21,6 +21,9 @@ struct RunState;
 struct AppConfig {
     std::string assetsDir;                  // folder with scenes/, resources/, sprites.json
     std::vector<std::string> scenes;        // scene files by build index, relative to assetsDir
+    // The canvas the scenes are laid out on, in canvas pixels (origin top-left,
+    // y down); front ends fit it into their window. The game's config says it.
+    Vec2 canvas{1080, 1920};
     uint64_t seed = 20261223;               // the random source's seed
     std::shared_ptr<KeyValueStore> store;   // a memory store when empty
     std::shared_ptr<HostActivity> host;     // requests do nothing when empty

@@ -17,7 +17,7 @@ public:
     using StepFn = std::function<void(App& app, float dt, const InputFrame& input)>;
 
     explicit Headless(App& app, float frameSeconds = 1.0f / 60.0f, StepFn step = {})
-        : app_(app), dt_(frameSeconds), step_(std::move(step)) {}
+        : app_(app), dt_(frameSeconds), step_(std::move(step)), pointer_(app.Config().canvas * 0.5f) {}
 
     // One frame with the pointer where it is and nothing pressed.
     void Frame();
@@ -58,7 +58,7 @@ private:
     App& app_;
     float dt_;
     StepFn step_;
-    Vec2 pointer_{540, 960};
+    Vec2 pointer_;  // starts in the middle of the canvas
     bool held_ = false;
 };
 

@@ -142,10 +142,8 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         throw;
     }
     // Benchmarks only: draw every frame, as a naive game loop would.
-    forceRedraw_ = std::getenv("TT_FORCE_REDRAW") != nullptr;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    pointerWindow_ = {w / 2.0f, h / 2.0f};
+    core_.forceRedraw = std::getenv("TT_FORCE_REDRAW") != nullptr;
+    MeasureSurface();
 }
 
 SdlFrontend::~SdlFrontend() {
@@ -157,53 +155,48 @@ SdlFrontend::~SdlFrontend() {
     SDL_Quit();
 }
 
-Vec2 SdlFrontend::FromWindowPoints(float x, float y) const {
-    // On a high-density screen the renderer has more pixels than the window has points.
+void SdlFrontend::MeasureSurface() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (ww <= 0 || wh <= 0) return {x, y};
-    return {x * float(pw) / float(ww), y * float(ph) / float(wh)};
+    core_.SetSurface({float(ww), float(wh)}, {float(pw), float(ph)});
 }
 
 void SdlFrontend::Pump() {
+    MeasureSurface();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasureSurface();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    dirty_ = true;
+                    core_.Invalidate();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) paused_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     paused_ = false;
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    pointerQueue_.push_back({PointerEvent::Move, FromWindowPoints(float(e.motion.x), float(e.motion.y))});
+                core_.Mouse(PointerAction::Move, {float(e.motion.x), float(e.motion.y)}, e.motion.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    pointerQueue_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
-                                             FromWindowPoints(float(e.button.x), float(e.button.y))});
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    core_.Mouse(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                {float(e.button.x), float(e.button.y)}, e.button.which == SDL_TOUCH_MOUSEID);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                // The first finger down is the pointer until it lifts; other fingers are ignored.
-                if (e.type == SDL_FINGERDOWN && !fingerDown_) fingerDown_ = true, finger_ = e.tfinger.fingerId;
-                else if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
-                int pw = 0, ph = 0;
-                SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-                const Vec2 at{e.tfinger.x * float(pw), e.tfinger.y * float(ph)};
-                const auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Down
-                                  : e.type == SDL_FINGERUP ? PointerEvent::Up
-                                                           : PointerEvent::Move;
-                if (type == PointerEvent::Up) fingerDown_ = false;
-                pointerQueue_.push_back({type, at});
+                // SDL gives a finger's place as a fraction of the window.
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                core_.Finger(e.type == SDL_FINGERDOWN ? PointerAction::Down
+                             : e.type == SDL_FINGERUP ? PointerAction::Up
+                                                      : PointerAction::Move,
+                             int64_t(e.tfinger.fingerId), {e.tfinger.x * float(ww), e.tfinger.y * float(wh)});
                 break;
             }
             case SDL_KEYDOWN:
@@ -214,34 +207,18 @@ void SdlFrontend::Pump() {
                     ToggleFullscreen();
                     break;
                 }
-                keys_.push_back(MapSdlKey(e.key.keysym.sym));
+                core_.KeyDown(MapSdlKey(e.key.keysym.sym));
                 break;
             default: break;
         }
     }
 }
 
-InputFrame SdlFrontend::NextInput() {
-    InputFrame in;
-    // One press or release per frame, so a quick click still reads as down, then up.
-    while (!pointerQueue_.empty()) {
-        const PointerEvent& e = pointerQueue_.front();
-        if (e.type != PointerEvent::Move && (in.pointerDown || in.pointerUp)) break;
-        pointerWindow_ = e.window;
-        if (e.type == PointerEvent::Down && !held_) in.pointerDown = true, held_ = true;
-        if (e.type == PointerEvent::Up && held_) in.pointerUp = true, held_ = false;
-        pointerQueue_.pop_front();
-    }
-    in.pointer = renderer_->Box().ToCanvas(pointerWindow_);
-    in.pointerHeld = held_;
-    in.keysDown = std::move(keys_);
-    keys_.clear();
-    return in;
-}
-
 void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const std::string& shotPath) {
-    lastOverlay_ = host ? host->Overlay() : std::vector<DrawItem>{};
-    renderer_->Draw(app.LastDrawList(), lastOverlay_);
+    core_.SetCanvas(app.Config().canvas);
+    renderer_->SetCanvas(app.Config().canvas);
+    std::vector<DrawItem> overlay = FrontendCore::Overlay(host);
+    renderer_->Draw(app.LastDrawList(), overlay);
     if (!shotPath.empty()) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -253,7 +230,7 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
         if (!saved) throw FrontendError(shotPath + ": cannot save the screenshot: " + (read ? IMG_GetError() : SDL_GetError()));
     }
     SDL_RenderPresent(sdlRenderer_);
-    dirty_ = false;
+    core_.Drawn(std::move(overlay));
     ++framesDrawn_;
     if (firstPresent_ < 0 && std::getenv("TT_DUMP_DRAWLIST")) DumpDrawList(app.LastDrawList(), std::getenv("TT_DUMP_DRAWLIST"));
     if (firstPresent_ < 0)
@@ -262,57 +239,55 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
 
 void SdlFrontend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
+    core_.Invalidate();
 }
 
 bool SdlFrontend::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void SdlFrontend::Run(App& app, DesktopHost* host) {
-    double last = Now(), next = last;
+bool SdlFrontend::Wait() {
+    if (!beatStarted_) core_.Pacer().Restart(Now()), beatStarted_ = true;
+    // Sleep until the next frame is due; input wakes us only to be queued.
     while (true) {
-        // Sleep until the next frame is due; input wakes us only to be queued.
-        while (true) {
-            Pump();
-            if (closed_) return;
-            if (paused_) {
-                // Game time stands still while nobody can see the game.
-                SDL_WaitEventTimeout(nullptr, 250);
-                last = next = Now();
-                pointerQueue_.clear();
-                keys_.clear();
-                continue;
-            }
-            const double left = next - Now();
-            if (left <= 0) break;
-            SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
+        Pump();
+        if (closed_) return false;
+        if (paused_) {
+            // Game time stands still while nobody can see the game.
+            SDL_WaitEventTimeout(nullptr, 250);
+            core_.Pacer().Restart(Now());
+            core_.DropInput();
+            continue;
         }
-        const double now = Now();
-        const float dt = float(std::min(now - last, 0.1));
-        last = now;
-        // A long stall (a dragged window) restarts the beat instead of racing to catch up.
-        next = std::max(next + kFrameSeconds, now);
-        InputFrame in = ReadInput();
-        if (host) in = host->Filter(in);
-        app.Step(dt, in);
-        if (host) host->Update(dt);
-        if (app.QuitRequested() || (host && host->QuitRequested())) return;
-        if (forceRedraw_ || dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_)))
-            DrawAndPresent(app, host);
+        const double left = core_.Pacer().Left(Now());
+        if (left <= 0) return true;
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
+    }
+}
+
+bool SdlFrontend::Step(App& app, DesktopHost* host) {
+    Pump();
+    const FrontendCore::FrameResult r = core_.Frame(app, host, Now());
+    if (r.quit) return false;
+    if (r.draw) DrawAndPresent(app, host);
+    return true;
+}
+
+void SdlFrontend::Run(App& app, DesktopHost* host) {
+    while (Wait() && Step(app, host)) {
     }
 }
 
 InputFrame SdlFrontend::ReadInput() {
     Pump();
-    return NextInput();
+    return core_.NextInput();
 }
 
 bool SdlFrontend::Present(const App& app, const DesktopHost* host) {
     Pump();
     // Scripted runs bring their own input; what the player does meanwhile is dropped.
-    pointerQueue_.clear();
-    keys_.clear();
+    core_.DropInput();
     if (closed_) return false;
-    if (dirty_ || app.DrawListChanged() || (host && !(host->Overlay() == lastOverlay_))) DrawAndPresent(app, host);
+    core_.SetCanvas(app.Config().canvas);
+    if (core_.NeedsDraw(app, host)) DrawAndPresent(app, host);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +7,8 @@
 #include <SDL.h>
 
 #include "engine/app/App.h"
-#include "engine/platform/sdl/DesktopHost.h"
+#include "engine/platform/common/DesktopHost.h"
+#include "engine/platform/common/FrontendCore.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace eng {
@@ -30,11 +30,12 @@ struct FrontendOptions {
 // hole in play.
 void CheckPictures(const SpriteCatalogue& sprites);
 
-// The desktop window: reads mouse, touch and keys into the game's input,
-// steps the app in real time and draws its draw list only when it changed.
+// The desktop window: reads mouse, touch and keys into the shared front-end
+// core (engine/platform/common/FrontendCore.h), which steps the app; draws its
+// draw list only when the core says it changed. What is here is SDL's part.
 class SdlFrontend {
 public:
-    static constexpr double kFrameSeconds = 1.0 / 60;
+    static constexpr double kFrameSeconds = FramePacer::kFrameSeconds;
 
     // Open the window; throws FrontendError (no display, no font, a sprite without its picture file).
     explicit SdlFrontend(const FrontendOptions& options);
@@ -42,9 +43,18 @@ public:
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-    // Play `app` until it quits, the window is closed or the player leaves through the host's prompt.
+    // Play `app` until it quits, the window is closed or the player leaves
+    // through the host's prompt: a loop of Wait() and Step().
     void Run(App& app, DesktopHost* host);
-    // Read the window's events into the next frame's input (Run does this every frame).
+    // Sleep until the next frame is due, queueing what arrives meanwhile;
+    // false once the window was closed. A hidden window waits here, with the
+    // game's time standing still.
+    bool Wait();
+    // One frame: the core steps the app (twice when a press and its release
+    // came together), then the window is drawn if anything changed; false
+    // when the run is over (quit asked, the host's prompt said yes).
+    bool Step(App& app, DesktopHost* host);
+    // Read the window's events into the next step's input (tests drive steps with it).
     InputFrame ReadInput();
     // Scripted runs: handle window events and show the last frame if it changed; false once the window was closed.
     bool Present(const App& app, const DesktopHost* host);
@@ -56,7 +66,7 @@ public:
     // Frames drawn and presented so far.
     long FramesDrawn() const { return framesDrawn_; }
     // The fit of the canvas into the window right now.
-    Letterbox Box() const { return renderer_->Box(); }
+    Letterbox Box() const { return core_.Box(); }
     // F11 and Alt+Enter switch between a window and the whole screen.
     void ToggleFullscreen();
     bool Fullscreen() const;
@@ -64,32 +74,20 @@ public:
     bool Paused() const { return paused_; }
 
 private:
-    struct PointerEvent {
-        enum Type { Move, Down, Up } type;
-        Vec2 window;  // renderer output pixels
-    };
-    // Move window events into the pointer queue and key list.
+    // Move window events into the core.
     void Pump();
-    // This frame's input: queued pointer events up to the second press or release.
-    InputFrame NextInput();
+    // Tell the core the window's size in points and in pixels.
+    void MeasureSurface();
     void DrawAndPresent(const App& app, const DesktopHost* host, const std::string& shotPath = {});
-    Vec2 FromWindowPoints(float x, float y) const;
 
     FrontendOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::deque<PointerEvent> pointerQueue_;
-    std::vector<Key> keys_;
-    Vec2 pointerWindow_;
-    bool held_ = false;
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
+    FrontendCore core_;
     bool closed_ = false;
     bool paused_ = false;
-    bool dirty_ = true;
-    bool forceRedraw_ = false;
-    std::vector<DrawItem> lastOverlay_;
+    bool beatStarted_ = false;
     double firstPresent_ = -1;
     long framesDrawn_ = 0;
 };

@@ -87,7 +87,7 @@ SdlRenderer::~SdlRenderer() {
 Letterbox SdlRenderer::Box() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return Letterbox::Fit(w, h);
+    return Letterbox::Fit(canvas_, w, h);
 }
 
 void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overlay) {
@@ -98,7 +98,7 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
     SDL_RenderClear(renderer_);
     // Nothing of the scene may spill into the bars.
     const SDL_Rect canvas{int(std::lround(box.offsetX)), int(std::lround(box.offsetY)),
-                          int(std::lround(Letterbox::kCanvasW * box.scale)), int(std::lround(Letterbox::kCanvasH * box.scale))};
+                          int(std::lround(box.canvas.x * box.scale)), int(std::lround(box.canvas.y * box.scale))};
     SDL_RenderSetClipRect(renderer_, &canvas);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, &canvas);

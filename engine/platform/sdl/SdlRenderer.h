@@ -10,7 +10,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/assets/Resources.h"
-#include "engine/platform/sdl/Letterbox.h"
+#include "engine/platform/common/Letterbox.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -44,6 +44,8 @@ public:
     void Draw(const DrawList& scene, const std::vector<DrawItem>& overlay);
     // The fit of the canvas into the current output size.
     Letterbox Box() const;
+    // The canvas's size in canvas pixels (the app's config says it).
+    void SetCanvas(Vec2 canvas) { canvas_ = canvas; }
 
     size_t CachedPictures() const { return pictures_.size(); }
     size_t CachedTexts() const { return texts_.size(); }
@@ -80,6 +82,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
+    Vec2 canvas_{1080, 1920};
 };
 
 }  // namespace eng

@@ -6,13 +6,13 @@ namespace eng {
 // The canvas fitted into a window: uniform scale, centred, bars on the
 // longer side.
 struct Letterbox {
-    static constexpr float kCanvasW = 1080, kCanvasH = 1920;
+    Vec2 canvas;          // the canvas's size in canvas pixels (the app's config says it)
     float scale = 0.5f;   // window pixels per canvas pixel
     float offsetX = 0;    // window pixels left of the canvas
     float offsetY = 0;    // window pixels above the canvas
 
-    // The fit for a window of `w` x `h` pixels.
-    static Letterbox Fit(int w, int h);
+    // The fit of `canvas` into a window of `w` x `h` pixels.
+    static Letterbox Fit(Vec2 canvas, int w, int h);
     // A window pixel as a canvas pixel (outside the canvas too).
     Vec2 ToCanvas(Vec2 window) const { return {(window.x - offsetX) / scale, (window.y - offsetY) / scale}; }
     // A canvas pixel as a window pixel.

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/DesktopHost.h"
+#include "engine/platform/common/DesktopHost.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Letterbox.h"
+#include "engine/platform/common/Letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@ TEST(Letterbox, FitsTheCanvasIntoWindowsOfEveryShape) {
     struct Case {
         int w, h;
         float scale, offsetX, offsetY;
+        Vec2 canvas{1080, 1920};
     } cases[] = {
         {540, 960, 0.5f, 0, 0},        // the default window: exact fit
         {1080, 1920, 1, 0, 0},
@@ -16,9 +17,10 @@ TEST(Letterbox, FitsTheCanvasIntoWindowsOfEveryShape) {
         {540, 1200, 0.5f, 0, 120},     // tall: bars above and below
         {1920, 1080, 0.5625f, 656.25f, 0},
         {0, 0, 0.5f, 0, 0},            // minimised: still a usable scale
+        {1000, 960, 1.25f, 0, 105, {800, 600}},  // another app's landscape canvas
     };
     for (const Case& c : cases) {
-        const Letterbox b = Letterbox::Fit(c.w, c.h);
+        const Letterbox b = Letterbox::Fit(c.canvas, c.w, c.h);
         EXPECT_FLOAT_EQ(b.scale, c.scale) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(b.offsetX, c.offsetX) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(b.offsetY, c.offsetY) << c.w << "x" << c.h;
@@ -26,7 +28,7 @@ TEST(Letterbox, FitsTheCanvasIntoWindowsOfEveryShape) {
 }
 
 TEST(Letterbox, MapsWindowPixelsToCanvasPixelsAndBack) {
-    const Letterbox b = Letterbox::Fit(1000, 960);
+    const Letterbox b = Letterbox::Fit({1080, 1920}, 1000, 960);
     struct Case {
         Vec2 window, canvas;
     } cases[] = {

@@ -1,0 +1,123 @@
+#include "engine/platform/common/FrontendCore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace eng {
+
+float FramePacer::Begin(double now) {
+    const float step = float(std::min(now - last_, kMaxStep));
+    last_ = now;
+    next_ = std::max(next_ + kFrameSeconds, now);
+    return step;
+}
+
+void FrontendCore::SetSurface(Vec2 points, Vec2 pixels) {
+    // Until the pointer has been anywhere, it rests in the middle of the surface.
+    if (!pointerMoved_) pointer_ = pixels * 0.5f;
+    points_ = points;
+    pixels_ = pixels;
+}
+
+Letterbox FrontendCore::Box() const { return Letterbox::Fit(canvas_, int(pixels_.x), int(pixels_.y)); }
+
+Vec2 FrontendCore::ToPixels(Vec2 points) const {
+    // On a high-density screen the surface has more pixels than the window has points.
+    if (points_.x <= 0 || points_.y <= 0) return points;
+    return {points.x * pixels_.x / points_.x, points.y * pixels_.y / points_.y};
+}
+
+void FrontendCore::Push(PointerAction action, Vec2 points) {
+    pointerQueue_.push_back({action, ToPixels(points)});
+}
+
+void FrontendCore::Mouse(PointerAction action, Vec2 points, bool echoOfTouch) {
+    // Touch already arrives as touch; its echo would press twice.
+    if (echoOfTouch) return;
+    Push(action, points);
+}
+
+void FrontendCore::Finger(PointerAction action, int64_t finger, Vec2 points) {
+    if (action == PointerAction::Down && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = finger;
+    } else if (!fingerDown_ || finger != finger_) {
+        return;
+    }
+    if (action == PointerAction::Up) fingerDown_ = false;
+    Push(action, points);
+}
+
+void FrontendCore::DropInput() {
+    pointerQueue_.clear();
+    keys_.clear();
+}
+
+InputFrame FrontendCore::NextInput() {
+    InputFrame in;
+    // One press or release per step, so a quick click still reads as down, then up.
+    while (!pointerQueue_.empty()) {
+        const PointerEvent& e = pointerQueue_.front();
+        if (e.action != PointerAction::Move && (in.pointerDown || in.pointerUp)) break;
+        pointer_ = e.pixels;
+        pointerMoved_ = true;
+        if (e.action == PointerAction::Down && !held_) in.pointerDown = true, held_ = true;
+        if (e.action == PointerAction::Up && held_) in.pointerUp = true, held_ = false;
+        pointerQueue_.pop_front();
+    }
+    in.pointer = Box().ToCanvas(pointer_);
+    in.pointerHeld = held_;
+    in.keysDown = std::move(keys_);
+    keys_.clear();
+    return in;
+}
+
+bool FrontendCore::ReleaseWaiting() const {
+    if (!held_) return false;
+    for (const PointerEvent& e : pointerQueue_) {
+        if (e.action == PointerAction::Up) return true;
+        if (e.action == PointerAction::Down) return false;
+    }
+    return false;
+}
+
+FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, double now) {
+    FrameResult r;
+    canvas_ = app.Config().canvas;
+    float dt = pacer_.Begin(now);
+    while (true) {
+        InputFrame in = NextInput();
+        const bool pressed = in.pointerDown;
+        if (host) in = host->Filter(in);
+        app.Step(dt, in);
+        ++r.steps;
+        changedSinceDraw_ = changedSinceDraw_ || app.DrawListChanged();
+        if (host) host->Update(dt);
+        r.quit = app.QuitRequested() || (host && host->QuitRequested());
+        if (r.quit) return r;
+        // A press and its release that came together: the release is stepped
+        // now, so what the click does is in this frame's picture. Only a
+        // press's own release follows it at once; a second press waits for
+        // the next frame, so every press still has a step of its own.
+        if (!pressed || r.steps > 1 || !ReleaseWaiting()) break;
+        dt = 0;
+    }
+    r.draw = NeedsDraw(app, host);
+    return r;
+}
+
+bool FrontendCore::NeedsDraw(const App& app, const DesktopHost* host) const {
+    return forceRedraw || dirty_ || changedSinceDraw_ || app.DrawListChanged() || !(Overlay(host) == lastOverlay_);
+}
+
+std::vector<DrawItem> FrontendCore::Overlay(const DesktopHost* host) {
+    return host ? host->Overlay() : std::vector<DrawItem>{};
+}
+
+void FrontendCore::Drawn(std::vector<DrawItem> overlay) {
+    lastOverlay_ = std::move(overlay);
+    dirty_ = false;
+    changedSinceDraw_ = false;
+}
+
+}  // namespace eng

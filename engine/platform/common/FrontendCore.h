@@ -1,0 +1,127 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/base/Input.h"
+#include "engine/platform/common/DesktopHost.h"
+#include "engine/platform/common/Letterbox.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+// The beat of a front end's frames: one frame every kFrameSeconds of real
+// time, each stepping the app by the real time since the last one, capped.
+class FramePacer {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60;
+    // A longer gap (a stall, a dragged window) steps the app by this much.
+    static constexpr double kMaxStep = 0.1;
+
+    // Start the beat at `now` (seconds on any steady clock): the first frame is due at once.
+    void Restart(double now) { last_ = next_ = now; }
+    // Seconds until the next frame is due; 0 or less when it is due.
+    double Left(double now) const { return next_ - now; }
+    // A frame begins at `now`: its step (the real time since the last frame,
+    // capped at kMaxStep). A long stall restarts the beat instead of racing to catch up.
+    float Begin(double now);
+
+private:
+    double last_ = 0, next_ = 0;
+};
+
+// How a pointer event moved the pointer.
+enum class PointerAction { Move, Down, Up };
+
+// The rules every front end shares, free of any platform library: mouse and
+// touch into one pointer (the left button and the first finger down; touch's
+// mouse echo ignored), window points to canvas pixels through the high-density
+// scale and the letterbox, at most one press or release per step (a press and
+// its release that came in one batch are two steps of one frame), the host
+// stand-in's filter and overlay, and whether a frame must be drawn.
+//
+// A front end feeds it its events as they arrive and calls Frame() once per
+// frame (a loop around it on the desktop, the page's animation frame in a
+// browser); it draws when the result says so and then calls Drawn().
+class FrontendCore {
+public:
+    // The drawing surface: its size in the window system's points (what
+    // pointer positions come in) and in pixels (what is drawn; more than the
+    // points on a high-density screen).
+    void SetSurface(Vec2 points, Vec2 pixels);
+    // The canvas size (the app's config has it); 1080 x 1920 until told.
+    void SetCanvas(Vec2 canvas) { canvas_ = canvas; }
+    Vec2 Canvas() const { return canvas_; }
+    // The canvas fitted into the surface's pixels.
+    Letterbox Box() const;
+    // A point of the window as a pixel of the surface.
+    Vec2 ToPixels(Vec2 points) const;
+
+    // The mouse, in window points; only the left button is passed in as Down
+    // and Up. `echoOfTouch`: the platform made this event up from a touch,
+    // which comes on its own as well, so it is ignored.
+    void Mouse(PointerAction action, Vec2 points, bool echoOfTouch = false);
+    // A finger, in window points. The first finger down is the pointer until
+    // it lifts; other fingers are ignored.
+    void Finger(PointerAction action, int64_t finger, Vec2 points);
+    // A key went down (repeats are the platform's to drop).
+    void KeyDown(Key key) { keys_.push_back(key); }
+    // Forget the input waiting (a paused window, a scripted run's own input).
+    void DropInput();
+    // The next frame must be drawn (resized, exposed, fullscreen toggled).
+    void Invalidate() { dirty_ = true; }
+
+    // One step's input: queued pointer events up to the second press or
+    // release, and the keys that went down.
+    InputFrame NextInput();
+    // The step that handed over a press is followed, in what is queued, by
+    // its release (after moves only).
+    bool ReleaseWaiting() const;
+
+    struct FrameResult {
+        int steps = 0;      // app steps run (2 when a press and its release came together)
+        bool draw = false;  // draw and present, then call Drawn()
+        bool quit = false;  // the app or the host's prompt asked to leave
+    };
+    // One frame at `now` (seconds, the pacer's clock): steps the app with the
+    // pacer's step and the next input (filtered by `host` when there is one),
+    // lets the host's real time pass, and when that step handed over a press
+    // whose release is already queued, steps once more at once with the
+    // release (no time passes in it). The canvas is taken from the app.
+    FrameResult Frame(App& app, DesktopHost* host, double now);
+    // Whether the screen needs drawing: the app's draw list changed in a step
+    // not drawn yet, the host's overlay changed, the surface was invalidated.
+    bool NeedsDraw(const App& app, const DesktopHost* host) const;
+    // What goes over the canvas: the host's overlay (nothing without a host).
+    static std::vector<DrawItem> Overlay(const DesktopHost* host);
+    // The front end drew the app's last draw list with `overlay` over it.
+    void Drawn(std::vector<DrawItem> overlay);
+
+    FramePacer& Pacer() { return pacer_; }
+    // Draw every frame, as a naive game loop would (benchmarks only).
+    bool forceRedraw = false;
+
+private:
+    struct PointerEvent {
+        PointerAction action;
+        Vec2 pixels;  // surface pixels
+    };
+    void Push(PointerAction action, Vec2 points);
+
+    FramePacer pacer_;
+    Vec2 canvas_{1080, 1920};
+    Vec2 points_{540, 960}, pixels_{540, 960};
+    std::deque<PointerEvent> pointerQueue_;
+    std::vector<Key> keys_;
+    Vec2 pointer_{270, 480};  // surface pixels
+    bool pointerMoved_ = false;
+    bool held_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;
+    bool dirty_ = true;
+    bool changedSinceDraw_ = false;
+    std::vector<DrawItem> lastOverlay_;
+};
+
+}  // namespace eng
