@@ -14,6 +14,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/AssetSource.h"
 #include "engine/base/SceneError.h"
 #include "game/host/ADSS.h"
 #include "game/screens/StartUI.h"
@@ -74,11 +75,9 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
     // Portrait, full HD: the scenes' root "Canvas" is authored at this size.
     config.canvas = {1080, 1920};
     const std::string buildFile = assetsDir + "/scenes/build.json";
-    std::ifstream in(buildFile);
-    if (!in) throw eng::SceneError(buildFile + ": (file): cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json build = eng::SceneLoader::ParseJson(ss.str(), buildFile);
+    const auto text = eng::Assets::Read(buildFile);
+    if (!text) throw eng::SceneError(buildFile + ": (file): cannot be read");
+    nlohmann::json build = eng::SceneLoader::ParseJson(*text, buildFile);
     if (!build.is_array()) throw eng::SceneError(buildFile + ": (file): scenes: expected a list of scene files");
     for (auto& s : build) {
         if (!s.is_string()) throw eng::SceneError(buildFile + ": (file): scenes: expected a file name, found " + s.dump());

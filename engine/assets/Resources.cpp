@@ -3,11 +3,11 @@
 #include "engine/assets/SceneLoader.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/AssetSource.h"
 #include "engine/base/RunPart.h"
 #include "engine/base/SceneError.h"
 
@@ -15,11 +15,9 @@ namespace eng {
 namespace {
 std::string& Root() { return RunPart<ResourceRoot>::Get().assetsDir; }
 bool ReadAll(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    auto text = Assets::Read(path);
+    if (!text) return false;
+    out = std::move(*text);
     return true;
 }
 }  // namespace

@@ -1,8 +1,6 @@
 #include "engine/assets/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/AssetSource.h"
 
 namespace eng {
 namespace {
@@ -112,11 +110,9 @@ Object* SceneLoader::FindIn(const std::vector<Object*>& roots, const std::string
 }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::LoadFile(const std::string& path, const std::vector<Object*>& existing) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(path + ": (file): cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadJson(ParseJson(ss.str(), path), path, existing);
+    const auto text = Assets::Read(path);
+    if (!text) throw SceneError(path + ": (file): cannot be read");
+    return LoadJson(ParseJson(*text, path), path, existing);
 }
 
 Json SceneLoader::ParseJson(const std::string& text, const std::string& file) {

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <vector>
+
+#include "engine/base/AssetSource.h"
 
 namespace eng {
 namespace {
@@ -87,12 +88,9 @@ std::optional<SvgSize> DeclaredSvgSize(std::string_view text) {
 }
 
 std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string head(64 * 1024, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
-    return DeclaredSvgSize(head);
+    const auto head = Assets::ReadStart(path, 64 * 1024);
+    if (!head) return std::nullopt;
+    return DeclaredSvgSize(*head);
 }
 
 }  // namespace eng

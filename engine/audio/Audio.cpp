@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/AssetSource.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
@@ -55,9 +56,9 @@ void Hear(AudioRun& run) {
 }  // namespace
 
 std::string SoundCatalogue::CheckOgg(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "missing or unreadable";
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto read = Assets::Read(file);
+    if (!read) return "missing or unreadable";
+    const std::string& bytes = *read;
     const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     if (n < 4 || bytes.compare(0, 4, "OggS") != 0) return "not an Ogg file";
@@ -92,13 +93,11 @@ std::string SoundCatalogue::CheckOgg(const std::string& file) {
 SoundCatalogue SoundCatalogue::Load(const std::string& assetsDir) {
     SoundCatalogue cat;
     const std::string path = assetsDir + "/sounds.json";
-    std::ifstream in(path);
-    if (!in) return cat;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const auto text = Assets::Read(path);
+    if (!text) return cat;
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(ss.str());
+        j = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneError(path + ": (file): not valid JSON: " + e.what());
     }

@@ -72,20 +72,6 @@ void DumpDrawList(const DrawList& list, const std::string& path) {
 }
 }  // namespace
 
-void CheckPictures(const SpriteCatalogue& sprites) {
-    std::string firstMissing;
-    int missing = 0;
-    for (auto& [name, e] : sprites.entries)
-        if (!std::ifstream(e.file)) {
-            if (!missing++) firstMissing = "sprite " + name + ": picture " + e.file + " cannot be read";
-        }
-    if (!missing) return;
-    std::string msg = firstMissing;
-    if (missing > 1) msg += " (and " + std::to_string(missing - 1) + " more)";
-    if (firstMissing.find("/emoji/") != std::string::npos) msg += "; tools/copy_emoji.sh copies the emoji pictures";
-    throw FrontendError(msg);
-}
-
 SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     SpriteCatalogue sprites;
     try {

@@ -25,11 +25,6 @@ struct FrontendOptions {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
-// Every picture the catalogue names is on disk, else one FrontendError naming
-// the first missing one: a missing picture is a message at start-up, not a
-// hole in play.
-void CheckPictures(const SpriteCatalogue& sprites);
-
 // The desktop window: reads mouse, touch and keys into the shared front-end
 // core (engine/platform/common/FrontendCore.h), which steps the app; draws its
 // draw list only when the core says it changed. What is here is SDL's part.

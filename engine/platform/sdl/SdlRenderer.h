@@ -10,17 +10,11 @@
 #include <SDL_ttf.h>
 
 #include "engine/assets/Resources.h"
+#include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/Letterbox.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
-
-// A front end that cannot start (no window, no font, missing art); the
-// message names what was looked for.
-class FrontendError : public std::runtime_error {
-public:
-    explicit FrontendError(const std::string& what) : std::runtime_error(what) {}
-};
 
 // The font to draw with: `explicitFile` if given, else $TT_FONT, else a CJK
 // font found through fontconfig. Throws FrontendError naming what it tried.

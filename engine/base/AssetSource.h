@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// Where the game's files (scenes, catalogues, texts, pictures, sounds) are
+// read from. Paths are the ones the engine builds from the assets folder
+// ("assets/scenes/start.json"); the source decides what they mean. The
+// default reads files from disk; a front end without one (a browser page's
+// preloaded files) puts its own in with Assets::SetSource.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    // The whole file at `path`; nothing when it cannot be read.
+    virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    // At most the first `limit` bytes of the file (a picture's header);
+    // nothing when it cannot be read. By default the whole file, cut.
+    virtual std::optional<std::string> ReadStart(const std::string& path, size_t limit) const;
+};
+
+// Files on disk, as the paths name them.
+class DiskAssets : public AssetSource {
+public:
+    std::optional<std::string> Read(const std::string& path) const override;
+    std::optional<std::string> ReadStart(const std::string& path, size_t limit) const override;
+};
+
+// The process's asset source (a setting of the process, like the component
+// registry: every run reads through it).
+struct Assets {
+    // The whole file at `path` from the current source.
+    static std::optional<std::string> Read(const std::string& path);
+    static std::optional<std::string> ReadStart(const std::string& path, size_t limit);
+    // Read through `source` from now on; empty: back to files on disk.
+    static void SetSource(std::shared_ptr<const AssetSource> source);
+    static const AssetSource& Source();
+};
+
+}  // namespace eng
