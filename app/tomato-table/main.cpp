@@ -22,7 +22,7 @@
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/platform/sdl/SdlSpeakers.h"
 #include "engine/sim/Scenario.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 #include "game/Game.h"
 
 namespace {
@@ -141,7 +141,7 @@ int Check(const std::string& assets) {
 int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     const std::string assets = o.assets.empty() ? game::DefaultAssetsDir() : o.assets;
     if (o.check) return Check(assets);
-    const std::string storePath = o.store.empty() ? eng::FileStore::DefaultPath() : o.store;
+    const std::string storePath = o.store.empty() ? eng::FileStore::DefaultPath("tomato-table") : o.store;
     eng::Log::SetEcho(true);
 
     eng::FrontendOptions fo;

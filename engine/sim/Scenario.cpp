@@ -12,7 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Clock.h"
 #include "engine/host/Host.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"

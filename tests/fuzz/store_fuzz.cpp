@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 
 namespace {
 std::string folder;

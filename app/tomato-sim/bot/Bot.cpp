@@ -13,7 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/base/Clock.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "engine/app/App.h"
 #include "engine/core/Component.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 
 using namespace eng;
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "TempDir.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"
 
 using namespace eng;

@@ -19,7 +19,7 @@
 #include "engine/app/App.h"
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 #include "game/Game.h"
 #include "game/state/Global.h"
 

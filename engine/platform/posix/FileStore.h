@@ -3,25 +3,16 @@
 #include <string_view>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreText.h"
 
 namespace eng {
 
-// The desktop store: a small text file. Changes collect in memory and a
-// flush rewrites the file whole and atomically (temporary file, fsync,
-// rename, fsync of the folder), so a crash leaves the old or the new
-// contents, never a cut file, and every change of one flush lands together.
-//
-//   tomato-table-store 1
-//   points=120
-//   props3=1
-//   check 5d2c8a11
-//   end
-//
-// Keys are sorted; the "end" line tells a complete file from a cut one. The
-// "check" line is the CRC-32 (in hex) of the lines above it, each ended by
-// one '\n'; a file written before the check line existed has none and still
-// loads. Lines may end in "\r\n". Only a regular file of at most kMaxBytes
-// is read, and opening never waits (a FIFO in its place is refused). A
+// The desktop store (POSIX): a small text file in the store's text form
+// (engine/store/StoreText.h). Changes collect in memory and a flush rewrites
+// the file whole and atomically (temporary file, fsync, rename, fsync of the
+// folder), so a crash leaves the old or the new contents, never a cut file,
+// and every change of one flush lands together. Only a regular file of at
+// most kMaxBytes is read, and opening never waits (a FIFO in its place is refused). A
 // damaged file is reported once, kept aside as <path>.damaged-<n> and read up
 // to its first bad line (all of it, when only the check fails); nothing here
 // throws towards the game. A save keeps the file's permission bits.
@@ -51,14 +42,14 @@ public:
     int Rewrites() const { return rewrites; }
 
     // A larger file is not a store this game wrote: it is kept aside unread.
-    static constexpr size_t kMaxBytes = 1 << 20;
+    static constexpr size_t kMaxBytes = StoreText::kMaxBytes;
     // The check line's value for `body`.
-    static uint32_t Crc32(std::string_view body);
+    static uint32_t Crc32(std::string_view body) { return StoreText::Crc32(body); }
 
     // The file this store reads and writes.
     const std::string& Path() const { return path; }
-    // $XDG_DATA_HOME/tomato-table/store.txt, else ~/.local/share/tomato-table/store.txt.
-    static std::string DefaultPath();
+    // $XDG_DATA_HOME/<app>/store.txt, else ~/.local/share/<app>/store.txt.
+    static std::string DefaultPath(const std::string& app);
 
 private:
     void Load();

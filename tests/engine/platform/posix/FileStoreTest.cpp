@@ -1,4 +1,4 @@
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,7 +14,7 @@
 #include <random>
 #include <thread>
 
-#include "TempDir.h"
+#include "tests/engine/store/TempDir.h"
 #include "engine/base/Log.h"
 
 using namespace eng;
@@ -366,7 +366,7 @@ TEST_F(DefaultPathTest, FollowsXdgThenHome) {
     for (const Case& c : cases) {
         Set("XDG_DATA_HOME", c.xdg);
         Set("HOME", c.home);
-        EXPECT_EQ(FileStore::DefaultPath(), c.want) << (c.xdg ? c.xdg : "(unset)");
+        EXPECT_EQ(FileStore::DefaultPath("tomato-table"), c.want) << (c.xdg ? c.xdg : "(unset)");
     }
 }
 

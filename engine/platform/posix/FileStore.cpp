@@ -1,43 +1,25 @@
-#include "engine/store/FileStore.h"
+#include "engine/platform/posix/FileStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/store/StoreText.h"
 
 namespace eng {
 namespace {
 
-constexpr std::string_view kHeader = "tomato-table-store 1";
-constexpr std::string_view kEnd = "end";
-constexpr std::string_view kCheck = "check ";
-
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Keys go into the file verbatim; these characters would split or merge
-// lines, or be taken for a Windows line end.
-bool KeyFitsFile(const std::string& key) {
-    return !key.empty() && key.find_first_of("=\n\r") == std::string::npos;
-}
-
-std::string Hex8(uint32_t v) {
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08x", v);
-    return buf;
-}
 
 std::string FolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
@@ -126,29 +108,13 @@ FileStore::~FileStore() {
     if (dirty || lastSaveFailed) Save();
 }
 
-uint32_t FileStore::Crc32(std::string_view body) {
-    // CRC-32 as zlib and PNG have it (reflected polynomial 0xEDB88320).
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : body) c = table[(c ^ ch) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 int32_t FileStore::GetInt(const std::string& key, int32_t fallback) const {
     auto it = values.find(key);
     return it == values.end() ? fallback : it->second;
 }
 
 void FileStore::SetInt(const std::string& key, int32_t value) {
-    if (!KeyFitsFile(key)) {
+    if (!StoreText::KeyFits(key)) {
         std::string shown;
         for (char ch : key) {
             if (ch == '\n') shown += "\\n";
@@ -181,8 +147,8 @@ void FileStore::Flush() {
 
 std::map<std::string, int32_t> FileStore::All() const { return values; }
 
-std::string FileStore::DefaultPath() {
-    const std::string tail = "tomato-table/store.txt";
+std::string FileStore::DefaultPath(const std::string& app) {
+    const std::string tail = app + "/store.txt";
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + tail;
@@ -211,66 +177,9 @@ void FileStore::Load() {
         return;
     }
 
-    // Only lines ending in '\n' are whole; the writer always ends the file so.
-    // A '\r' before it is a Windows line end, not part of the line.
-    size_t pos = 0;
-    int lineNo = 0;
-    bool sawEnd = false;
-    std::optional<std::string> check;  // the check line's hex, once seen
-    std::string body;                  // the lines before the check line, as written
-    std::string damage;
-    while (damage.empty() && pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        ++lineNo;
-        const std::string where = "line " + std::to_string(lineNo) + ": ";
-        if (nl == std::string::npos) {
-            damage = where + "cut off";
-            break;
-        }
-        std::string_view line(text.data() + pos, nl - pos);
-        pos = nl + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (sawEnd) {
-            damage = where + "text after the end line";
-        } else if (lineNo == 1) {
-            if (line != kHeader) damage = where + "not a store header";
-        } else if (line == kEnd) {
-            sawEnd = true;
-            continue;
-        } else if (check) {
-            damage = where + "text between the check line and the end line";
-        } else if (line.substr(0, kCheck.size()) == kCheck && line.find('=') == std::string_view::npos) {
-            // Every value line holds '=' (keys cannot), so a key such as
-            // "check x" is never taken for the check line.
-            check = std::string(line.substr(kCheck.size()));
-            continue;
-        } else {
-            size_t eq = line.find('=');
-            if (eq == std::string_view::npos || eq == 0) {
-                damage = where + "not key=value";
-                continue;
-            }
-            std::string key(line.substr(0, eq));
-            std::string_view num = line.substr(eq + 1);
-            int32_t value = 0;
-            auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
-            if (ec != std::errc() || end != num.data() + num.size() || num.empty()) {
-                damage = where + "bad number";
-            } else if (values.count(key)) {
-                damage = where + "key \"" + key + "\" twice";
-            } else {
-                values[key] = value;
-            }
-        }
-        if (damage.empty()) {
-            body.append(line);
-            body += '\n';
-        }
-    }
-    if (damage.empty() && text.empty()) damage = "empty file";
-    if (damage.empty() && !sawEnd) damage = "cut off after line " + std::to_string(lineNo);
-    if (damage.empty() && check && *check != Hex8(Crc32(body))) damage = "its check line does not match its contents";
-    if (!damage.empty()) KeepAside(damage, values.size());
+    StoreText::Contents read = StoreText::Read(text);
+    values = std::move(read.values);
+    if (!read.damage.empty()) KeepAside(read.damage, values.size());
 }
 
 void FileStore::KeepAside(const std::string& reason, size_t valuesRead) {
@@ -308,12 +217,7 @@ void FileStore::KeepAside(const std::string& reason, size_t valuesRead) {
 void FileStore::Save() {
     if (!writable) return;
     const std::string tmp = path + ".tmp";
-    std::string text(kHeader);
-    text += '\n';
-    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
-    text += std::string(kCheck) + Hex8(Crc32(text)) + "\n";
-    text += kEnd;
-    text += '\n';
+    const std::string text = StoreText::Write(values);
 
     // The new file takes the old one's permission bits (a store the player
     // made read-only stays so); a new store gets the usual 0644 less umask.
