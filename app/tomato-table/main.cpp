@@ -146,6 +146,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
 
     eng::FrontendOptions fo;
     fo.assetsDir = assets;
+    fo.title = "Tomato Table";
     fo.fontFile = o.font;
     fo.iconFile = assets + "/art/icon.svg";
     fo.renderer = o.renderer;
@@ -164,7 +165,11 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";
         // The stand-in dresses in the game's own cards and buttons.
         const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card"};
-        host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string()), look);
+        // A watched ad's reward goes to the shop's ad keeper.
+        const eng::HostReward reward{"ADSS", "AddProp_CallBack"};
+        eng::HostServices services;
+        services.email = "tomato.table.help";
+        host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string(), services), look, reward);
         config.host = host;
     }
     eng::App app(std::move(config));

@@ -37,8 +37,8 @@ DrawItem Label(const std::string& text, Vec2 center, Vec2 size, int fontSize, Co
 const Color kShade{0, 0, 0, 0.6f}, kPanel{1, 0.97f, 0.92f, 1}, kInk{0.2f, 0.12f, 0.1f, 1}, kRed{0.85f, 0.22f, 0.16f, 1};
 }  // namespace
 
-HostServices HostServices::Load(const std::string& path) {
-    HostServices s;
+HostServices HostServices::Load(const std::string& path, HostServices defaults) {
+    HostServices s = std::move(defaults);
     std::ifstream in(path);
     if (!in) return s;
     std::stringstream ss;
@@ -93,7 +93,8 @@ void DesktopHost::Update(float realSeconds) {
         adLeft_ -= realSeconds;
         if (adLeft_ <= 0) {
             adLeft_ = 0;
-            HostMessages::Send("ADSS", "AddProp_CallBack", "");
+            if (reward_.object.empty()) Log::Write("desktop host: the ad ended, but no one takes its reward");
+            else HostMessages::Send(reward_.object, reward_.method, "");
         }
     }
     if (noticeLeft_ > 0) {

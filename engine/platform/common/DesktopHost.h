@@ -11,11 +11,20 @@ namespace eng {
 // The service values the publisher would hand out, from host.json beside
 // the store: {"email": "...", "moreGame": "1", "policy": "1"}.
 struct HostServices {
-    std::string email = "tomato.table.help";
+    std::string email;  // the game's sample account, when the file has none
     std::string moreGame = "1";
     std::string policy = "1";
-    // Read `path`; a missing file gives the defaults, a bad one the defaults and a log line.
-    static HostServices Load(const std::string& path);
+    // Read `path` over `defaults`; a missing file gives the defaults, a bad
+    // one the defaults and a log line.
+    static HostServices Load(const std::string& path, HostServices defaults);
+    static HostServices Load(const std::string& path) { return Load(path, HostServices{}); }
+};
+
+// Where a watched ad's reward goes: the game's object and its host-callable
+// method (the game's names, so the app passes them).
+struct HostReward {
+    std::string object;
+    std::string method;
 };
 
 // The pictures the stand-in draws with, so that it looks like the game it
@@ -30,7 +39,7 @@ struct HostLook {
 };
 
 // Stands in on the desktop for the publisher's activity: a pretend rewarded
-// ad that calls back after a countdown, an exit prompt, notices for the
+// ad that calls back (`HostReward`) after a countdown, an exit prompt, notices for the
 // other requests and service values from a file. It draws nothing itself;
 // the front end draws Overlay() on top of the canvas.
 class DesktopHost : public HostActivity {
@@ -38,8 +47,8 @@ public:
     static constexpr float kAdSeconds = 3.0f;
     static constexpr float kNoticeSeconds = 2.0f;
 
-    explicit DesktopHost(HostServices services = {}, HostLook look = {})
-        : services_(std::move(services)), look_(std::move(look)) {}
+    explicit DesktopHost(HostServices services = {}, HostLook look = {}, HostReward reward = {})
+        : services_(std::move(services)), look_(std::move(look)), reward_(std::move(reward)) {}
 
     void Call(const std::string& method) override;
     void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
@@ -66,6 +75,7 @@ private:
 
     HostServices services_;
     HostLook look_;
+    HostReward reward_;
     float adLeft_ = 0;
     bool exitPrompt_ = false;
     bool quit_ = false;

@@ -18,7 +18,7 @@ struct FrontendOptions {
     std::string assetsDir;                  // sprites.json and the pictures it names
     std::string fontFile;                   // empty: $TT_FONT, else a CJK font from fontconfig
     int width = 540, height = 960;          // window size in screen points
-    std::string title = "Tomato Table";
+    std::string title;                      // the window's title (the game's name)
     std::string iconFile;                   // an SVG for the window's icon; empty: none
     std::string renderer;                   // empty: chosen for the machine; "software"; an SDL driver name
     // When the program started, for the time to the first presented frame.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/App.h"
+#include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/platform/headless/Headless.h"
 
@@ -47,7 +48,7 @@ bool ShowsText(const DesktopHost& host, const std::string& text) {
 }
 
 TEST_F(DesktopHostTest, PretendAdCountsDownThenRewards) {
-    DesktopHost host;
+    DesktopHost host({}, {}, {"ADSS", "AddProp_CallBack"});
     host.Call("ShowPropAD");
     EXPECT_TRUE(host.Modal());
     EXPECT_TRUE(ShowsText(host, "广告（演示）"));
@@ -62,6 +63,17 @@ TEST_F(DesktopHostTest, PretendAdCountsDownThenRewards) {
     EXPECT_EQ(adss->got, std::vector<std::string>{"AddProp_CallBack()"});
     EXPECT_FALSE(host.Modal());
     EXPECT_TRUE(host.Overlay().empty());
+}
+
+TEST_F(DesktopHostTest, AnAdWithNoOneToRewardEndsWithALogLine) {
+    DesktopHost host;
+    host.Call("ShowPropAD");
+    Run(host, DesktopHost::kAdSeconds + 0.2f);
+    EXPECT_FALSE(host.Modal());
+    EXPECT_TRUE(adss->got.empty());
+    bool logged = false;
+    for (const std::string& line : Log::Lines()) logged = logged || line.find("no one takes its reward") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(DesktopHostTest, AdKeepsThePointerFromTheGame) {
@@ -152,13 +164,15 @@ TEST_F(DesktopHostTest, ServiceRequestsAnswerTheNamedObjectFromTheFile) {
 }
 
 TEST(HostServices, DefaultsWhenTheFileIsMissingOrBad) {
-    const HostServices missing = HostServices::Load(::testing::TempDir() + "no_such_host.json");
-    EXPECT_FALSE(missing.email.empty());
+    HostServices defaults;
+    defaults.email = "sample.account";
+    const HostServices missing = HostServices::Load(::testing::TempDir() + "no_such_host.json", defaults);
+    EXPECT_EQ(missing.email, "sample.account");
     EXPECT_EQ(missing.moreGame, "1");
     EXPECT_EQ(missing.policy, "1");
     const std::string file = ::testing::TempDir() + "tt_bad_host.json";
     std::ofstream(file) << "{not json";
-    const HostServices bad = HostServices::Load(file);
+    const HostServices bad = HostServices::Load(file, defaults);
     EXPECT_EQ(bad.email, missing.email);
     EXPECT_EQ(bad.moreGame, "1");
     std::remove(file.c_str());
