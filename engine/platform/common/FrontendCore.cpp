@@ -73,12 +73,9 @@ InputFrame FrontendCore::NextInput() {
 }
 
 bool FrontendCore::ReleaseWaiting() const {
-    if (!held_) return false;
-    for (const PointerEvent& e : pointerQueue_) {
-        if (e.action == PointerAction::Up) return true;
-        if (e.action == PointerAction::Down) return false;
-    }
-    return false;
+    // While the pointer is held a press is none, so the first release queued is the held press's.
+    return held_ && std::any_of(pointerQueue_.begin(), pointerQueue_.end(),
+                                [](const PointerEvent& e) { return e.action == PointerAction::Up; });
 }
 
 FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, double now) {
@@ -87,7 +84,6 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
     float dt = pacer_.Begin(now);
     while (true) {
         InputFrame in = NextInput();
-        const bool pressed = in.pointerDown;
         if (host) in = host->Filter(in);
         app.Step(dt, in);
         ++r.steps;
@@ -96,10 +92,11 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
         r.quit = app.QuitRequested() || (host && host->QuitRequested());
         if (r.quit) return r;
         // A press and its release that came together: the release is stepped
-        // now, so what the click does is in this frame's picture. Only a
-        // press's own release follows it at once; a second press waits for
-        // the next frame, so every press still has a step of its own.
-        if (!pressed || r.steps > 1 || !ReleaseWaiting()) break;
+        // now, so what the click does is in this frame's picture. (Held with
+        // a release queued can only follow the step that handed the press.)
+        // Only a press's own release follows it at once; a second press
+        // waits for the next frame, so every press still has a step of its own.
+        if (r.steps > 1 || !ReleaseWaiting()) break;
         dt = 0;
     }
     r.draw = NeedsDraw(app, host);

@@ -75,8 +75,7 @@ public:
     // One step's input: queued pointer events up to the second press or
     // release, and the keys that went down.
     InputFrame NextInput();
-    // The step that handed over a press is followed, in what is queued, by
-    // its release (after moves only).
+    // The pointer is held and its release is already queued.
     bool ReleaseWaiting() const;
 
     struct FrameResult {
