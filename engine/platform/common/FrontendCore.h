@@ -50,7 +50,8 @@ public:
     // pointer positions come in) and in pixels (what is drawn; more than the
     // points on a high-density screen).
     void SetSurface(Vec2 points, Vec2 pixels);
-    // The canvas size (the app's config has it); 1080 x 1920 until told.
+    // The canvas size (the app's config has it; Frame() takes it from the app).
+    // Until told, the size an app's config has unless it says otherwise.
     void SetCanvas(Vec2 canvas) { canvas_ = canvas; }
     Vec2 Canvas() const { return canvas_; }
     // The canvas fitted into the surface's pixels.
@@ -109,7 +110,7 @@ private:
     void Push(PointerAction action, Vec2 points);
 
     FramePacer pacer_;
-    Vec2 canvas_{1080, 1920};
+    Vec2 canvas_ = AppConfig{}.canvas;
     Vec2 points_{540, 960}, pixels_{540, 960};
     std::deque<PointerEvent> pointerQueue_;
     std::vector<Key> keys_;

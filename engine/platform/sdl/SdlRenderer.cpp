@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/assets/SvgSize.h"
+#include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/TextLayout.h"
 
@@ -190,7 +191,9 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
     }
     const std::string& file = entry->second.file;
     if (!SizeAllowed(sprite, file)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    // The picture's bytes come through the asset source, as every asset does.
+    const auto bytes = Assets::Read(file);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
     if (!rw) {
         Report(sprite, file + " cannot be read");
         return nullptr;
