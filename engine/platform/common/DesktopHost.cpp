@@ -129,7 +129,7 @@ std::vector<DrawItem> DesktopHost::Overlay() const {
     // A picture shows in its own colours; a plain rect needs a colour of its own.
     auto card = [](const std::string& sprite, Color plain) { return sprite.empty() ? plain : Color{1, 1, 1, 1}; };
     if (adLeft_ > 0) {
-        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0.08f, 0.05f, 0.03f, 0.9f}));
+        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, {0.08f, 0.05f, 0.03f, 0.9f}));
         out.push_back(FlatRect({540, 900}, {860, 860}, card(look_.adCard, kPanel), look_.adCard));
         out.push_back(Label("广告（演示）", {540, 600}, {760, 110}, 64, kRed));
         out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
@@ -137,7 +137,7 @@ std::vector<DrawItem> DesktopHost::Overlay() const {
         out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1160}, {700, 90}, 52, kRed));
     }
     if (exitPrompt_) {
-        out.push_back(FlatRect({540, 960}, {1080, 1920}, kShade));
+        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, kShade));
         out.push_back(FlatRect({540, 960}, {800, 420}, card(look_.promptCard, kPanel), look_.promptCard));
         out.push_back(Label("退出游戏？", {540, 860}, {700, 120}, 72, kInk));
         out.push_back(FlatRect(kYesCenter, kButtonSize, card(look_.yesButton, kRed), look_.yesButton));
@@ -146,7 +146,7 @@ std::vector<DrawItem> DesktopHost::Overlay() const {
         out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
     }
     if (!notice_.empty()) {
-        out.push_back(FlatRect({540, 960}, {1080, 1920}, {0, 0, 0, 0.45f}));
+        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, {0, 0, 0, 0.45f}));
         out.push_back(FlatRect(kNoticeCenter, kNoticeSize, card(look_.noticeCard, kPanel), look_.noticeCard));
         out.push_back(Label(notice_, kNoticeCenter, kNoticeSize - Vec2{80, 40}, 44, kInk));
     }

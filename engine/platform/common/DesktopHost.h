@@ -64,6 +64,9 @@ public:
     // An ad or a prompt covers the game.
     bool Modal() const { return adLeft_ > 0 || exitPrompt_; }
 
+    // The stand-in is laid out on a canvas of this size (the game's); its
+    // shades cover it.
+    static constexpr Vec2 kCanvas{1080, 1920};
     // The prompt's buttons, in canvas pixels (tests tap them).
     static constexpr Vec2 kYesCenter{360, 1060}, kNoCenter{720, 1060}, kButtonSize{308, 110};
     // Where a notice shows: a card of its own over a dimmed screen, so it

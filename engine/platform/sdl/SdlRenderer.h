@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/app/App.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/Letterbox.h"
@@ -76,7 +77,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
-    Vec2 canvas_{1080, 1920};
+    Vec2 canvas_ = AppConfig{}.canvas;  // until the front end says the app's
 };
 
 }  // namespace eng
