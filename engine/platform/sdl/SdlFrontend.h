@@ -30,8 +30,6 @@ struct FrontendOptions {
 // draw list only when the core says it changed. What is here is SDL's part.
 class SdlFrontend {
 public:
-    static constexpr double kFrameSeconds = FramePacer::kFrameSeconds;
-
     // Open the window; throws FrontendError (no display, no font, a sprite without its picture file).
     explicit SdlFrontend(const FrontendOptions& options);
     ~SdlFrontend();
