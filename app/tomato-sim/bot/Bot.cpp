@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -46,6 +47,14 @@ const char* Phase(const Player& p) {
     if (p.BossPhase()) return "boss";
     if (p.AngerMax()) return "anger-max";
     return "play";
+}
+
+bool WriteMatches(const std::string& pattern, const std::string& key, int32_t value) {
+    if (pattern.empty() || pattern == "*") return true;
+    if (key.empty()) return pattern == "wipe";
+    if (pattern.back() == '*') return key.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    if (pattern.find('=') != std::string::npos) return pattern == key + "=" + std::to_string(value);
+    return pattern == key;
 }
 
 int EndingOfRequest(const std::string& method) {
@@ -97,6 +106,58 @@ std::string ProgressSignature(const Player& p) {
 // test learns where the kill landed; the store is left as the frame left it.
 [[noreturn]] void DieNow(long frame, const char* phase) {
     std::cout << "died at frame " << frame << " in phase " << phase << std::endl;
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137);  // not reached: SIGKILL cannot be caught
+}
+
+// The game's store as the kill test sees it: every call goes on to the real
+// store, each write is reported to `onWrite` once it has reached the store,
+// and what each flush made lasting is kept, so a kill inside a write can say
+// what the file must still hold.
+class WatchedStore : public eng::KeyValueStore {
+public:
+    using OnWrite = std::function<void(const std::string& key, int32_t value)>;  // key "": the wipe
+
+    explicit WatchedStore(std::shared_ptr<eng::KeyValueStore> inner) : inner_(std::move(inner)), flushed_(inner_->All()) {}
+
+    void Watch(OnWrite onWrite) { onWrite_ = std::move(onWrite); }
+    const std::map<std::string, int32_t>& Flushed() const { return flushed_; }
+
+    int32_t GetInt(const std::string& key, int32_t fallback) const override { return inner_->GetInt(key, fallback); }
+    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    std::map<std::string, int32_t> All() const override { return inner_->All(); }
+    void SetInt(const std::string& key, int32_t value) override {
+        inner_->SetInt(key, value);
+        if (onWrite_) onWrite_(key, value);
+    }
+    void DeleteAll() override {
+        inner_->DeleteAll();
+        if (onWrite_) onWrite_("", 0);
+    }
+    void Flush() override {
+        inner_->Flush();
+        flushed_ = inner_->All();
+    }
+
+private:
+    std::shared_ptr<eng::KeyValueStore> inner_;
+    std::map<std::string, int32_t> flushed_;
+    OnWrite onWrite_;
+};
+
+std::string WriteName(const std::string& key, int32_t value) {
+    return key.empty() ? "wipe" : key + "=" + std::to_string(value);
+}
+
+// The kill test's moment inside a frame: the write that was made, where the
+// game stood, and the store's contents as the last flush left them (sorted
+// "key=value" words), which is what the file must hold after the kill.
+[[noreturn]] void DieInWrite(long save, const std::string& write, const char* phase, long frame,
+                             const std::map<std::string, int32_t>& flushed) {
+    std::cout << "died at save " << save << " (" << write << ") in phase " << phase << " after frame " << frame
+              << "\nflushed:";
+    for (const auto& [k, v] : flushed) std::cout << ' ' << k << '=' << v;
+    std::cout << std::endl;
     ::kill(::getpid(), SIGKILL);
     ::_exit(137);  // not reached: SIGKILL cannot be caught
 }
@@ -179,15 +240,31 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
     if (!strategy) throw std::invalid_argument("unknown strategy " + options.strategy);
     const long cap = options.maxFrames > 0 ? options.maxFrames : strategy->FrameCap();
 
-    std::shared_ptr<eng::KeyValueStore> store;
+    std::shared_ptr<eng::KeyValueStore> inner;
     if (options.storePath.empty())
-        store = std::make_shared<eng::MemoryStore>();
+        inner = std::make_shared<eng::MemoryStore>();
     else
-        store = std::make_shared<eng::FileStore>(options.storePath);
+        inner = std::make_shared<eng::FileStore>(options.storePath);
+    auto store = std::make_shared<WatchedStore>(inner);
 
     int levelsPassed = 0, ending = 0, visits = 0;
     std::string phase;      // the phase of the last frame
     long phaseFrames = 0;   // frames counted towards options.dieAtFrame
+    long saves = 0;         // store writes of the game
+    long countedSaves = 0;  // writes counted towards options.dieAtSave
+    Player* player = nullptr;
+    if (options.dieAtSave || options.printSaves) {
+        store->Watch([&](const std::string& key, int32_t value) {
+            ++saves;
+            // Before the first frame's player exists the start screen is loading.
+            const char* now = player ? Phase(*player) : "start";
+            if (options.printSaves)
+                std::cout << "save " << saves << ' ' << WriteName(key, value) << " in phase " << now << std::endl;
+            if (options.dieAtSave && WriteMatches(options.dieOnWrite, key, value) &&
+                (options.diePhase.empty() || options.diePhase == now) && ++countedSaves == options.dieAtSave)
+                DieInWrite(countedSaves, WriteName(key, value), now, result.frames, store->Flushed());
+        });
+    }
     bool done = false;
     try {
         while (!done) {
@@ -202,7 +279,6 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
             app.Begin(0);
 
             Invariants invariants(options.storePath);
-            Player* player = nullptr;
             std::string signature;
             long lastProgress = result.frames;
             size_t requestsSeen = 0;
@@ -224,7 +300,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                     if (options.printPhases && phase != now)
                         std::cout << "phase " << now << " at frame " << result.frames << std::endl;
                     phase = now;
-                    if (options.diePhase.empty() || options.diePhase == now)
+                    if (options.dieAtFrame && (options.diePhase.empty() || options.diePhase == now))
                         if (++phaseFrames == options.dieAtFrame) DieNow(result.frames, now);
                 }
                 if (std::string s = ProgressSignature(*player); s != signature) {

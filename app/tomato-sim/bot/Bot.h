@@ -31,9 +31,20 @@ struct BotOptions {
     // the first) the process reports the frame and the phase of the game on
     // standard output and kills itself with SIGKILL. 0: never.
     long dieAtFrame = 0;
-    // When set, dieAtFrame counts only the frames spent in this phase (see Phase).
+    // For the kill test, inside a frame: in the K-th store write of the game
+    // (SetInt or DeleteAll, counted over its app runs; with dieOnWrite only the
+    // writes it matches), once the write has reached the store and before the
+    // frame's flush, the process reports the write, the phase and what the
+    // last flush made lasting, and kills itself with SIGKILL. 0: never.
+    long dieAtSave = 0;
+    // The writes dieAtSave counts: "KEY", "KEY=VALUE", "PREFIX*" (any key so
+    // begun, "*" any write) or "wipe" (DeleteAll). Empty: every write.
+    std::string dieOnWrite;
+    // When set, dieAtFrame and dieAtSave count only the frames or writes of
+    // this phase (see Phase).
     std::string diePhase;
     bool printPhases = false;    // a line whenever the game enters another phase
+    bool printSaves = false;     // a line for every store write
 };
 
 // The phases of a game, as Phase names them.
@@ -58,6 +69,10 @@ public:
     void Call(const std::string& method) override;
     using eng::RecordingHost::Call;
 };
+
+// True when a store write (`key`=`value`, or the wipe when `key` is empty)
+// is one that `pattern` names (see BotOptions::dieOnWrite).
+bool WriteMatches(const std::string& pattern, const std::string& key, int32_t value);
 
 // The ending whose ad request `method` is (1 to 6), else 0.
 int EndingOfRequest(const std::string& method);

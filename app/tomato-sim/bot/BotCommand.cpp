@@ -15,11 +15,16 @@ namespace {
 const char* kBotUsage =
     "usage: tomato-sim bot --strategy perfect|monkey|ending=K [--games N] [--seed S] [--store FILE]\n"
     "                      [--frames N] [--stall-frames N] [--assets DIR] [--quiet] [--phases]\n"
-    "                      [--die-at-frame N [--die-in-phase start|play|anger-max|boss|ending]]\n"
+    "                      [--saves] [--die-at-frame N | --die-at-save K [--die-on-write WRITE]]\n"
+    "                      [--die-in-phase start|play|anger-max|boss|ending]\n"
     "  plays N whole games from the start screen (seeds S, S+1, ...); exit 1 when one fails\n"
     "  --phases: a line whenever the game enters another phase\n"
+    "  --saves: a line for every store write (KEY=VALUE, or wipe)\n"
     "  --die-at-frame N: after frame N (of the game, or the N-th frame spent in the phase given),\n"
-    "    print the frame and the phase and die by SIGKILL: the moments of a kill test\n";
+    "    print the frame and the phase and die by SIGKILL: the moments of a kill test\n"
+    "  --die-at-save K: inside the K-th store write (of the game, of the phase given, and only\n"
+    "    of the writes WRITE names: KEY, KEY=VALUE, PREFIX*, wipe), before the frame's flush,\n"
+    "    print the write, the phase and what the last flush stored, and die by SIGKILL\n";
 
 int BotUsage(const std::string& problem) {
     std::cerr << "tomato-sim bot: " << problem << "\n" << kBotUsage;
@@ -71,6 +76,14 @@ int RunBotCommand(const std::vector<std::string>& args) {
         } else if (a == "--die-at-frame") {
             if (!number() || n < 1) return BotUsage("--die-at-frame needs a frame number of at least 1");
             options.dieAtFrame = long(n);
+        } else if (a == "--die-at-save") {
+            if (!number() || n < 1) return BotUsage("--die-at-save needs a write number of at least 1");
+            options.dieAtSave = long(n);
+        } else if (a == "--die-on-write") {
+            if (!value() || v.empty()) return BotUsage("--die-on-write needs KEY, KEY=VALUE, PREFIX* or wipe");
+            options.dieOnWrite = v;
+        } else if (a == "--saves") {
+            options.printSaves = true;
         } else if (a == "--die-in-phase") {
             if (!value() || std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases))
                 return BotUsage("--die-in-phase needs one of start, play, anger-max, boss, ending");
@@ -90,7 +103,10 @@ int RunBotCommand(const std::vector<std::string>& args) {
         }
     }
     if (!MakeStrategy(options.strategy)) return BotUsage("unknown strategy " + options.strategy);
-    if (!options.diePhase.empty() && !options.dieAtFrame) return BotUsage("--die-in-phase needs --die-at-frame");
+    if (options.dieAtFrame && options.dieAtSave) return BotUsage("--die-at-frame and --die-at-save: one moment at a time");
+    if (!options.diePhase.empty() && !options.dieAtFrame && !options.dieAtSave)
+        return BotUsage("--die-in-phase needs --die-at-frame or --die-at-save");
+    if (!options.dieOnWrite.empty() && !options.dieAtSave) return BotUsage("--die-on-write needs --die-at-save");
 
     // The game's own log lines would drown the results; failures name what broke.
     eng::Log::SetEcho(false);

@@ -111,8 +111,50 @@ TEST(TomatoSim, BotDiesAtTheFrameItWasGiven) {
     EXPECT_EQ(r.status, killed);
     EXPECT_NE(r.out.find(" in phase anger-max\n"), std::string::npos) << r.out;
     for (const std::string& args : std::vector<std::string>{"bot --die-in-phase play", "bot --die-at-frame 9 --die-in-phase lunch",
-                                                            "bot --die-at-frame 0"}) {
+                                                            "bot --die-at-frame 0", "bot --die-at-save 0",
+                                                            "bot --die-on-write level", "bot --die-at-save 1 --die-on-write",
+                                                            "bot --die-at-frame 5 --die-at-save 5"}) {
         r = Sim(args);
         EXPECT_EQ(r.status, 2) << args;
+    }
+}
+
+// Inside a write: the bot names the write and what the last flush stored,
+// which holds none of that frame's writes (anger max's anger 10 and ending 1
+// are written in one frame).
+TEST(TomatoSim, BotDiesInsideTheWriteItWasGiven) {
+    const int killed = 128 + SIGKILL;
+    struct Case {
+        std::string args;
+        std::string died;     // the first line, up to " after frame"
+        std::string flushed;  // words the second line holds
+        std::string absent;   // a word it must not hold
+    };
+    const std::vector<Case> cases{
+        {"--strategy ending=1 --die-at-save 1 --die-on-write anger=10", "died at save 1 (anger=10) in phase play",
+         " anger=9", "ending="},
+        {"--strategy ending=1 --die-at-save 1 --die-on-write ending=1", "died at save 1 (ending=1) in phase play",
+         " anger=9", "anger=10"},
+        {"--strategy ending=1 --die-at-save 1 --die-on-write wipe", "died at save 1 (wipe) in phase anger-max",
+         " ending=1", "anger=9"},
+        {"--strategy perfect --die-at-save 3 --die-on-write props*", "died at save 3 (props2=", "", "level=1"},
+        {"--strategy perfect --die-at-save 1 --die-on-write level", "died at save 1 (level=1) in phase play", "",
+         "level=1"},
+        {"--strategy perfect --die-at-save 2 --die-in-phase start", "died at save 2 (props", " points=", ""},
+    };
+    for (const Case& c : cases) {
+        const SimResult r = Sim("bot --seed 1 " + c.args);
+        EXPECT_EQ(r.status, killed) << c.args << "\n" << r.out;
+        const size_t eol = r.out.find('\n');
+        ASSERT_NE(eol, std::string::npos) << c.args << ": " << r.out;
+        EXPECT_EQ(r.out.compare(0, c.died.size(), c.died), 0) << c.args << ": " << r.out;
+        const std::string flushed = r.out.substr(eol + 1);
+        EXPECT_EQ(flushed.rfind("flushed:", 0), 0u) << c.args << ": " << r.out;
+        if (!c.flushed.empty()) {
+            EXPECT_NE(flushed.find(c.flushed), std::string::npos) << c.args << ": " << r.out;
+        }
+        if (!c.absent.empty()) {
+            EXPECT_EQ(flushed.find(c.absent), std::string::npos) << c.args << ": " << r.out;
+        }
     }
 }
