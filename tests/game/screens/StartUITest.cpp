@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
@@ -104,6 +105,32 @@ TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
         head->WaitSeconds(2.1f);
         EXPECT_EQ(app->ActiveSceneIndex(), 1);
         EXPECT_EQ(game::BattleLevel::currentLevel(), 2);
+    }
+}
+
+// A bad ending number is read, and logged, once for each visit of the start
+// screen, however long the screen stands: never a line per frame.
+TEST_F(StartScreen, AnEndingThatNamesNoneIsLoggedOncePerVisit) {
+    for (int32_t ending : {7, -1, INT32_MAX}) {
+        SCOPED_TRACE(ending);
+        Launch(0, {{"ending", ending}});
+        const std::string found = "ending=" + std::to_string(ending);
+        auto lines = [&] {
+            const auto& log = eng::Log::Lines();
+            return std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& l) { return l.find(found) != std::string::npos; });
+        };
+        head->WaitSeconds(10);
+        EXPECT_EQ(lines(), 1);
+        // Into the play scene and back to the start screen: one more visit, one more line.
+        head->Tap("Canvas/Panel_Main/Enter");
+        head->WaitSeconds(2.1f);
+        ASSERT_EQ(app->ActiveSceneIndex(), 1);
+        head->WaitSeconds(5);
+        EXPECT_EQ(lines(), 1);
+        eng::Scenes::LoadScene(0);
+        head->WaitSeconds(10);
+        EXPECT_EQ(lines(), 2);
     }
 }
 
