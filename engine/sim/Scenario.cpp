@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -333,7 +334,8 @@ bool Scenario::RunLine(const std::string& rawLine, std::string& answer, bool* pr
         text = e.what();
     }
     if (!ok) {
-        ++failed_;
+        if (!failuresCounted_) ++failed_;
+        failuresCounted_ = false;
         print = false;
         answer = OneLine("fail: " + text);
     } else {
@@ -500,6 +502,59 @@ struct Scenario::Line {
         if (!NeedApp()) return false;
         if (run.options_.shot) run.options_.shot(*run.app_, Arg(1));
         return true;
+    }
+    // if CHECK then COMMAND...: the command runs only when the check holds.
+    bool If() {
+        size_t then = 0;
+        for (size_t k = from + 2; k + 1 < words.size() && !then; ++k)
+            if (words[k].text == "then" && !words[k].quoted) then = k;
+        if (!then) return Usage();
+        const std::vector<Word> check(words.begin() + long(from), words.begin() + long(then));
+        std::string why;
+        if (!run.Evaluate(text, check, why)) {
+            // A check that cannot be read is the line's fault, not a condition that failed.
+            if (why.rfind("usage: ", 0) == 0 || why.rfind("unknown check ", 0) == 0) return Fail(why);
+            return true;
+        }
+        const std::vector<Word> command(words.begin() + long(then) + 1, words.end());
+        bool counts = false;
+        if (!run.Execute(text, command, answer, printed, counts)) return false;
+        if (counts) ++run.passed_;
+        return true;
+    }
+    // include FILE: the lines of FILE, run here; they count as their own lines.
+    bool Include() {
+        if (Count() != 2) return Usage();
+        if (run.files_.size() > kMaxIncludes) return Fail("includes nested deeper than " + std::to_string(kMaxIncludes));
+        std::filesystem::path file = Arg(1);
+        if (file.is_relative() && !run.files_.empty()) file = std::filesystem::path(run.files_.back()).parent_path() / file;
+        // Only a regular file of a sane size: a device or a pipe could read without end.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return Fail(file.string() + ": cannot be read");
+        if (std::filesystem::file_size(file, ec) > kMaxIncludeBytes) return Fail(file.string() + ": larger than 1 MB");
+        std::ifstream in(file);
+        if (!in) return Fail(file.string() + ": cannot be read");
+        run.files_.push_back(file.string());
+        std::string failures, line;
+        int number = 0, failed = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            std::string sub;
+            bool subPrinted = false;
+            if (!run.RunLine(line, sub, &subPrinted)) {
+                ++failed;
+                if (!failures.empty()) failures += "; ";
+                failures += file.string() + ":" + std::to_string(number) + ": " + Trim(StripComment(line)) + ": " +
+                            sub.substr(6);
+            } else if (subPrinted && run.out_) {
+                *run.out_ << sub << "\n";
+            }
+        }
+        run.files_.pop_back();
+        if (!failed) return true;
+        // Each failing line of the file has counted itself.
+        run.failuresCounted_ = true;
+        return Fail(failures);
     }
     bool Echo() {
         answer = Trim(text.substr(words[from].end));
@@ -678,6 +733,11 @@ const std::vector<Scenario::Entry>& Scenario::Commands() {
         {"shot", "shot NAME", "save the window's picture as NAME (headless: nothing)", &Line::Shot},
         {"echo", "echo TEXT", "print the rest of the line", &Line::Echo},
         {"dump", "dump [FILE]", "the whole state as JSON: one line, or indented into FILE", &Line::DumpState},
+        {"if", "if CHECK then COMMAND ...", "run the command only when the check holds now (else skip it)",
+         &Line::If},
+        {"include", "include FILE",
+         "run FILE's lines here (a path relative to the including file); each counts as a line of its own",
+         &Line::Include},
         {"expect", "expect CHECK", "the check holds now", &Line::Expect, Need::Nothing, true},
         {"until", "until CHECK [within SECONDS]",
          "run frames until the check holds (tried before each frame), at most SECONDS (60) of real frame time",
@@ -845,6 +905,8 @@ bool Scenario::RunFile(const std::string& path, std::ostream& out) {
     }
     std::string line;
     int number = 0;
+    files_.push_back(path);
+    out_ = &out;
     while (std::getline(in, line)) {
         ++number;
         std::string answer;
@@ -853,6 +915,8 @@ bool Scenario::RunFile(const std::string& path, std::ostream& out) {
             out << path << ":" << number << ": " << Trim(StripComment(line)) << ": " << answer.substr(6) << "\n";
         else if (printed) out << answer << "\n";
     }
+    out_ = nullptr;
+    files_.pop_back();
     out << passed_ << " passed, " << failed_ << " failed\n";
     out.flush();
     return failed_ == 0;

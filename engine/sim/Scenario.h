@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -104,6 +105,14 @@ private:
     size_t requestsSeen_ = 0;
     int passed_ = 0;
     int failed_ = 0;
+    // The files being run, innermost last (include reads paths relative to it).
+    std::vector<std::string> files_;
+    static constexpr size_t kMaxIncludes = 8;
+    static constexpr uintmax_t kMaxIncludeBytes = 1 << 20;
+    // RunFile's output, where included echo and dump lines print.
+    std::ostream* out_ = nullptr;
+    // The failing line's failures were counted by the lines it ran (include).
+    bool failuresCounted_ = false;
 };
 
 }  // namespace eng::sim

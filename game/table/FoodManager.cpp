@@ -67,18 +67,43 @@ std::array<int, 3> FoodManager::RandomCalculate(const FoodImages& foods_IMG, con
     return a;
 }
 
+namespace {
+// A combination entry "first-second" as its two food indices.
+std::array<int, 2> EntryFoods(const std::string& entry) {
+    const size_t dash = entry.find('-');
+    const size_t dash2 = entry.find('-', dash + 1);
+    // stoi skips leading blanks and stops at trailing ones.
+    return {std::stoi(entry.substr(0, dash)),
+            std::stoi(entry.substr(dash + 1, dash2 == std::string::npos ? std::string::npos : dash2 - dash - 1))};
+}
+}  // namespace
+
+std::array<std::string, 2> FoodManager::MadeOf(const std::string& name) {
+    GM* gm = GM::Instance;
+    if (!gm || !gm->dj) return {};
+    const FoodSprites& food_sprites = gm->food_sprites;
+    const int n = int(food_sprites.size());
+    for (const std::string& entry : gm->dj->combine_Food_Sprite_Num) {
+        std::array<int, 2> a{};
+        try {
+            a = EntryFoods(entry);
+        } catch (const std::exception&) {
+            continue;  // not an entry a deal could use either
+        }
+        if (a[0] < 0 || a[0] >= n || a[1] < 0 || a[1] >= n) continue;
+        if (food_sprites[size_t(a[0])] + food_sprites[size_t(a[1])] == name)
+            return {food_sprites[size_t(a[0])], food_sprites[size_t(a[1])]};
+    }
+    return {};
+}
+
 std::array<int, 3> FoodManager::GenerateComfineFood() {
     const FoodSprites& food_sprites = GM::Instance->food_sprites;
     const FoodImages& foods_IMG = GM::Instance->foods_IMG;
     const int n = int(food_sprites.size());
     const std::vector<std::string>& entries = GM::Instance->dj->combine_Food_Sprite_Num;
     const int k = Random::Range(0, int(entries.size()));
-    const std::string& entry = entries[size_t(k)];
-    const size_t dash = entry.find('-');
-    const size_t dash2 = entry.find('-', dash + 1);
-    // stoi skips leading blanks and stops at trailing ones.
-    const int a0 = std::stoi(entry.substr(0, dash));
-    const int a1 = std::stoi(entry.substr(dash + 1, dash2 == std::string::npos ? std::string::npos : dash2 - dash - 1));
+    const auto [a0, a1] = EntryFoods(entries[size_t(k)]);
     GM::Instance->eatFoodName = food_sprites[size_t(a0)] + food_sprites[size_t(a1)];
     int a2 = 0;
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);

@@ -57,6 +57,9 @@ public:
     std::array<int, 3> SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
     std::array<int, 3> RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
     std::array<int, 3> GenerateComfineFood();
+    // The two foods a combined food of that name is made of, in its entry's
+    // order; two empty names when no combination makes it.
+    static std::array<std::string, 2> MadeOf(const std::string& name);
     bool RemoveBag(const FoodImages& foods_IMG);
     void OpenLight();
     void TurnOffFuzzy();

@@ -22,6 +22,13 @@ void RegisterTableTypes() {
     eng::Statics::Add("GM.isCanDrag", [] {
         return GM::Instance ? nlohmann::json(GM::Instance->isCanDrag) : nlohmann::json(nullptr);
     });
+    // The wanted food's two foods when it is a combined one ("" otherwise):
+    // scenarios make it in the juicer as a player would.
+    for (size_t part : {0, 1})
+        eng::Statics::Add(part == 0 ? "GM.eatFoodFirst" : "GM.eatFoodSecond", [part] {
+            return GM::Instance ? nlohmann::json(FoodManager::MadeOf(GM::Instance->eatFoodName)[part])
+                                : nlohmann::json(nullptr);
+        });
     eng::Statics::Add("FoodManager.SetObs", [] { return nlohmann::json(FoodManager::SetObsCount()); });
 }
 

@@ -365,6 +365,75 @@ TEST(Scenario, RunFileReportsEachFailureAndTheCounts) {
     std::filesystem::remove_all(dir);
 }
 
+// if CHECK then COMMAND: the command runs, and counts, only when the check
+// holds; a check that cannot be read fails the line either way.
+TEST(Scenario, IfRunsItsCommandOnlyWhenTheCheckHolds) {
+    Scenario s(Options(ProbeConfig));
+    RunCases(s, {
+        {"start", "ok"},
+        {"if exists Nowhere then tap Go", "ok"},
+        {"expect text Counter \"0\"", "ok"},
+        {"if exists Go then tap Go", "ok"},
+        {"expect text Counter \"1\"", "ok"},
+        {"if text Counter \"1\" then tap Go", "ok"},
+        {"if text Counter \"1\" then tap Go", "ok"},
+        {"expect text Counter \"2\"", "ok"},
+        {"if field Probe.clicks 2 then expect text Counter \"2\"", "ok"},
+        {"if field Probe.clicks 2 then expect text Counter \"9\"", "fail: expected \"9\", found \"2\""},
+        {"if field Probe.clicks 2 then tap Nowhere", "fail: no object at Nowhere"},
+        {"if field Probe.clicks 2 then echo two ${Probe.clicks}", "two 2"},
+        {"if exists Go then", "fail: usage: if CHECK then COMMAND ..."},
+        {"if exists Go tap Go", "fail: usage: if CHECK then COMMAND ..."},
+        {"if \"then\" exists Go then tap Go", "fail: unknown check \"then\""},
+        {"if wobbly Go then tap Go", "fail: unknown check \"wobbly\""},
+        {"if scene x then tap Go", "fail: usage: expect scene N"},
+        {"if exists Go then bogus", "fail: unknown command \"bogus\""},
+    });
+    // Checks that hold count; a skipped command and the if itself do not.
+    EXPECT_EQ(s.Passed(), 4);
+    EXPECT_EQ(s.Failed(), 8);
+}
+
+// include FILE runs another file's lines in place, relative to the file that
+// includes it; each of its lines counts and reports as its own.
+TEST(Scenario, IncludeRunsAFilesLinesInPlace) {
+    const auto dir = TempDir("include");
+    std::filesystem::create_directories(dir / "steps");
+    std::ofstream(dir / "steps" / "click.scn") << "# one click\ntap Go\nexpect text Counter \"${Probe.clicks}\"\necho clicked\n";
+    std::ofstream(dir / "steps" / "twice.scn") << "include click.scn\ninclude click.scn\n";
+    std::ofstream(dir / "steps" / "bad.scn") << "expect text Counter \"99\"\ntap Nowhere\nexpect scene 0\n";
+    std::ofstream(dir / "steps" / "loop.scn") << "include loop.scn\n";
+    const auto file = (dir / "t.scn").string();
+    std::ofstream(file) << "start\n"
+                           "include steps/click.scn\n"
+                           "include steps/twice.scn\n"
+                           "expect text Counter \"3\"\n"
+                           "include steps/bad.scn\n"
+                           "include steps/absent.scn\n";
+    Scenario s(Options(ProbeConfig));
+    std::ostringstream out;
+    EXPECT_FALSE(s.RunFile(file, out));
+    const std::string bad = (dir / "steps" / "bad.scn").string();
+    EXPECT_EQ(out.str(), "clicked\nclicked\nclicked\n" + file + ":5: include steps/bad.scn: " + bad +
+                             ":1: expect text Counter \"99\": expected \"99\", found \"3\"; " + bad +
+                             ":2: tap Nowhere: no object at Nowhere\n" + file + ":6: include steps/absent.scn: " +
+                             (dir / "steps" / "absent.scn").string() + ": cannot be read\n" +
+                             "5 passed, 3 failed\n");
+
+    // A file that includes itself stops at the nesting limit, with one failure per level.
+    Scenario looping(Options(ProbeConfig));
+    std::string answer;
+    EXPECT_FALSE(looping.RunLine("include " + (dir / "steps" / "loop.scn").string(), answer));
+    EXPECT_NE(answer.find("includes nested deeper than 8"), std::string::npos) << answer;
+    EXPECT_EQ(looping.Failed(), 1);
+    // Only regular files: a device would read without end.
+    for (const std::string& odd : {std::string("/dev/zero"), dir.string()}) {
+        EXPECT_FALSE(looping.RunLine("include " + odd, answer));
+        EXPECT_EQ(answer, "fail: " + odd + ": cannot be read");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Scenario, StreamAnswersEveryLineWithOneLine) {
     Scenario s(Options(ProbeConfig));
     std::istringstream in("start\n\n# note\ntap Go\nexpect text Counter \"1\"\nexpect text Counter \"7\"\necho n=${Probe.clicks}\ndump\n");
