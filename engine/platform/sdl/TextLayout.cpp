@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/TextLayout.h"
 
+#include <algorithm>
+
 namespace eng {
 namespace {
 int SequenceLength(unsigned char c) {
@@ -47,32 +49,50 @@ std::vector<std::string> WrapText(const std::string& text, int maxWidth,
         const auto cps = SplitCodePoints(para);
         std::string line;
         size_t i = 0;
+        size_t unitEnd = 0;  // where the unit begun before i ends (a cut word goes on there)
         while (i < cps.size()) {
             // The next unit: a whole Latin word, or one character.
             size_t j = i + 1;
-            if (JoinsWord(cps[i]))
-                while (j < cps.size() && JoinsWord(cps[j])) ++j;
-            while (j < cps.size() && ClosesPhrase(cps[j])) ++j;
-            std::string unit;
-            for (size_t k = i; k < j; ++k) unit += cps[k];
-            if (measure(line + unit) <= maxWidth || line.empty()) {
-                if (line.empty() && unit != " " && measure(unit) > maxWidth && j - i > 1) {
-                    // A word wider than the line: cut it where it stops fitting.
-                    size_t k = i;
-                    std::string part;
-                    while (k < j && (part.empty() || measure(part + cps[k]) <= maxWidth)) part += cps[k++];
-                    lines.push_back(part);
-                    i = k;
-                    continue;
+            if (i < unitEnd) {
+                j = unitEnd;
+            } else {
+                if (JoinsWord(cps[i]))
+                    while (j < cps.size() && JoinsWord(cps[j])) ++j;
+                while (j < cps.size() && ClosesPhrase(cps[j])) ++j;
+                unitEnd = j;
+            }
+            const bool space = j == i + 1 && cps[i] == " ";
+            // Lay the unit on the line a character at a time until it stops
+            // fitting: a word longer than the line costs one line's measuring,
+            // never the rest of the word's, so wrapping is linear in the text.
+            std::string candidate = line;
+            size_t fit = i;
+            while (fit < j) {
+                candidate += cps[fit];
+                if (measure(candidate) > maxWidth) break;
+                ++fit;
+            }
+            if (fit == j || (line.empty() && (space || j - i == 1))) {
+                // It fits, or it is one character that no line could hold.
+                if (fit != j) {
+                    candidate = line;
+                    for (size_t k = i; k < j; ++k) candidate += cps[k];
                 }
-                if (!(line.empty() && unit == " " && !lines.empty())) line += unit;
+                if (!(line.empty() && space && !lines.empty())) line = std::move(candidate);
                 i = j;
+            } else if (line.empty()) {
+                // A word wider than the line: cut it where it stops fitting.
+                const size_t cut = std::max(fit, i + 1);
+                std::string part;
+                for (size_t k = i; k < cut; ++k) part += cps[k];
+                lines.push_back(std::move(part));
+                i = cut;
             } else {
                 TrimRight(line);
                 lines.push_back(line);
                 line.clear();
                 // A space that ends a line is not carried to the next.
-                if (unit == " ") i = j;
+                if (space) i = j;
             }
         }
         TrimRight(line);

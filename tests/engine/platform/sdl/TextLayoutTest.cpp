@@ -41,5 +41,48 @@ TEST(TextLayout, EveryLineFitsWhenCharactersDo) {
         for (const auto& line : WrapText(text, width, Monospace)) EXPECT_LE(Monospace(line), width + 10) << line;
 }
 
+// The measuring a wrap does grows with the text, never with its square:
+// whatever the words, each character is measured within at most a couple of
+// lines' worth of text. (A cut that re-measured the rest of a long word at
+// every line once took 22 s for a 128 KB word.)
+TEST(TextLayout, MeasuresInProportionToTheTextWhateverTheWords) {
+    const int width = 300;  // 30 characters a line
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string shortWords, cjk, mixed;
+    for (int k = 0; k < 5000; ++k) shortWords += "ab ";
+    for (int k = 0; k < 10000; ++k) cjk += "番";
+    for (int k = 0; k < 200; ++k) mixed += "吃apple吗，" + std::string(60, 'x') + " ";
+    const Case cases[] = {
+        {"one long word", std::string(20000, 'a')},
+        {"short words", shortWords},
+        {"chinese", cjk},
+        {"mixed, with words longer than a line", mixed},
+    };
+    for (const Case& c : cases) {
+        size_t measured = 0;
+        const auto counting = [&](const std::string& s) {
+            const int w = Monospace(s);
+            measured += size_t(w / 10);
+            return w;
+        };
+        const auto lines = WrapText(c.text, width, counting);
+        const size_t chars = SplitCodePoints(c.text).size();
+        EXPECT_LE(measured, chars * 2 * (width / 10 + 1)) << c.name;
+        // And the wrap is the same as ever: every line fits, nothing is lost.
+        std::string joined;
+        for (const auto& l : lines) {
+            EXPECT_LE(Monospace(l), width) << c.name;
+            joined += l;
+        }
+        std::string letters = c.text;
+        std::erase(letters, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, letters) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace eng
