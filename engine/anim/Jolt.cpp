@@ -53,7 +53,7 @@ void Jolt::Register(Fields<Jolt>& f) {
 void PlayJolt(Object& o, Jolt::Kind kind) {
     Jolt* j = nullptr;
     for (auto& c : o.Components())
-        if (auto* k = dynamic_cast<Jolt*>(c.get()); k && k->kind == kind && !c->DestroyPending()) j = k;
+        if (auto* k = As<Jolt>(c.get()); k && k->kind == kind && !c->DestroyPending()) j = k;
     if (!j) {
         j = o.Add<Jolt>();
         j->kind = kind;

@@ -83,14 +83,23 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     EndOfFrame();
     config_.store->Flush();
     config_.settings->Flush();
-    // 7. The draw list.
-    Render();
+    // 7. The draw list, built when it is asked for.
+    drawStale_ = true;
 }
 
 void App::Render() {
-    DrawList next = DrawList::Build(*world_);
-    drawChanged_ = !(next == *drawList_);
-    *drawList_ = std::move(next);
+    drawChanged_ = drawList_->Rebuild(*world_);
+    drawStale_ = false;
+}
+
+const DrawList& App::LastDrawList() const {
+    if (drawStale_) const_cast<App*>(this)->Render();
+    return *drawList_;
+}
+
+bool App::DrawListChanged() const {
+    if (drawStale_) const_cast<App*>(this)->Render();
+    return drawChanged_;
 }
 
 void App::DeliverHostMessages() { HostMessages::Deliver(*world_); }
@@ -121,26 +130,50 @@ void App::RemoveSceneLoaded(int id) {
 }
 
 void App::RunStarts() {
+    // Only components that were set up and have not started wait here; the
+    // gone and the started leave the list, the not yet live ones stay in it.
+    auto& waiting = world_->WaitingStart();
+    std::erase_if(waiting, [](const Ref<Component>& r) {
+        const Component* c = r.get();
+        return !c || c->started_ || c->destroyPending_;
+    });
+    Component* only = nullptr;
+    int ready = 0;
+    for (auto& r : waiting)
+        if (r->IsLive()) {
+            only = r.get();
+            ++ready;
+        }
+    if (ready == 0) return;
+    // Start goes in hierarchy order: with more than one to start, the tree says it.
     std::vector<Ref<Component>> todo;
-    for (Object* o : AllObjects(false))
-        if (o->IsActiveInTree())
-            for (auto& c : o->Components())
-                if (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyPending_) todo.emplace_back(c.get());
+    if (ready == 1) {
+        todo.emplace_back(only);
+    } else {
+        for (Object* o : AllObjects(false))
+            if (o->IsActiveInTree())
+                for (auto& c : o->Components())
+                    if (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyPending_) todo.emplace_back(c.get());
+    }
     for (auto& r : todo)
         if (Component* c = r.get(); c && !c->started_ && c->IsLive()) {
             c->started_ = true;
+            world_->Started(c);
             c->Start();
         }
 }
 
 void App::RunUpdates() {
-    std::vector<Ref<Component>> todo;
-    for (Object* o : AllObjects(false))
-        if (o->IsActiveInTree())
-            for (auto& c : o->Components())
-                if (c->started_ && c->enabled_ && !c->destroyPending_) todo.emplace_back(c.get());
-    for (auto& r : todo)
-        if (Component* c = r.get(); c && c->IsLive()) c->Update();
+    // Who updates is settled before the first Update runs (one enabled by an
+    // Update waits for the next frame). The list stays as it is meanwhile:
+    // nothing starts and nothing is destroyed until the end of the frame.
+    const auto& updating = world_->Updating();
+    updateTodo_.clear();
+    for (size_t i = 0; i < updating.size(); ++i)
+        if (Component* c = updating[i].get(); c && c->enabled_ && !c->destroyPending_ && c->IsLive())
+            updateTodo_.push_back(i);
+    for (size_t i : updateTodo_)
+        if (Component* c = updating[i].get(); c && c->IsLive() && !Component::HasNoUpdate(c->ClassId())) c->Update();
 }
 
 void App::EndOfFrame() {

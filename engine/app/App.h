@@ -89,11 +89,13 @@ public:
     // The run's audio (engine/audio/Audio.h reaches it).
     AudioRun& Sound() { return audio_; }
     const AppConfig& Config() const { return config_; }
-    // The draw list of the last frame.
-    const DrawList& LastDrawList() const { return *drawList_; }
-    // Whether the last frame's draw list differed from the one before.
-    bool DrawListChanged() const { return drawChanged_; }
-    // Build the draw list now (also done at the end of every Step).
+    // The draw list of the last frame. It is built when first asked for
+    // after a Step (a window asks every frame; a headless run only when a
+    // test or a bot looks), so a run nobody draws never builds one.
+    const DrawList& LastDrawList() const;
+    // Whether that list differs from the one built before it.
+    bool DrawListChanged() const;
+    // Build the draw list now.
     void Render();
 
 private:
@@ -111,8 +113,10 @@ private:
     bool quitRequested_ = false;
     std::vector<std::pair<int, std::function<void(int)>>> sceneLoaded_;
     int nextListenerId_ = 1;
+    std::vector<size_t> updateTodo_;  // the frame's updates, by place in World::Updating
     std::unique_ptr<DrawList> drawList_;
     bool drawChanged_ = true;
+    bool drawStale_ = true;  // a Step ran since the list was built
     AudioRun audio_;
 };
 

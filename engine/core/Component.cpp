@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/World.h"
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
@@ -57,6 +60,31 @@ void Component::RegisterHostMethod(const std::string& method, std::function<void
     for (auto& m : hostMethods_)
         if (m.first == method) { m.second = std::move(fn); return; }
     hostMethods_.emplace_back(method, std::move(fn));
+}
+
+namespace {
+std::vector<char>& NoUpdateClasses() {
+    static std::vector<char> classes;
+    return classes;
+}
+}  // namespace
+
+void Component::Update() {
+    auto& classes = NoUpdateClasses();
+    const size_t id = size_t(ClassId());
+    if (classes.size() <= id) classes.resize(id + 1, 0);
+    classes[id] = 1;
+}
+
+bool Component::HasNoUpdate(int classId) {
+    const auto& classes = NoUpdateClasses();
+    return size_t(classId) < classes.size() && classes[size_t(classId)];
+}
+
+int Component::ClassIdOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(type), int(ids.size()));
+    return it->second;
 }
 
 void Component::Destroy(Component* c) {

@@ -8,17 +8,24 @@
 
 namespace eng {
 
+// World values are made from the root down, in the same order as the draw
+// list's walk (WorldPlace::Below), so both give the same numbers.
 Vec2 Rect::WorldScale() const {
-    Vec2 s = scale;
-    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent())
-        s = {s.x * p->rect.scale.x, s.y * p->rect.scale.y};
-    return s;
+    Object* p = owner_ ? owner_->Parent() : nullptr;
+    if (!p) return scale;
+    const Vec2 ps = p->rect.WorldScale();
+    return {scale.x * ps.x, scale.y * ps.y};
 }
 
 float Rect::WorldRotation() const {
-    float r = rotation;
-    for (Object* p = owner_ ? owner_->Parent() : nullptr; p; p = p->Parent()) r += p->rect.rotation;
-    return r;
+    Object* p = owner_ ? owner_->Parent() : nullptr;
+    return p ? rotation + p->rect.WorldRotation() : rotation;
+}
+
+bool WorldPlace::Contains(Vec2 p) const {
+    const Vec2 local = Rotate(p - position, -rotation);
+    const float hw = std::abs(size.x * scale.x) / 2, hh = std::abs(size.y * scale.y) / 2;
+    return local.x >= -hw && local.x <= hw && local.y >= -hh && local.y <= hh;
 }
 
 Vec2 Rect::Size() const {
@@ -86,7 +93,11 @@ void Object::RefreshActive(bool wasActive) {
         Component* c = r.get();
         if (!c) continue;
         if (now) {
-            if (!c->awoken_) { c->awoken_ = true; c->Setup(); }
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                World::Current().WaitForStart(c);
+                c->Setup();
+            }
             if (c && r && c->enabled_ && IsActiveInTree()) c->OnActivated();
         } else if (c->awoken_ && c->enabled_) {
             c->OnDeactivated();
@@ -110,6 +121,7 @@ Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
         World::Current().AddRoot(std::move(obj));
     }
     if (!parent || parent->inWorld_) {
+        World::Current().HierarchyChanged();
         // Bring the subtree to life: inactive parts wake when first activated.
         std::vector<Object*> stack{raw};
         while (!stack.empty()) {
@@ -158,6 +170,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     } else {
         World::Current().AddRoot(std::move(self));
     }
+    if (World::HasCurrent()) World::Current().HierarchyChanged();
     if (worldPositionStays) rect.SetWorldPosition(world);
     RefreshActive(was);
 }
@@ -215,6 +228,7 @@ void Object::SetSiblingIndex(int index) {
     auto self = std::move(s[cur]);
     s.erase(s.begin() + cur);
     s.insert(s.begin() + index, std::move(self));
+    if (World::HasCurrent()) World::Current().HierarchyChanged();
 }
 
 std::string Object::Path() const {
@@ -230,6 +244,7 @@ Component* Object::Add(std::unique_ptr<Component> c) {
     if (IsActiveInTree()) {
         Ref<Component> alive(raw);
         raw->awoken_ = true;
+        World::Current().WaitForStart(raw);
         raw->Setup();
         if (alive && raw->enabled_ && IsActiveInTree()) raw->OnActivated();
     }

@@ -40,6 +40,27 @@ private:
     Object* owner_ = nullptr;
 };
 
+// A rect's values in canvas terms (what the Rect's World* calls give), made
+// from its parent's in one step: a walk down the tree carries them along
+// instead of climbing to the root for every object.
+struct WorldPlace {
+    Vec2 position;  // centre, canvas pixels
+    Vec2 scale;     // with every parent's scale
+    float rotation = 0;  // with every parent's rotation
+    Vec2 size;      // own size before scale (Rect::Size)
+    // The place of `r` below `parent` (nullptr: a root).
+    static WorldPlace Below(const WorldPlace* parent, const Rect& r) {
+        if (!parent) return {r.pos, r.scale, r.rotation, r.stretch ? Vec2{0, 0} + r.size : r.size};
+        const Vec2 local{r.pos.x * parent->scale.x, r.pos.y * parent->scale.y};
+        return {parent->position + Rotate(local, parent->rotation),
+                {r.scale.x * parent->scale.x, r.scale.y * parent->scale.y},
+                r.rotation + parent->rotation,
+                r.stretch ? parent->size + r.size : r.size};
+    }
+    // As Rect::Contains.
+    bool Contains(Vec2 p) const;
+};
+
 // A node of the scene: name, active flag, parent, ordered children, a rect
 // and components.
 class Object : public Lifetime {
@@ -124,7 +145,7 @@ namespace eng {
 
 template <class T> T* Object::Get() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) return t;
+        if (auto* t = As<T>(c.get()); t && !c->DestroyPending()) return t;
     return nullptr;
 }
 
@@ -140,7 +161,7 @@ template <class T> std::vector<T*> Object::AllBelow(bool includeInactive) const 
     std::vector<T*> out;
     if (!includeInactive && !IsActiveInTree()) return out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->DestroyPending()) out.push_back(t);
+        if (auto* t = As<T>(c.get()); t && !c->DestroyPending()) out.push_back(t);
     for (auto& ch : children_) {
         auto sub = ch->AllBelow<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

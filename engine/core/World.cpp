@@ -23,12 +23,32 @@ Object* World::FindByName(const std::string& name) const {
     return nullptr;
 }
 
+void World::Started(Component* c) {
+    if (Component::HasNoUpdate(c->ClassId())) return;
+    // A new one goes in its place in the order at the next look.
+    updating_.emplace_back(c);
+    updatingInOrder_ = false;
+}
+
+const std::vector<Ref<Component>>& World::Updating() {
+    if (updatingInOrder_) return updating_;
+    updatingInOrder_ = true;
+    std::vector<Ref<Component>> fresh;
+    for (Object* o : AllObjects(true))
+        for (auto& c : o->Components())
+            if (c->Started() && !Component::HasNoUpdate(c->ClassId())) fresh.emplace_back(c.get());
+    updating_ = std::move(fresh);
+    return updating_;
+}
+
 void World::AddRoot(std::unique_ptr<Object> obj, int index) {
+    HierarchyChanged();
     if (index < 0 || index > int(roots_.size())) roots_.push_back(std::move(obj));
     else roots_.insert(roots_.begin() + index, std::move(obj));
 }
 
 std::unique_ptr<Object> World::TakeRoot(Object* obj) {
+    HierarchyChanged();
     auto it = std::find_if(roots_.begin(), roots_.end(), [obj](auto& p) { return p.get() == obj; });
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);

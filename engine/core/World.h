@@ -46,10 +46,22 @@ public:
     std::vector<Ref<Component>> TakeQueuedComponents() { return std::exchange(destroyComponents_, {}); }
     std::vector<Ref<Object>> TakeQueuedObjects() { return std::exchange(destroyObjects_, {}); }
 
+    // Components that have been set up and not started: Start looks only here.
+    void WaitForStart(Component* c) { waitingStart_.emplace_back(c); }
+    std::vector<Ref<Component>>& WaitingStart() { return waitingStart_; }
+    // Started components whose class has an Update of its own, in hierarchy
+    // order; rebuilt when a component starts or an object moves in the tree.
+    const std::vector<Ref<Component>>& Updating();
+    void Started(Component* c);
+    void HierarchyChanged() { updatingInOrder_ = false; }
+
 private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<Component>> waitingStart_;
+    std::vector<Ref<Component>> updating_;
+    bool updatingInOrder_ = true;
 };
 
 }  // namespace eng

@@ -13,42 +13,77 @@ bool DrawItem::operator==(const DrawItem& o) const {
 }
 
 namespace {
-void Collect(const Object& o, std::vector<DrawItem>& out) {
-    if (!o.IsActiveSelf() || o.DestroyPending()) return;
-    for (auto& c : o.Components()) {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (!g || !c->enabled() || c->DestroyPending()) continue;
-        // What every graphic shares: where it is and how it is tinted.
-        DrawItem d;
-        d.object = &o;
-        d.color = g->color;
-        d.center = o.rect.WorldPosition();
-        const Vec2 s = o.rect.WorldScale(), size = o.rect.Size();
-        d.size = {std::abs(size.x * s.x), std::abs(size.y * s.y)};
-        d.rotation = o.rect.WorldRotation();
-        d.takesHits = g->takesHits;
-        if (auto* img = dynamic_cast<const Image*>(g)) {
-            d.kind = DrawItem::Kind::Image;
-            d.sprite = img->sprite;
-            d.fill = img->fill;
-            d.keepAspect = img->keepAspect;
-        } else if (auto* txt = dynamic_cast<const Text*>(g)) {
-            d.kind = DrawItem::Kind::Text;
-            d.text = txt->text;
-            d.fontSize = int(std::lround(txt->fontSize * std::abs(s.y)));
-            d.align = txt->alignment;
-        } else {
-            continue;
+// Rewrites the list in place, item by item, noting whether anything differs
+// from what was there: an unchanged frame copies no strings and allocates nothing.
+struct Writer {
+    std::vector<DrawItem>& items;
+    size_t n = 0;
+    bool changed = false;
+
+    template <class V, class W> void Put(V& field, const W& value) {
+        if (!(field == value)) {
+            field = value;
+            changed = true;
         }
-        out.push_back(std::move(d));
     }
-    for (auto& k : o.Children()) Collect(*k, out);
-}
+
+    void Collect(const Object& o, const WorldPlace* parent) {
+        if (!o.IsActiveSelf() || o.DestroyPending()) return;
+        const WorldPlace place = WorldPlace::Below(parent, o.rect);
+        for (auto& c : o.Components()) {
+            if (!c->enabled() || c->DestroyPending()) continue;
+            const auto* img = As<Image>(c.get());
+            const auto* txt = img ? nullptr : As<Text>(c.get());
+            if (!img && !txt) continue;
+            const Graphic* g = img ? static_cast<const Graphic*>(img) : txt;
+            if (n == items.size()) {
+                items.emplace_back();
+                changed = true;
+            }
+            DrawItem& d = items[n++];
+            const DrawItem::Kind kind = img ? DrawItem::Kind::Image : DrawItem::Kind::Text;
+            if (d.kind != kind) {
+                // The other kind's fields go back to their defaults once, here.
+                d = DrawItem{};
+                d.object = &o;
+                d.kind = kind;
+                changed = true;
+            }
+            // What every graphic shares: where it is and how it is tinted.
+            d.object = &o;
+            Put(d.color, g->color);
+            Put(d.center, place.position);
+            Put(d.size, Vec2{std::abs(place.size.x * place.scale.x), std::abs(place.size.y * place.scale.y)});
+            Put(d.rotation, place.rotation);
+            Put(d.takesHits, g->takesHits);
+            if (img) {
+                Put(d.sprite, img->sprite);
+                Put(d.fill, img->fill);
+                Put(d.keepAspect, img->keepAspect);
+            } else {
+                Put(d.text, txt->text);
+                Put(d.fontSize, int(std::lround(txt->fontSize * std::abs(place.scale.y))));
+                Put(d.align, txt->alignment);
+            }
+        }
+        for (auto& k : o.Children()) Collect(*k, &place);
+    }
+};
 }  // namespace
+
+bool DrawList::Rebuild(const World& world) {
+    Writer w{items};
+    for (auto& r : world.Roots()) w.Collect(*r, nullptr);
+    if (w.n != items.size()) {
+        items.resize(w.n);
+        w.changed = true;
+    }
+    return w.changed;
+}
 
 DrawList DrawList::Build(const World& world) {
     DrawList list;
-    for (auto& r : world.Roots()) Collect(*r, list.items);
+    list.Rebuild(world);
     return list;
 }
 

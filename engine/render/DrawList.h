@@ -36,6 +36,9 @@ struct DrawList {
     bool operator==(const DrawList& o) const { return items == o.items; }
     // Every enabled image and text of the active objects, in hierarchy order.
     static DrawList Build(const World& world);
+    // Make this list the world's anew, in place; true when it differs from
+    // what it held.
+    bool Rebuild(const World& world);
 };
 
 }  // namespace eng

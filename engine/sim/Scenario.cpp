@@ -236,7 +236,7 @@ Object* Scenario::Resolve(const App& app, const std::string& path) {
         for (Object* o : app.AllObjects(false)) {
             if (!o->IsActiveInTree() || o->DestroyPending()) continue;
             for (auto& c : o->Components())
-                if (auto* img = dynamic_cast<Image*>(c.get()); img && img->enabled() && !img->DestroyPending() &&
+                if (auto* img = As<Image>(c.get()); img && img->enabled() && !img->DestroyPending() &&
                                                                 img->sprite == sprite) {
                     cur = o;
                     break;
@@ -866,7 +866,7 @@ Json Scenario::Dump() const {
                 cj["enabled"] = c->enabled();
                 cj["fields"] = Registry::DumpFields(*c);
                 comps.push_back(std::move(cj));
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->takesHits) hits = true;
+                if (auto* g = As<Graphic>(c.get()); g && g->enabled() && g->takesHits) hits = true;
             }
             j["components"] = std::move(comps);
             if (auto* img = o->Get<Image>()) j["sprite"] = img->sprite;

@@ -17,7 +17,7 @@ EventState& State() { return RunPart<EventState>::Get(); }
 template <class H>
 H* First(const Object& o) {
     for (auto& c : o.Components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && c->enabled() && !c->DestroyPending()) return h;
+        if (auto* h = As<H>(c.get()); h && c->enabled() && !c->DestroyPending()) return h;
     return nullptr;
 }
 
@@ -25,9 +25,9 @@ template <class H, class F>
 void Each(Object& o, F f) {
     std::vector<Ref<Component>> comps;
     for (auto& c : o.Components())
-        if (dynamic_cast<H*>(c.get()) && c->enabled()) comps.emplace_back(c.get());
+        if (As<H>(c.get()) && c->enabled()) comps.emplace_back(c.get());
     for (auto& r : comps)
-        if (auto* c = r.get()) f(*dynamic_cast<H*>(c));
+        if (auto* c = r.get()) f(*As<H>(c));
 }
 
 bool TakesPress(const Object& o) { return First<PressTaker>(o) || First<Selectable>(o); }
@@ -45,22 +45,35 @@ Object* ClickTarget(Object* o) {
     return nullptr;
 }
 
-void CollectGraphics(Object& o, std::vector<Graphic*>& out) {
-    if (!o.IsActiveSelf() || o.DestroyPending()) return;
-    for (auto& c : o.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->DestroyPending()) out.push_back(g);
-    for (auto& k : o.Children()) CollectGraphics(*k, out);
+// The topmost graphic taking hits at `p` in `o`'s subtree: the draw order
+// walked backwards (children drawn last, so they are tried first).
+Graphic* HitBelow(Object& o, const WorldPlace* parent, Vec2 p) {
+    if (!o.IsActiveSelf() || o.DestroyPending()) return nullptr;
+    // The place is made only where it is needed: for children, or a graphic to test.
+    WorldPlace place;
+    bool placed = false;
+    auto& kids = o.Children();
+    if (!kids.empty()) {
+        place = WorldPlace::Below(parent, o.rect);
+        placed = true;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (Graphic* g = HitBelow(**it, &place, p)) return g;
+    }
+    auto& comps = o.Components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        auto* g = As<Graphic>(it->get());
+        if (!g || !g->enabled() || g->DestroyPending() || !g->takesHits) continue;
+        if (!placed) place = WorldPlace::Below(parent, o.rect);
+        return place.Contains(p) ? g : nullptr;
+    }
+    return nullptr;
 }
 }  // namespace
 
 Graphic* EventSystem::HitTest(Vec2 p) {
-    std::vector<Graphic*> order;
-    for (auto& r : World::Current().Roots()) CollectGraphics(*r, order);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->takesHits) continue;
-        if (g->object().rect.Contains(p)) return g;
-    }
+    auto& roots = World::Current().Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (Graphic* g = HitBelow(**it, nullptr, p)) return g;
     return nullptr;
 }
 

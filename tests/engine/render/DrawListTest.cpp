@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,42 @@ TEST_F(DrawListTest, ChangedOnlyWhenSomethingShownChanged) {
     Step();
     EXPECT_TRUE(app->DrawListChanged());
     EXPECT_EQ(Names().front(), "apple");
+}
+
+TEST_F(DrawListTest, RebuiltInPlaceEqualsAFreshBuildAfterEachChange) {
+    // Each change is applied after the last; the list kept across them must
+    // equal a list built from nothing, and say whether it changed.
+    struct Change {
+        const char* what;
+        std::function<void(App&)> apply;
+        bool changes;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](App&) {}, false},
+        {"an image becomes a text at the same place in the list",
+         [](App& a) {
+             a.FindPath("Back")->Get<Image>()->SetEnabled(false);
+             auto* t = a.FindPath("Back")->Add<Text>();
+             t->text = "over";
+         },
+         true},
+        {"and back", [](App& a) {
+             Object* back = a.FindPath("Back");
+             Component::Destroy(back->Get<Text>());
+             back->Get<Image>()->SetEnabled(true);
+         }, true},
+        {"fewer items", [](App& a) { a.FindPath("Panel")->SetActive(false); }, true},
+        {"more items", [](App& a) { a.FindPath("Panel")->SetActive(true); }, true},
+        {"a parent's scale reaches the child's size and font", [](App& a) { a.FindPath("Panel")->rect.scale = {3, 0.5f}; },
+         true},
+        {"a sprite name", [](App& a) { a.FindPath("Panel/Food")->Get<Image>()->sprite = "pear"; }, true},
+        {"a component switched off", [](App& a) { a.FindPath("Front")->Components()[1]->SetEnabled(false); }, true},
+    };
+    for (auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(*app);
+        Step();
+        EXPECT_EQ(app->DrawListChanged(), c.changes);
+        EXPECT_TRUE(app->LastDrawList() == DrawList::Build(app->Objects()));
+    }
 }

@@ -1,0 +1,193 @@
+// The frame's lists: type checks by class number, the components waiting to
+// start, the components with an Update, and the canvas place carried down a walk.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace eng;
+using enginetest::EngineTest;
+
+namespace {
+std::vector<std::string> calls;
+
+class Marker {
+public:
+    virtual ~Marker() = default;
+    int mark = 7;
+};
+// A mixin behind the component base, so its part lies at an offset.
+class Marked : public Component, public Marker {};
+class MarkedMore : public Marked {};
+class Plain : public Component {};
+
+class Counter : public Component {
+public:
+    std::string tag;
+    std::function<void()> onUpdate;
+    void Start() override { calls.push_back(tag + ":Start"); }
+    void Update() override {
+        calls.push_back(tag + ":Update");
+        if (onUpdate) onUpdate();
+    }
+};
+// Starts, but has no Update of its own.
+class StartOnly : public Component {
+public:
+    void Start() override { calls.push_back("s:Start"); }
+};
+
+Counter* AddCounter(Object* o, const std::string& tag) {
+    auto* c = o->Add<Counter>();
+    c->tag = tag;
+    return c;
+}
+
+class FrameListsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        calls.clear();
+        Boot();
+    }
+};
+}  // namespace
+
+TEST_F(FrameListsTest, TypeChecksByClassNumberAgreeWithTheClassTree) {
+    Object* o = app->CreateObject("O");
+    Component* marked = o->Add<Marked>();
+    Component* more = o->Add<MarkedMore>();
+    Component* plain = o->Add<Plain>();
+    // Asked twice: the first answer is learned, the second read from the table.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(As<Marker>(marked), dynamic_cast<Marker*>(marked));
+        EXPECT_EQ(As<Marker>(more), dynamic_cast<Marker*>(more));
+        ASSERT_NE(As<Marker>(more), nullptr);
+        EXPECT_EQ(As<Marker>(more)->mark, 7);
+        EXPECT_EQ(As<Marker>(plain), nullptr);
+        EXPECT_EQ(As<Marked>(more), static_cast<Marked*>(static_cast<MarkedMore*>(more)));
+        EXPECT_EQ(As<MarkedMore>(marked), nullptr);
+        EXPECT_EQ(As<Component>(plain), plain);
+        EXPECT_EQ(As<Plain>(static_cast<Component*>(nullptr)), nullptr);
+    }
+    EXPECT_EQ(marked->ClassId(), o->Add<Marked>()->ClassId());
+    EXPECT_NE(marked->ClassId(), more->ClassId());
+    EXPECT_EQ(o->Get<Marker>(), dynamic_cast<Marker*>(marked));
+    EXPECT_EQ(o->AllBelow<Marked>().size(), 3u);
+}
+
+TEST_F(FrameListsTest, WaitingComponentsStartOnceLiveInHierarchyOrder) {
+    Object* a = app->CreateObject("A");
+    Object* b = app->CreateObject("B");
+    Object* bChild = app->CreateObject("BChild");
+    bChild->SetParent(b);
+    Counter* late = AddCounter(a, "late");
+    late->SetEnabled(false);
+    AddCounter(bChild, "child");
+    AddCounter(b, "b");
+    b->SetActive(false);
+    Step();
+    // Nothing live but the child's parent is off and `late` is disabled.
+    EXPECT_TRUE(calls.empty());
+    // Both become live in one frame: Start follows the tree, not the order of set-up.
+    b->SetActive(true);
+    late->SetEnabled(true);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:Start", "b:Start", "child:Start", "late:Update", "b:Update",
+                                               "child:Update"}));
+    EXPECT_TRUE(app->Objects().WaitingStart().empty());
+}
+
+TEST_F(FrameListsTest, UpdatesFollowTheTreeAfterMovesAndLeaveOutClassesWithoutOne) {
+    Object* a = app->CreateObject("A");
+    Object* b = app->CreateObject("B");
+    Object* c = app->CreateObject("C");
+    AddCounter(a, "a");
+    AddCounter(b, "b");
+    AddCounter(c, "c");
+    b->Add<StartOnly>();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Start", "b:Start", "s:Start", "c:Start", "a:Update", "b:Update",
+                                               "c:Update"}));
+    for (auto& r : app->Objects().Updating()) EXPECT_EQ(As<StartOnly>(r.get()), nullptr);
+    // A moves below C: it updates after C from now on.
+    a->SetParent(c);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:Update", "c:Update", "a:Update"}));
+    // B goes to the end of C's children, behind A.
+    b->SetParent(c);
+    a->SetSiblingIndex(1);
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:Update", "b:Update", "a:Update"}));
+}
+
+TEST_F(FrameListsTest, WhoUpdatesIsSettledBeforeTheFirstUpdate) {
+    Object* a = app->CreateObject("A");
+    Object* b = app->CreateObject("B");
+    Counter* first = AddCounter(a, "a");
+    Counter* second = AddCounter(b, "b");
+    Step();
+    second->SetEnabled(false);
+    // Switched on by an earlier update: it waits for the next frame; switched off: it stops at once.
+    first->onUpdate = [&] { second->SetEnabled(!second->enabled()); };
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Update"}));
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Update"}));
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Update"}));
+    first->onUpdate = nullptr;
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:Update", "b:Update"}));
+}
+
+TEST_F(FrameListsTest, PlaceCarriedDownTheTreeGivesTheRectsOwnNumbers) {
+    // A table of nestings: scales, rotations and stretched rects below each other.
+    struct Level {
+        Vec2 pos, size, scale;
+        float rotation;
+        bool stretch;
+    };
+    const std::vector<std::vector<Level>> cases = {
+        {{{540, 960}, {1080, 1920}, {1, 1}, 0, false}, {{10, 20}, {30, 40}, {1, 1}, 0, false}},
+        {{{3, 4}, {10, 10}, {0.3f, 1.7f}, 33, false}, {{7, -9}, {2, 3}, {1.1f, 0.9f}, -12, false},
+         {{1, 1}, {-4, 6}, {2, 2}, 5, true}},
+        {{{0, 0}, {100, 50}, {-1, 1}, 90, false}, {{5, 5}, {-10, -10}, {1, 1}, 0, true},
+         {{0.1f, 0.2f}, {1, 2}, {0.7f, 0.7f}, 270.5f, false}, {{2, 3}, {0, 0}, {1, 1}, 0, true}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        Object* parentObject = nullptr;
+        WorldPlace place{};
+        const WorldPlace* parentPlace = nullptr;
+        for (auto& l : cases[i]) {
+            Object* o = app->CreateObject("L");
+            if (parentObject) o->SetParent(parentObject, false);
+            o->rect.pos = l.pos;
+            o->rect.size = l.size;
+            o->rect.scale = l.scale;
+            o->rect.rotation = l.rotation;
+            o->rect.stretch = l.stretch;
+            place = WorldPlace::Below(parentPlace, o->rect);
+            parentPlace = &place;
+            parentObject = o;
+            // Exactly the same numbers, level by level.
+            EXPECT_EQ(place.position, o->rect.WorldPosition());
+            EXPECT_EQ(place.scale, o->rect.WorldScale());
+            EXPECT_EQ(place.rotation, o->rect.WorldRotation());
+            EXPECT_EQ(place.size, o->rect.Size());
+            for (Vec2 p : {place.position, place.position + Vec2{3, -2}, Vec2{0, 0}, Vec2{540, 960}})
+                EXPECT_EQ(place.Contains(p), o->rect.Contains(p));
+        }
+    }
+}
