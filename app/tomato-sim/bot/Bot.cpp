@@ -87,20 +87,40 @@ std::string Where() {
 
 // Everything that moves when the game goes on; a game whose signature stays
 // the same for too long is stuck.
-std::string ProgressSignature(const Player& p) {
-    std::ostringstream s;
-    s << eng::Scenes::ActiveSceneIndex() << '|' << p.host.requests.size() << '|' << p.levelsPassed << '|';
-    if (GM* gm = GM::Instance) {
-        if (auto& dm = gm->dialogManager) {
-            for (int n : dm->nums) s << n << ',';
-            s << dm->nofoodCount << '|' << (dm->dialog_Text ? dm->dialog_Text->text.size() : 0) << '|';
+struct ProgressSignature {
+    int scene = -1;
+    size_t requests = 0;
+    int levelsPassed = 0;
+    std::vector<int> nums;
+    int nofoodCount = 0;
+    size_t typed = 0;
+    float blood = 0;
+    int bossAnger = 0;
+    int juicerEntries = 0;
+    std::string wanted;
+    bool operator==(const ProgressSignature&) const = default;
+
+    static ProgressSignature Of(const Player& p) {
+        ProgressSignature s;
+        s.scene = eng::Scenes::ActiveSceneIndex();
+        s.requests = p.host.requests.size();
+        s.levelsPassed = p.levelsPassed;
+        if (GM* gm = GM::Instance) {
+            if (auto& dm = gm->dialogManager) {
+                s.nums = dm->nums;
+                s.nofoodCount = dm->nofoodCount;
+                s.typed = dm->dialog_Text ? dm->dialog_Text->text.size() : 0;
+            }
+            if (auto& bm = gm->bossManager) {
+                s.blood = bm->boss_BloodValue;
+                s.bossAnger = bm->anger;
+            }
+            if (gm->dj) s.juicerEntries = gm->dj->enterCount;
+            s.wanted = gm->eatFoodName;
         }
-        if (auto& bm = gm->bossManager) s << bm->boss_BloodValue << ',' << bm->anger << '|';
-        if (gm->dj) s << gm->dj->enterCount << '|';
-        s << gm->eatFoodName;
+        return s;
     }
-    return s.str();
-}
+};
 
 // The kill test's moment: the line goes out before the process dies, so the
 // test learns where the kill landed; the store is left as the frame left it.
@@ -279,7 +299,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
             app.Begin(0);
 
             Invariants invariants(options.storePath);
-            std::string signature;
+            ProgressSignature signature;
             long lastProgress = result.frames;
             size_t requestsSeen = 0;
             bool levelPanel = false;
@@ -303,7 +323,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                     if (options.dieAtFrame && (options.diePhase.empty() || options.diePhase == now))
                         if (++phaseFrames == options.dieAtFrame) DieNow(result.frames, now);
                 }
-                if (std::string s = ProgressSignature(*player); s != signature) {
+                if (ProgressSignature s = ProgressSignature::Of(*player); !(s == signature)) {
                     signature = std::move(s);
                     lastProgress = result.frames;
                 }
@@ -369,7 +389,18 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
 int Player::Scene() const { return app.ActiveSceneIndex(); }
 
 bool Player::Active(const std::string& path) const {
-    eng::Object* o = app.FindPath(path);
+    // The screens' panels stay where they are while a scene lasts: each path
+    // is looked up once a scene (again if what it found has gone).
+    if (foundScene_ != Scene()) {
+        found_.clear();
+        foundScene_ = Scene();
+    }
+    eng::Object* o = nullptr;
+    if (auto it = found_.find(path); it != found_.end()) o = it->second.get();
+    if (!o || o->DestroyPending()) {
+        o = app.FindPath(path);
+        if (o) found_[path] = o;
+    }
     return o && o->IsActiveInTree();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -157,6 +158,10 @@ public:
     // Start-screen visits in this game (strategies shop on some of them).
     int startVisits = 0;
     bool shoppedThisVisit = false;
+
+private:
+    mutable std::map<std::string, eng::Ref<eng::Object>> found_;
+    mutable int foundScene_ = -1;
 };
 
 // tomato-sim bot --strategy NAME --games N --seed S [--store FILE] ...
