@@ -83,6 +83,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
+    if (target_) SDL_DestroyTexture(target_);
 }
 
 Letterbox SdlRenderer::Box() const {
@@ -91,26 +92,135 @@ Letterbox SdlRenderer::Box() const {
     return Letterbox::Fit(canvas_, w, h);
 }
 
+namespace {
+// A share of the canvas past which one whole draw is cheaper than boxes.
+constexpr float kWholeDrawShare = 0.6f;
+// Window pixels added around every damaged box: smoothed edges of turned and scaled pictures.
+constexpr int kDamagePad = 2;
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
+}
+}  // namespace
+
 void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overlay) {
     ++frame_;
     const Letterbox box = Box();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 24, 18, 18, 255);
-    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     // Nothing of the scene may spill into the bars.
     const SDL_Rect canvas{int(std::lround(box.offsetX)), int(std::lround(box.offsetY)),
                           int(std::lround(box.canvas.x * box.scale)), int(std::lround(box.canvas.y * box.scale))};
-    SDL_RenderSetClipRect(renderer_, &canvas);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
-    for (const auto* list : {&scene.items, &overlay})
-        for (const DrawItem& d : *list) {
-            if (d.color.a <= 0) continue;
-            if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
-            else DrawText(d, box);
+    std::vector<DrawItem> all;
+    all.reserve(scene.items.size() + overlay.size());
+    all.insert(all.end(), scene.items.begin(), scene.items.end());
+    all.insert(all.end(), overlay.begin(), overlay.end());
+
+    if (!composed_) {
+        // The software renderer draws on the window's surface, which keeps its
+        // pixels from one present to the next; any other keeps them in a texture.
+        SDL_RendererInfo info{};
+        toTexture_ = SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name) != "software";
+    }
+    bool whole = !composed_ || outW != composedW_ || outH != composedH_;
+    if (toTexture_ && (whole || !target_)) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, outW),
+                                    std::max(1, outH));
+        whole = true;
+    }
+    std::vector<SDL_Rect> clips;
+    if (!whole) {
+        long area = 0;
+        for (const eng::Box& b : DamagedBoxes(lastDrawn_, all, [&](const DrawItem& d) { return DrawnBounds(d, box); })) {
+            const SDL_Rect r{int(std::floor(b.left)) - kDamagePad, int(std::floor(b.top)) - kDamagePad,
+                             int(std::ceil(b.right) - std::floor(b.left)) + 2 * kDamagePad,
+                             int(std::ceil(b.bottom) - std::floor(b.top)) + 2 * kDamagePad};
+            const SDL_Rect clip = Intersect(r, canvas);
+            if (clip.w <= 0 || clip.h <= 0) continue;
+            clips.push_back(clip);
+            area += long(clip.w) * clip.h;
         }
+        if (area > long(kWholeDrawShare * float(canvas.w) * float(canvas.h))) whole = true;
+    }
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    if (whole) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 24, 18, 18, 255);
+        SDL_RenderClear(renderer_);
+        DrawRegion(all, canvas, box);
+        ++fullDraws_;
+    } else {
+        for (const SDL_Rect& clip : clips) DrawRegion(all, clip, box);
+        if (!clips.empty()) ++partialDraws_;
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    composed_ = true;
+    composedW_ = outW;
+    composedH_ = outH;
+    lastDrawn_ = std::move(all);
     Evict();
+}
+
+void SdlRenderer::DrawRegion(const std::vector<DrawItem>& items, const SDL_Rect& clip, const Letterbox& box) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Rect canvas{int(std::lround(box.offsetX)), int(std::lround(box.offsetY)),
+                          int(std::lround(box.canvas.x * box.scale)), int(std::lround(box.canvas.y * box.scale))};
+    // The canvas's black ground, unless an opaque picture lies over all of it.
+    if (items.empty() || !CoversCanvas(items.front(), box, canvas)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+    }
+    const eng::Box area{float(clip.x), float(clip.y), float(clip.x + clip.w), float(clip.y + clip.h)};
+    const bool whole = clip.x == canvas.x && clip.y == canvas.y && clip.w == canvas.w && clip.h == canvas.h;
+    for (const DrawItem& d : items) {
+        if (d.color.a <= 0) continue;
+        if (!whole && !DrawnBounds(d, box).Overlaps(area)) continue;
+        if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
+        else DrawText(d, box);
+    }
+}
+
+eng::Box SdlRenderer::DrawnBounds(const DrawItem& d, const Letterbox& box) {
+    const Vec2 c = box.ToWindow(d.center);
+    DrawItem onWindow = d;
+    onWindow.center = c;
+    onWindow.size = {d.size.x * box.scale, d.size.y * box.scale};
+    eng::Box b = RectBounds(onWindow);
+    if (d.kind != DrawItem::Kind::Text || d.text.empty() || d.fontSize <= 0) return b;
+    // A text block may run past its rect (more lines than fit): its own box counts too.
+    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
+    const float w = onWindow.size.x, h = onWindow.size.y;
+    const int hAlign = int(d.align) % 3;
+    const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
+    if (!block) return b;
+    // Turned about the rect's centre, the block stays within the circle through its farthest corner.
+    const float reach = std::hypot(std::max(w, float(block->w)), std::max(h, float(block->h)));
+    const float r = d.rotation == 0 ? 0 : reach;
+    if (r > 0) return b.Union({c.x - r, c.y - r, c.x + r, c.y + r});
+    const float bw = float(block->w), bh = float(block->h);
+    return b.Union({c.x - std::max(w, bw), c.y - std::max(h, bh), c.x + std::max(w, bw), c.y + std::max(h, bh)});
+}
+
+bool SdlRenderer::CoversCanvas(const DrawItem& d, const Letterbox& box, const SDL_Rect& canvas) {
+    if (d.kind != DrawItem::Kind::Image || d.sprite.empty() || d.color.a < 1 || d.rotation != 0 || d.fill < 1 ||
+        d.keepAspect)
+        return false;
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    const Vec2 c = box.ToWindow(d.center);
+    if (c.x - w / 2 > float(canvas.x) || c.y - h / 2 > float(canvas.y) || c.x + w / 2 < float(canvas.x + canvas.w) ||
+        c.y + h / 2 < float(canvas.y + canvas.h))
+        return false;
+    const Cached* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
+    return pic && pic->opaque;
 }
 
 void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
@@ -166,6 +276,19 @@ void SdlRenderer::Report(const std::string& sprite, const std::string& what) {
 }
 
 namespace {
+// Every pixel at full alpha (a surface without alpha is opaque).
+bool Opaque(SDL_Surface* s) {
+    const Uint32 amask = s->format->Amask;
+    if (!amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
 bool IsSvg(const std::string& file) { return file.size() > 4 && file.compare(file.size() - 4, 4, ".svg") == 0; }
 }  // namespace
 
@@ -205,6 +328,7 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
         Report(sprite, file + " cannot be drawn: " + IMG_GetError());
         return nullptr;
     }
+    const bool opaque = Opaque(surface);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!tex) {
@@ -217,6 +341,7 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
     c.texture = tex;
     SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
     c.lastUsed = frame_;
+    c.opaque = opaque;
     return &(pictures_[key] = c);
 }
 

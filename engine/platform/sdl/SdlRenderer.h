@@ -11,6 +11,7 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
+#include "engine/platform/common/Damage.h"
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/Letterbox.h"
 #include "engine/render/DrawList.h"
@@ -35,8 +36,16 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clear, then draw `scene` and `overlay` (both in canvas pixels) letterboxed into the output.
+    // Draw `scene` and `overlay` (both in canvas pixels) letterboxed into the
+    // output. The composed canvas is kept (the software renderer's surface,
+    // else a target texture copied out whole), and only the boxes where this
+    // list differs from the last one drawn are drawn again, clipped.
     void Draw(const DrawList& scene, const std::vector<DrawItem>& overlay);
+    // The next Draw draws everything (a new surface, lost texture contents).
+    void Invalidate() { composed_ = false; }
+    // Frames drawn whole and drawn in boxes, since the start.
+    uint64_t FullDraws() const { return fullDraws_; }
+    uint64_t PartialDraws() const { return partialDraws_; }
     // The fit of the canvas into the current output size.
     Letterbox Box() const;
     // The canvas's size in canvas pixels (the app's config says it).
@@ -50,10 +59,17 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel of the picture is fully opaque
     };
     using PictureKey = std::tuple<std::string, int, int>;
     using TextKey = std::tuple<std::string, int, int, int>;
 
+    // Draw every item of `items` that reaches into `clip` (window pixels), over the canvas's ground.
+    void DrawRegion(const std::vector<DrawItem>& items, const SDL_Rect& clip, const Letterbox& box);
+    // The window pixels `d` can touch.
+    eng::Box DrawnBounds(const DrawItem& d, const Letterbox& box);
+    // An opaque picture over the whole canvas: nothing under it shows.
+    bool CoversCanvas(const DrawItem& d, const Letterbox& box, const SDL_Rect& canvas);
     void DrawImage(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
     // The picture of `sprite` rasterised at w x h window pixels; nullptr when it has none.
@@ -77,6 +93,13 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
+    // The composed canvas: what was drawn last, where and how big.
+    bool composed_ = false;
+    bool toTexture_ = false;          // the output is not kept between presents: compose in target_
+    SDL_Texture* target_ = nullptr;
+    int composedW_ = 0, composedH_ = 0;
+    std::vector<DrawItem> lastDrawn_;
+    uint64_t fullDraws_ = 0, partialDraws_ = 0;
     Vec2 canvas_ = AppConfig{}.canvas;  // until the front end says the app's
 };
 

@@ -1,0 +1,113 @@
+// The kept canvas: drawing only the damaged boxes over the last picture gives
+// the very pixels a whole draw gives, frame after frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+namespace {
+
+const std::string kArt = std::string(TT_TEST_DIR) + "/../assets/";
+
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ~Target() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    // The first differing pixel, or -1.
+    long FirstDifference(const Target& o) const {
+        const auto* a = static_cast<const Uint32*>(surface->pixels);
+        const auto* b = static_cast<const Uint32*>(o.surface->pixels);
+        for (long i = 0; i < long(surface->w) * surface->h; ++i)
+            if (a[i] != b[i]) return i;
+        return -1;
+    }
+};
+
+DrawItem Picture(const std::string& sprite, Vec2 center, Vec2 size) {
+    DrawItem d;
+    d.sprite = sprite;
+    d.center = center;
+    d.size = size;
+    return d;
+}
+
+DrawItem Label(const std::string& text, Vec2 center, Vec2 size, int fontSize) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.text = text;
+    d.center = center;
+    d.size = size;
+    d.fontSize = fontSize;
+    return d;
+}
+
+TEST(PartialRedraw, BoxesOverTheKeptCanvasGiveTheWholeDrawsPixels) {
+    SpriteCatalogue cat;
+    cat.entries["background"] = {kArt + "art/background.svg"};
+    cat.entries["tomato"] = {kArt + "art/tomato_smile.svg"};
+    cat.entries["apple"] = {kArt + "emoji/1f34e.svg"};
+    cat.entries["bar"] = {kArt + "art/blood_bar.svg"};
+    const std::string font = FindFont("");
+
+    DrawList list;
+    list.items = {Picture("background", {540, 960}, {1080, 1920}), Picture("tomato", {540, 700}, {500, 500}),
+                  Picture("apple", {200, 1500}, {160, 160}), Picture("bar", {540, 200}, {800, 60}),
+                  Label("", {540, 1100}, {900, 300}, 48)};
+    // Each step changes the list as a frame of play would.
+    const std::vector<std::pair<const char*, std::function<void(DrawList&)>>> steps = {
+        {"the first draw", [](DrawList&) {}},
+        {"nothing changed", [](DrawList&) {}},
+        {"a character typed", [](DrawList& l) { l.items[4].text = "番"; }},
+        {"a line that wraps past its rect",
+         [](DrawList& l) { l.items[4].text = "番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄番茄"; }},
+        {"the food dragged", [](DrawList& l) { l.items[2].center = {420, 1250}; }},
+        {"the food turned and faded", [](DrawList& l) {
+             l.items[2].rotation = 30;
+             l.items[2].color.a = 0.5f;
+         }},
+        {"the bar drains", [](DrawList& l) { l.items[3].fill = 0.37f; }},
+        {"a plain rect on top, then the food gone", [](DrawList& l) {
+             DrawItem dim;
+             dim.center = {540, 960};
+             dim.size = {300, 200};
+             dim.color = {0, 0, 0, 0.5f};
+             l.items.push_back(dim);
+             l.items.erase(l.items.begin() + 2);
+         }},
+        {"the ground changes: the whole canvas", [](DrawList& l) { l.items[0].color = {0.5f, 0.5f, 1, 1}; }},
+        {"the background gone: the black ground shows", [](DrawList& l) { l.items.erase(l.items.begin()); }},
+    };
+    Target kept;
+    ASSERT_NE(kept.renderer, nullptr);
+    SdlRenderer keptDraws(kept.renderer, cat, font);
+    keptDraws.SetCanvas({1080, 1920});
+    for (auto& [what, change] : steps) {
+        SCOPED_TRACE(what);
+        change(list);
+        keptDraws.Draw(list, {});
+        // A renderer of its own on a surface of its own draws the list whole.
+        Target whole;
+        SdlRenderer wholeDraws(whole.renderer, cat, font);
+        wholeDraws.SetCanvas({1080, 1920});
+        wholeDraws.Draw(list, {});
+        EXPECT_EQ(wholeDraws.FullDraws(), 1u);
+        const long at = kept.FirstDifference(whole);
+        EXPECT_EQ(at, -1) << "first different pixel at " << at % 540 << ", " << at / 540;
+    }
+    // Most frames were drawn in boxes, not whole.
+    EXPECT_GE(keptDraws.PartialDraws(), 5u);
+    EXPECT_LE(keptDraws.FullDraws(), 3u);
+}
+
+}  // namespace
+}  // namespace eng
