@@ -23,6 +23,8 @@ struct PlayRun {
         config.store = std::move(store);
         config.host = std::make_shared<eng::RecordingHost>();
         config.seed = 5;
+        // As a bot plays: the draw list only when someone looks.
+        config.drawListEveryStep = false;
         app.emplace(std::move(config));
         app->Begin(0);
         head.emplace(*app);

@@ -83,8 +83,9 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     EndOfFrame();
     config_.store->Flush();
     config_.settings->Flush();
-    // 7. The draw list, built when it is asked for.
+    // 7. The draw list, now or when it is asked for.
     drawStale_ = true;
+    if (config_.drawListEveryStep) Render();
 }
 
 void App::Render() {
@@ -172,8 +173,14 @@ void App::RunUpdates() {
     for (size_t i = 0; i < updating.size(); ++i)
         if (Component* c = updating[i].get(); c && c->enabled_ && !c->destroyPending_ && c->IsLive())
             updateTodo_.push_back(i);
+    bool learned = false;
     for (size_t i : updateTodo_)
-        if (Component* c = updating[i].get(); c && c->IsLive() && !Component::HasNoUpdate(c->ClassId())) c->Update();
+        if (Component* c = updating[i].get(); c && c->IsLive() && !Component::HasNoUpdate(c->ClassId())) {
+            c->Update();
+            // Its class turned out to have no Update: the list drops it at the next look.
+            learned = learned || Component::HasNoUpdate(c->ClassId());
+        }
+    if (learned) world_->HierarchyChanged();
 }
 
 void App::EndOfFrame() {

@@ -32,6 +32,10 @@ struct AppConfig {
     // The player's settings (the sound switches): apart from the store, so
     // wiping the game's progress leaves them alone. A memory store when empty.
     std::shared_ptr<KeyValueStore> settings;
+    // Build the draw list at the end of every step (a window draws it). A
+    // headless run that only looks now and then (a bot) says false: the list
+    // is then built when it is asked for.
+    bool drawListEveryStep = true;
     // Resets of the game's long-lived statics, run when the run begins.
     std::vector<std::function<void()>> staticResets;
 };
@@ -89,9 +93,8 @@ public:
     // The run's audio (engine/audio/Audio.h reaches it).
     AudioRun& Sound() { return audio_; }
     const AppConfig& Config() const { return config_; }
-    // The draw list of the last frame. It is built when first asked for
-    // after a Step (a window asks every frame; a headless run only when a
-    // test or a bot looks), so a run nobody draws never builds one.
+    // The draw list of the last frame (without drawListEveryStep, built
+    // when first asked for after a Step).
     const DrawList& LastDrawList() const;
     // Whether that list differs from the one built before it.
     bool DrawListChanged() const;

@@ -53,6 +53,7 @@ public:
     // order; rebuilt when a component starts or an object moves in the tree.
     const std::vector<Ref<Component>>& Updating();
     void Started(Component* c);
+    // The list is made anew at the next look (an object moved, a class without Update found).
     void HierarchyChanged() { updatingInOrder_ = false; }
 
 private:

@@ -293,6 +293,8 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
             config.store = store;
             config.host = host;
             config.seed = seed * 7919 + uint64_t(result.launches);
+            // The bot looks at the draw list only now and then (the monkey's taps).
+            config.drawListEveryStep = false;
             eng::HostMessages::Reset();
             eng::App app(std::move(config));
             ++result.launches;

@@ -99,6 +99,8 @@ TEST_F(FrameListsTest, WaitingComponentsStartOnceLiveInHierarchyOrder) {
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"late:Start", "b:Start", "child:Start", "late:Update", "b:Update",
                                                "child:Update"}));
+    // The started leave the list at the next look.
+    Step();
     EXPECT_TRUE(app->Objects().WaitingStart().empty());
 }
 
