@@ -19,6 +19,18 @@ namespace {
 // Textures not drawn for this many frames go (old sizes after a resize, typewriter prefixes).
 constexpr uint64_t kEvictAfterFrames = 180;
 
+// The code point of one UTF-8 character (as SplitCodePoints cuts them); a
+// broken byte reads as itself.
+uint32_t DecodeCodePoint(const std::string& ch) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
+    const size_t n = ch.size();
+    if (n == 2 && (b[0] & 0xE0) == 0xC0) return uint32_t(b[0] & 0x1F) << 6 | (b[1] & 0x3F);
+    if (n == 3 && (b[0] & 0xF0) == 0xE0) return uint32_t(b[0] & 0x0F) << 12 | uint32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
+    if (n == 4 && (b[0] & 0xF8) == 0xF0)
+        return uint32_t(b[0] & 0x07) << 18 | uint32_t(b[1] & 0x3F) << 12 | uint32_t(b[2] & 0x3F) << 6 | (b[3] & 0x3F);
+    return n ? b[0] : 0;
+}
+
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 bool Readable(const std::string& path) { return bool(std::ifstream(path)); }
@@ -81,6 +93,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const 
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, g] : glyphs_)
+        if (g.texture) SDL_DestroyTexture(g.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (white_) SDL_DestroyTexture(white_);
     if (target_) SDL_DestroyTexture(target_);
@@ -199,8 +213,7 @@ eng::Box SdlRenderer::DrawnBounds(const DrawItem& d, const Letterbox& box) {
     // A text block may run past its rect (more lines than fit): its own box counts too.
     const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
     const float w = onWindow.size.x, h = onWindow.size.y;
-    const int hAlign = int(d.align) % 3;
-    const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
+    const Layout* block = LayoutOf(d.text, px, std::max(1, int(std::floor(w))));
     if (!block) return b;
     // Turned about the rect's centre, the block stays within the circle through its farthest corner.
     const float reach = std::hypot(std::max(w, float(block->w)), std::max(h, float(block->h)));
@@ -256,18 +269,90 @@ void SdlRenderer::DrawText(const DrawItem& d, const Letterbox& box) {
     const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
     const float w = d.size.x * box.scale, h = d.size.y * box.scale;
     const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
-    const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
-    if (!block) return;
-    SDL_SetTextureColorMod(block->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
-    SDL_SetTextureAlphaMod(block->texture, Channel(d.color.a));
     const Vec2 c = box.ToWindow(d.center);
     const float left = c.x - w / 2, top = c.y - h / 2;
+    if (d.rotation != 0) {
+        // A turned text turns as one block about its rect's centre.
+        const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
+        if (!block) return;
+        SDL_SetTextureColorMod(block->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
+        SDL_SetTextureAlphaMod(block->texture, Channel(d.color.a));
+        const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - block->w / 2.0f : left + w - block->w);
+        const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - block->h / 2.0f : top + h - block->h);
+        const SDL_FRect dst{x, y, float(block->w), float(block->h)};
+        const SDL_FPoint pivot{c.x - x, c.y - y};
+        SDL_RenderCopyExF(renderer_, block->texture, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+        return;
+    }
+    // Upright text is drawn glyph by glyph from the cache: typing a character
+    // rasterises nothing that was drawn before.
+    TTF_Font* font = Font(px);
+    const Layout* layout = font ? LayoutOf(d.text, px, std::max(1, int(std::floor(w)))) : nullptr;
+    if (!layout) return;
     // Whole window pixels keep glyphs sharp.
-    const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - block->w / 2.0f : left + w - block->w);
-    const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - block->h / 2.0f : top + h - block->h);
-    const SDL_FRect dst{x, y, float(block->w), float(block->h)};
-    const SDL_FPoint pivot{c.x - x, c.y - y};
-    SDL_RenderCopyExF(renderer_, block->texture, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+    const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - layout->w / 2.0f : left + w - layout->w);
+    const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - layout->h / 2.0f : top + h - layout->h);
+    const int skip = TTF_FontLineSkip(font);
+    const Uint8 r = Channel(d.color.r), g = Channel(d.color.g), b = Channel(d.color.b), a = Channel(d.color.a);
+    for (size_t i = 0; i < layout->lines.size(); ++i) {
+        const int lw = layout->widths[i];
+        int pen = int(x) + (hAlign == 0 ? 0 : hAlign == 1 ? (layout->w - lw) / 2 : layout->w - lw);
+        uint32_t previous = 0;
+        for (const std::string& ch : SplitCodePoints(layout->lines[i])) {
+            const uint32_t cp = DecodeCodePoint(ch);
+            if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+            previous = cp;
+            const Glyph* glyph = GlyphOf(font, px, cp);
+            if (!glyph) continue;
+            if (glyph->texture) {
+                SDL_SetTextureColorMod(glyph->texture, r, g, b);
+                SDL_SetTextureAlphaMod(glyph->texture, a);
+                const SDL_Rect dst{pen + std::min(0, glyph->minX), int(y) + int(i) * skip, glyph->w, glyph->h};
+                SDL_RenderCopy(renderer_, glyph->texture, nullptr, &dst);
+            }
+            pen += glyph->advance;
+        }
+    }
+}
+
+const SdlRenderer::Layout* SdlRenderer::LayoutOf(const std::string& text, int px, int wrapWidth) {
+    const LayoutKey key{text, px, wrapWidth};
+    if (auto it = layouts_.find(key); it != layouts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(px);
+    if (!font) return nullptr;
+    auto measure = [font](const std::string& s) {
+        int w = 0, h = 0;
+        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    Layout l;
+    l.lines = WrapText(text, wrapWidth, measure);
+    for (const auto& line : l.lines) {
+        l.widths.push_back(measure(line));
+        l.w = std::max(l.w, l.widths.back());
+    }
+    l.h = std::max(1, TTF_FontLineSkip(font) * int(l.lines.size()));
+    l.lastUsed = frame_;
+    return &(layouts_[key] = std::move(l));
+}
+
+const SdlRenderer::Glyph* SdlRenderer::GlyphOf(TTF_Font* font, int px, uint32_t codePoint) {
+    const auto key = std::make_pair(px, codePoint);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    Glyph g;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) g.advance = advance, g.minX = minX;
+    if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255})) {
+        g.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        g.w = s->w;
+        g.h = s->h;
+        SDL_FreeSurface(s);
+        if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+    }
+    return &(glyphs_[key] = g);
 }
 
 void SdlRenderer::Report(const std::string& sprite, const std::string& what) {
@@ -431,6 +516,7 @@ void SdlRenderer::Evict() {
     };
     std::erase_if(pictures_, stale);
     std::erase_if(texts_, stale);
+    std::erase_if(layouts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= kEvictAfterFrames; });
 }
 
 }  // namespace eng

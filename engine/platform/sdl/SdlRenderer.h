@@ -53,6 +53,8 @@ public:
 
     size_t CachedPictures() const { return pictures_.size(); }
     size_t CachedTexts() const { return texts_.size(); }
+    // Glyphs rasterised so far, each once per size.
+    size_t CachedGlyphs() const { return glyphs_.size(); }
 
 private:
     struct Cached {
@@ -61,7 +63,20 @@ private:
         uint64_t lastUsed = 0;
         bool opaque = false;  // every pixel of the picture is fully opaque
     };
+    // One glyph at one size, white, tinted when drawn.
+    struct Glyph {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0, advance = 0, minX = 0;
+    };
+    // A text's lines at one size and width: where the glyphs go.
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int w = 1, h = 1;
+        uint64_t lastUsed = 0;
+    };
     using PictureKey = std::tuple<std::string, int, int>;
+    using LayoutKey = std::tuple<std::string, int, int>;
     using TextKey = std::tuple<std::string, int, int, int>;
 
     // Draw every item of `items` that reaches into `clip` (window pixels), over the canvas's ground.
@@ -80,6 +95,8 @@ private:
     bool SizeAllowed(const std::string& sprite, const std::string& file);
     TTF_Font* Font(int px);
     const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
+    const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
+    const Glyph* GlyphOf(TTF_Font* font, int px, uint32_t codePoint);
     void Report(const std::string& sprite, const std::string& what);
     void Evict();
 
@@ -89,6 +106,8 @@ private:
     SDL_Texture* white_ = nullptr;
     std::map<PictureKey, Cached> pictures_;
     std::map<TextKey, Cached> texts_;
+    std::map<LayoutKey, Layout> layouts_;
+    std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
     std::map<std::string, float> aspects_;
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
