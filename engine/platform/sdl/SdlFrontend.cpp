@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -218,9 +219,12 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
     SDL_RenderPresent(sdlRenderer_);
     core_.Drawn(std::move(overlay));
     ++framesDrawn_;
-    if (firstPresent_ < 0 && std::getenv("TT_DUMP_DRAWLIST")) DumpDrawList(app.LastDrawList(), std::getenv("TT_DUMP_DRAWLIST"));
-    if (firstPresent_ < 0)
+    // Every present rewrites it: what is left is the last picture shown.
+    if (const char* dump = std::getenv("TT_DUMP_DRAWLIST")) DumpDrawList(app.LastDrawList(), dump);
+    if (firstPresent_ < 0) {
         firstPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
+        firstPresentCpu_ = double(std::clock()) / CLOCKS_PER_SEC;
+    }
 }
 
 void SdlFrontend::ToggleFullscreen() {

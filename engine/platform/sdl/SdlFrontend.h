@@ -56,6 +56,8 @@ public:
 
     // Seconds from `options.started` to the first presented frame; negative before it.
     double FirstPresentSeconds() const { return firstPresent_; }
+    // The process's CPU seconds when the first frame was presented (benchmarks).
+    double FirstPresentCpuSeconds() const { return firstPresentCpu_; }
     // Frames drawn and presented so far.
     long FramesDrawn() const { return framesDrawn_; }
     // The fit of the canvas into the window right now.
@@ -82,6 +84,7 @@ private:
     bool paused_ = false;
     bool beatStarted_ = false;
     double firstPresent_ = -1;
+    double firstPresentCpu_ = 0;
     long framesDrawn_ = 0;
 };
 
