@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,10 +24,31 @@ struct Item {
     SDL_FRect dst{};
     float rotation = 0;
     SDL_Color color{};
+    std::string text;  // texts: the whole string
+    int px = 0;
+    float cx = 0, cy = 0, wrap = 0;
 };
+
+// The length in bytes of the first `n` UTF-8 code points of `s`.
+size_t Utf8Prefix(const std::string& s, size_t n) {
+    size_t i = 0;
+    for (; i < s.size() && n; --n) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return i;
+}
+size_t Utf8Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
 }  // namespace
 
 // usage: sdl_bare DRAWLIST.json SPRITES_DIR_JSON FONT [--animate]
+// With --animate it draws every frame and types the longest text, one
+// character every six frames, making its texture anew each time, as a
+// program without a glyph cache does.
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     if (argc < 4) return 2;
@@ -54,6 +76,9 @@ int main(int argc, char** argv) {
                                                Uint32(std::max(1.0f, w)));
             TTF_CloseFont(f);
             if (s) it.dst = {cx - s->w / 2.0f, cy - s->h / 2.0f, float(s->w), float(s->h)};
+            it.text = d["string"].get<std::string>();
+            it.px = std::max(1, int(d["fontSize"].get<int>() * scale));
+            it.cx = cx, it.cy = cy, it.wrap = std::max(1.0f, w);
         } else {
             const std::string name = d["sprite"].get<std::string>();
             if (sprites.contains(name)) {
@@ -72,6 +97,24 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(it.tex, SDL_BLENDMODE_BLEND);
         items.push_back(it);
     }
+    // The typed text: the longest.
+    Item* typed = nullptr;
+    for (auto& it : items)
+        if (!it.text.empty() && (!typed || Utf8Length(it.text) > Utf8Length(typed->text))) typed = &it;
+    TTF_Font* typedFont = typed ? TTF_OpenFont(argv[3], typed->px) : nullptr;
+    size_t typedCount = 0;
+    auto type = [&] {
+        if (!typed || !typedFont) return;
+        typedCount = typedCount % Utf8Length(typed->text) + 1;
+        const std::string shown = typed->text.substr(0, Utf8Prefix(typed->text, typedCount));
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(typedFont, shown.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(typed->wrap));
+        if (!s) return;
+        SDL_DestroyTexture(typed->tex);
+        typed->tex = SDL_CreateTextureFromSurface(r, s);
+        SDL_SetTextureBlendMode(typed->tex, SDL_BLENDMODE_BLEND);
+        typed->dst = {typed->cx - s->w / 2.0f, typed->cy - s->h / 2.0f, float(s->w), float(s->h)};
+        SDL_FreeSurface(s);
+    };
     auto draw = [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -84,6 +127,7 @@ int main(int argc, char** argv) {
     };
     draw();
     const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double cpuFirst = double(std::clock()) / CLOCKS_PER_SEC;
     long frames = 1;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
@@ -98,12 +142,19 @@ int main(int argc, char** argv) {
             if (left <= 0) break;
             SDL_WaitEventTimeout(nullptr, std::max(1, int(left * 1000 / Sint64(freq))));
         }
-        if (animate && run) draw(), ++frames;
+        if (animate && run) {
+            if (frames % 6 == 0) type();
+            draw();
+            ++frames;
+        }
     }
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-    std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld cpu_s=%.3f maxrss_kb=%ld\n", firstMs, frames, cpu, ru.ru_maxrss);
+    const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld cpu_s=%.3f cpu_first_s=%.3f run_s=%.3f maxrss_kb=%ld\n",
+                 firstMs, frames, cpu, cpuFirst, runS, ru.ru_maxrss);
+    if (typedFont) TTF_CloseFont(typedFont);
     for (auto& it : items) SDL_DestroyTexture(it.tex);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);

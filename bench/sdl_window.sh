@@ -1,60 +1,49 @@
 #!/bin/sh
-# The desktop window against a bare SDL2 program drawing the same pictures
-# and texts, both under Xvfb with SDL's software renderer:
-#   bench/sdl_window.sh [ASSETS_DIR [SCENE_INDEX]]
-# Default: the game's play scene (assets/, build index 1).
+# The desktop window against two peers drawing the same scene (17 pictures,
+# the CJK labels, a typed paragraph), under one Xvfb, on both renderers:
+#   bench/sdl_window.sh [RUNS]        (default 5 paired runs)
+# Peers: the bare SDL2 program bench/sdl_bare.cpp and a LÖVE scene
+# (bench/love/, Debian packages love and librsvg2-bin, installed here when
+# missing). Each round runs every program once, in turn, so a ratio pairs
+# runs made at the same moment; the table gives the minimum and median.
 set -eu
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${BUILD:-/work/build-sdl}/bench-release
-ASSETS=${1:-$REPO/assets}
-SCENE=${2:-1}
-SECONDS_EACH=10
+RUNS=${1:-5}
+TYPE_SECONDS=${TYPE_SECONDS:-4}
+IDLE_SECONDS=${IDLE_SECONDS:-10}
 
+for tool in love rsvg-convert; do
+  command -v $tool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends love librsvg2-bin >/dev/null
+done
 cmake -S "$REPO" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_SANITIZE=OFF -DTT_SDL=ON -DTT_BENCH=OFF >/dev/null
 ninja -C "$OUT" tomato-table >/dev/null
 g++ -O2 -std=c++20 -DTT_SDL_BARE_PROGRAM "$REPO/bench/sdl_bare.cpp" -o "$OUT/sdl_bare" \
   $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)
 FONT=${TT_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
+ASSETS=$REPO/assets
+STORE=$(mktemp -d)
+export OUT ASSETS FONT STORE RUNS TYPE_SECONDS IDLE_SECONDS REPO
+export TT_REPORT_TIMING=1 SDL_AUDIODRIVER=dummy
 
-# Sprite names to picture files, as the game's catalogue reads them.
-python3 - "$ASSETS" "$OUT/sprites-files.json" <<'PY'
-import json, os, sys
-assets, out = sys.argv[1], sys.argv[2]
-tw = os.path.join(assets, "emoji")
-m = {}
-for name, e in json.load(open(os.path.join(assets, "sprites.json")))["sprites"].items():
-    m[name] = os.path.join(assets, e["file"]) if "file" in e else os.path.join(tw, e["twemoji"] + ".svg")
-json.dump(m, open(out, "w"))
-PY
-
-export SDL_RENDER_DRIVER=software TT_REPORT_TIMING=1 OUT ASSETS SCENE SECONDS_EACH FONT
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-  run() { name=$1; shift; timeout -s TERM $SECONDS_EACH "$@" 2>&1 | grep "^timing:" | sed "s/^timing:/$name/"; }
-  STORE=$(mktemp -d)/store.txt
-  TT_DUMP_DRAWLIST=$OUT/drawlist.json run game_idle "$OUT/tomato-table" --assets "$ASSETS" --scene $SCENE --no-host --store $STORE
-  TT_FORCE_REDRAW=1 run game_60fps "$OUT/tomato-table" --assets "$ASSETS" --scene $SCENE --no-host --store $STORE
-  run bare_idle "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/sprites-files.json" "$FONT"
-  run bare_60fps "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/sprites-files.json" "$FONT" --animate
+  set -eu
+  run() { name=$1; secs=$2; shift 2; timeout -s TERM $secs "$@" 2>&1 | grep "^timing:" | sed "s/^timing:/$name/"; }
+  # The scene: the play scene as it stands once the greeting is typed.
+  TT_DUMP_DRAWLIST=$OUT/drawlist.json SDL_RENDER_DRIVER=software timeout -s TERM 8 \
+    "$OUT/tomato-table" --assets "$ASSETS" --scene 1 --no-host --store $STORE/dump.txt --renderer software >/dev/null 2>&1 || true
+  python3 "$REPO/bench/peer_scene.py" "$ASSETS" "$OUT/drawlist.json" "$FONT" "$OUT/peer"
+  for i in $(seq $RUNS); do
+    for r in software opengl; do
+      rm -f $STORE/store.txt $STORE/settings.txt
+      run "game_type_$r" $TYPE_SECONDS "$OUT/tomato-table" --assets "$ASSETS" --scene 1 --no-host --store $STORE/store.txt --renderer $r
+      SDL_RENDER_DRIVER=$r run "bare_type_$r" $TYPE_SECONDS "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
+      rm -f $STORE/store.txt $STORE/settings.txt
+      run "game_idle_$r" $IDLE_SECONDS "$OUT/tomato-table" --assets "$ASSETS" --scene 0 --no-host --store $STORE/store.txt --renderer $r
+      SDL_RENDER_DRIVER=$r run "bare_every_$r" $IDLE_SECONDS "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
+    done
+    run love_type_opengl $TYPE_SECONDS love "$REPO/bench/love" "$OUT/peer/scene.lua" "$(date +%s%N)"
+    run love_every_opengl $IDLE_SECONDS love "$REPO/bench/love" "$OUT/peer/scene.lua" "$(date +%s%N)"
+  done
 ' > "$OUT/sdl_window.txt"
-
-python3 - "$OUT/sdl_window.txt" "$SECONDS_EACH" <<'PY'
-import sys
-rows = {}
-for line in open(sys.argv[1]):
-    name, *kv = line.split()
-    rows[name] = {k: float(v) for k, v in (p.split("=") for p in kv)}
-secs = float(sys.argv[2])
-def per_frame(r): return 1000 * r["cpu_s"] / max(1, r["frames"])
-m = [
-    ("CPU per frame at 60 fps (ms)", per_frame(rows["game_60fps"]), per_frame(rows["bare_60fps"])),
-    ("CPU over %gs idle (ms)" % secs, 1000 * rows["game_idle"]["cpu_s"], 1000 * rows["bare_idle"]["cpu_s"]),
-    ("start to first presented frame (ms)", rows["game_idle"]["first_present_ms"], rows["bare_idle"]["first_present_ms"]),
-    ("peak memory (MiB)", rows["game_60fps"]["maxrss_kb"] / 1024, rows["bare_60fps"]["maxrss_kb"] / 1024),
-]
-print("| measure | game window | bare SDL2 | ratio |")
-print("|---|---:|---:|---:|")
-for name, g, b in m:
-    print("| %s | %.2f | %.2f | %.2f |" % (name, g, b, g / b if b else float("nan")))
-print("frames drawn: game 60 fps run %d, game idle run %d, bare 60 fps run %d" %
-      (rows["game_60fps"]["frames"], rows["game_idle"]["frames"], rows["bare_60fps"]["frames"]))
-PY
+TT_TIMING_LOG="$OUT/sdl_window.txt" python3 "$REPO/bench/window_table.py"

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""The window benchmark's table from its timing lines (TT_TIMING_LOG): each
+program's figures and the ratios game / peer, pair by pair, as min / median."""
+import os
+import statistics
+
+runs = {}
+for line in open(os.environ["TT_TIMING_LOG"]):
+    name, *kv = line.split()
+    runs.setdefault(name, []).append({k: float(v) for k, v in (p.split("=") for p in kv)})
+
+
+def per_frame_ms(r):
+    # CPU after the first present over the 60 Hz frames of the rest of the run.
+    frames = (r["run_s"] - r["first_present_ms"] / 1000) * 60
+    return 1000 * (r["cpu_s"] - r["cpu_first_s"]) / max(1, frames)
+
+
+def idle_ms(r):
+    return 1000 * (r["cpu_s"] - r["cpu_first_s"])
+
+
+def mib(r):
+    return r["maxrss_kb"] / 1024
+
+
+def first(r):
+    return r["first_present_ms"]
+
+
+def cell(values):
+    return "%.3g / %.3g" % (min(values), statistics.median(values)) if values else "—"
+
+
+def ratio(a, b, f):
+    if a not in runs or b not in runs:
+        return "—"
+    return cell([f(x) / f(y) for x, y in zip(runs[a], runs[b]) if f(y) > 0])
+
+
+def value(a, f):
+    return cell([f(x) for x in runs.get(a, [])])
+
+
+print("| figure (min / median of %d paired runs) | game | bare SDL2 | LÖVE | game / bare | game / LÖVE |" %
+      max(len(v) for v in runs.values()))
+print("|---|---:|---:|---:|---:|---:|")
+for r in ("software", "opengl"):
+    rows = [
+        ("CPU per frame while the tomato types (ms), %s" % r, "game_type_", "bare_type_", "love_type_", per_frame_ms),
+        ("idle CPU after the first frame, %s; peers draw every frame (ms)" % r, "game_idle_", "bare_every_",
+         "love_every_", idle_ms),
+        ("start to first presented frame (ms), %s" % r, "game_type_", "bare_type_", "love_type_", first),
+        ("peak memory (MiB), %s" % r, "game_type_", "bare_type_", "love_type_", mib),
+    ]
+    for title, g, b, l, f in rows:
+        print("| %s | %s | %s | %s | %s | %s |" % (title, value(g + r, f), value(b + r, f), value(l + r, f),
+                                                   ratio(g + r, b + r, f), ratio(g + r, l + r, f)))
+for name in sorted(runs):
+    print("%s: frames drawn %s" % (name, " ".join("%d" % x["frames"] for x in runs[name])))
