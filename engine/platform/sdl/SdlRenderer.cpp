@@ -472,13 +472,9 @@ const SdlRenderer::Cached* SdlRenderer::TextBlock(const std::string& text, int p
         return &it->second;
     }
     TTF_Font* font = Font(px);
-    if (!font) return nullptr;
-    auto measure = [font](const std::string& s) {
-        int w = 0, h = 0;
-        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-        return w;
-    };
-    const auto lines = WrapText(text, wrapWidth, measure);
+    const Layout* layout = font ? LayoutOf(text, px, wrapWidth) : nullptr;
+    if (!layout) return nullptr;
+    const auto& lines = layout->lines;
     const int skip = TTF_FontLineSkip(font);
     std::vector<SDL_Surface*> rendered;
     int width = 1;
