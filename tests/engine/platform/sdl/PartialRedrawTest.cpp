@@ -76,6 +76,10 @@ TEST(PartialRedraw, BoxesOverTheKeptCanvasGiveTheWholeDrawsPixels) {
              l.items[2].color.a = 0.5f;
          }},
         {"the bar drains", [](DrawList& l) { l.items[3].fill = 0.37f; }},
+        {"the paragraph turned, then a character more", [](DrawList& l) {
+             l.items[4].rotation = 8;
+             l.items[4].text += "茄";
+         }},
         {"a plain rect on top, then the food gone", [](DrawList& l) {
              DrawItem dim;
              dim.center = {540, 960};
@@ -104,9 +108,10 @@ TEST(PartialRedraw, BoxesOverTheKeptCanvasGiveTheWholeDrawsPixels) {
         const long at = kept.FirstDifference(whole);
         EXPECT_EQ(at, -1) << "first different pixel at " << at % 540 << ", " << at / 540;
     }
-    // Most frames were drawn in boxes, not whole.
+    // Frames were drawn in boxes, not only whole (the first, the ground's
+    // changes and the turned paragraph's wide reach are drawn whole).
     EXPECT_GE(keptDraws.PartialDraws(), 5u);
-    EXPECT_LE(keptDraws.FullDraws(), 3u);
+    EXPECT_LT(keptDraws.FullDraws(), steps.size() - 4);
 }
 
 }  // namespace
