@@ -24,4 +24,4 @@ tt_need_packages() {
 
 TT_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
     libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-wqy-microhei fontconfig)
+    libunibreak-dev fonts-wqy-microhei fontconfig)

@@ -12,7 +12,7 @@
 #include "engine/assets/SvgSize.h"
 #include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/TextLayout.h"
+#include "engine/platform/common/TextLayout.h"
 
 namespace eng {
 namespace {

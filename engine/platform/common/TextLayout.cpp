@@ -1,0 +1,198 @@
+#include "engine/platform/common/TextLayout.h"
+
+#include <algorithm>
+
+#include <linebreak.h>
+
+namespace eng {
+namespace {
+int SequenceLength(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+// One paragraph decoded: code points (a broken byte reads as U+FFFD) and
+// where each starts in the bytes (one more entry: the end).
+struct Decoded {
+    std::vector<utf32_t> cps;
+    std::vector<size_t> starts;
+};
+
+Decoded Decode(const std::string& s) {
+    Decoded d;
+    d.cps.reserve(s.size());
+    d.starts.reserve(s.size() + 1);
+    for (size_t i = 0; i < s.size();) {
+        size_t n = size_t(SequenceLength((unsigned char)s[i]));
+        bool valid = i + n <= s.size();
+        for (size_t k = 1; valid && k < n; ++k) valid = ((unsigned char)s[i + k] & 0xC0) == 0x80;
+        utf32_t cp = 0xFFFD;
+        if (!valid) n = 1;
+        else if (n == 1) cp = (unsigned char)s[i];
+        else {
+            cp = (unsigned char)s[i] & (0x7F >> n);
+            for (size_t k = 1; k < n; ++k) cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
+        }
+        d.starts.push_back(i);
+        d.cps.push_back(cp);
+        i += n;
+    }
+    d.starts.push_back(s.size());
+    return d;
+}
+
+bool IsSpace(utf32_t c) { return c == ' ' || c == '\t'; }
+
+// Punctuation that keeps a character company without being one: a last
+// line holding one character and these still reads as a lone character.
+bool IsPunctuation(utf32_t c) {
+    static const utf32_t kMarks[] = {0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A, 0xFF09, 0x300D, 0x300F,
+                                     0x300B, 0x2026, 0xFF5E, 0x301C, 0x201D, 0x2019, ',', '.', '!', '?', ';', ':', ')', '~'};
+    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+}
+
+// Our tailoring of the rules: a wave dash or fullwidth tilde ends the phrase
+// before it ("巧克力～") and never starts a line.
+bool NeverStartsLine(utf32_t c) { return c == 0xFF5E || c == 0x301C; }
+
+// Lays out one paragraph (no "\n" inside).
+class Paragraph {
+public:
+    Paragraph(const std::string& text, int maxWidth, const MeasureFn& measure)
+        : text_(text), d_(Decode(text)), maxWidth_(maxWidth), measure_(measure) {
+        const size_t n = d_.cps.size();
+        // allow_[k]: a line may break before code point k (1 <= k < n).
+        allow_.assign(n + 1, false);
+        if (n > 1) {
+            static const bool ready = (init_linebreak(), true);
+            (void)ready;
+            std::vector<char> brks(n);
+            set_linebreaks_utf32(d_.cps.data(), n, "zh", brks.data());
+            for (size_t k = 1; k < n; ++k)
+                allow_[k] = brks[k - 1] == LINEBREAK_ALLOWBREAK && !NeverStartsLine(d_.cps[k]);
+        }
+    }
+
+    std::vector<std::string> Lines() {
+        const size_t n = d_.cps.size();
+        std::vector<size_t> cuts;  // where each line starts
+        std::vector<bool> forced;  // the line before this start was cut inside a word
+        size_t s = 0;
+        while (true) {
+            cuts.push_back(s);
+            const size_t e = Fit(s);
+            if (e >= n) break;
+            size_t b = e;
+            while (b > s + 1 && !allow_[b]) --b;
+            const bool cutInWord = !allow_[b];
+            if (cutInWord) b = e;
+            s = b;
+            while (s < n && IsSpace(d_.cps[s])) ++s;
+            if (s >= n) break;
+            forced.push_back(cutInWord);
+        }
+        KeepLastLineCompany(cuts, forced);
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < cuts.size(); ++i) {
+            const size_t end = i + 1 < cuts.size() ? cuts[i + 1] : n;
+            lines.push_back(Trimmed(cuts[i], end));
+        }
+        return lines;
+    }
+
+private:
+    // The bytes of code points [a, b) without the spaces at their end.
+    std::string Trimmed(size_t a, size_t b) const {
+        while (b > a && IsSpace(d_.cps[b - 1])) --b;
+        return text_.substr(d_.starts[a], d_.starts[b] - d_.starts[a]);
+    }
+    bool Fits(size_t a, size_t b) const { return measure_(Trimmed(a, b)) <= maxWidth_; }
+
+    // The end of the longest run from `s` that fits, at least one code point:
+    // doubling, then halving, so a line costs measures of at most twice its length.
+    size_t Fit(size_t s) const {
+        const size_t n = d_.cps.size();
+        if (s >= n) return n;
+        if (!Fits(s, s + 1)) return s + 1;
+        size_t good = 1, len = 2;
+        while (s + len <= n && Fits(s, s + len)) good = len, len *= 2;
+        if (s + len > n) {
+            if (Fits(s, n)) return n;
+            len = n - s;
+        }
+        size_t lo = good, hi = len;  // lo fits, hi does not
+        while (hi - lo > 1) {
+            const size_t mid = lo + (hi - lo) / 2;
+            (Fits(s, s + mid) ? lo : hi) = mid;
+        }
+        return s + lo;
+    }
+
+    // A last line of one character (with or without its punctuation) borrows
+    // from the line before: the last unit that line can give up while it
+    // keeps two code points.
+    void KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
+        const size_t n = d_.cps.size();
+        if (cuts.size() < 2) return;
+        const size_t last = cuts.back(), prev = cuts[cuts.size() - 2];
+        size_t chars = 0;
+        for (size_t k = last; k < n; ++k) chars += !IsSpace(d_.cps[k]) && !IsPunctuation(d_.cps[k]);
+        if (chars != 1) return;
+        size_t b = 0;
+        if (forced.back()) b = last - 1;  // a cut word gives up one more character
+        else
+            for (size_t k = last - 1; k >= prev + 2 && !b; --k)
+                if (allow_[k]) b = k;
+        if (b < prev + 2 || !Fits(b, n)) return;
+        cuts.back() = b;
+    }
+
+    const std::string& text_;
+    Decoded d_;
+    std::vector<bool> allow_;
+    int maxWidth_;
+    const MeasureFn& measure_;
+};
+}  // namespace
+
+std::vector<std::string> SplitCodePoints(const std::string& s) {
+    const Decoded d = Decode(s);
+    std::vector<std::string> out;
+    out.reserve(d.cps.size());
+    for (size_t k = 0; k + 1 < d.starts.size(); ++k) out.push_back(s.substr(d.starts[k], d.starts[k + 1] - d.starts[k]));
+    return out;
+}
+
+std::vector<std::string> WrapText(const std::string& text, int maxWidth, const MeasureFn& measure) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        for (auto& line : Paragraph(para, maxWidth, measure).Lines()) lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+int FitFontSize(int size, int minSize, Vec2 room, const std::function<Vec2(int px)>& blockSize) {
+    minSize = std::max(1, std::min(minSize, size));
+    auto fits = [&](int px) {
+        const Vec2 b = blockSize(px);
+        return b.x <= room.x && b.y <= room.y;
+    };
+    if (fits(size)) return size;
+    int lo = minSize, hi = size;  // hi does not fit; lo is the answer when nothing larger does
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+#include "engine/platform/common/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+// Every code point is 10 wide, so a line of width 50 holds five characters.
+int Monospace(const std::string& s) { return int(SplitCodePoints(s).size()) * 10; }
+
+TEST(TextLayout, SplitsUtf8IntoCodePoints) {
+    EXPECT_EQ(SplitCodePoints("a积分:"), (std::vector<std::string>{"a", "积", "分", ":"}));
+    EXPECT_EQ(SplitCodePoints("é🍅"), (std::vector<std::string>{"é", "🍅"}));
+    // A cut sequence is kept byte by byte rather than read past the end.
+    EXPECT_EQ(SplitCodePoints(std::string("a\xE7\xA7")), (std::vector<std::string>{"a", "\xE7", "\xA7"}));
+}
+
+TEST(TextLayout, WrapsByTheLineBreakingRules) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"fits", "积分:120", 100, {"积分:120"}},
+        {"chinese breaks between any characters", "今天想吃一个苹果呀", 50, {"今天想吃一", "个苹果呀"}},
+        {"latin breaks at spaces", "eat the red apple", 100, {"eat the", "red apple"}},
+        {"no space at a line's start or end", "ab cd ef", 50, {"ab cd", "ef"}},
+        {"a word wider than the line is cut", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"a cut word leaves no lone last letter", "abcdefghi", 40, {"abcd", "efg", "hi"}},
+        {"a short word, then a long one", "a abcdefghij", 40, {"a", "abcd", "efgh", "ij"}},
+        {"explicit breaks are kept", "第一行\n第二行", 100, {"第一行", "第二行"}},
+        {"an empty line stays", "a\n\nb", 100, {"a", "", "b"}},
+        {"a carriage return before a break goes", "a\r\nb", 100, {"a", "b"}},
+        {"empty text is one empty line", "", 100, {""}},
+        {"closing punctuation stays with the character before", "一二三四五，六七", 50, {"一二三四", "五，六七"}},
+        {"a tilde never starts a line", "我想吃巧克力～", 60, {"我想吃巧", "克力～"}},
+        {"a full stop never starts a line, nor a lone character with it", "看完这个广告。", 60, {"看完这个", "广告。"}},
+        {"a lone last character takes one from the line before", "今天想吃一个苹果", 70, {"今天想吃一", "个苹果"}},
+        {"an ellipsis stays whole", "加载中……", 40, {"加载", "中……"}},
+        {"the line before keeps two characters", "吃apple吗", 60, {"吃apple", "吗"}},
+        {"mixed", "你好，tomato！今天吃apple吗？", 80, {"你好，", "tomato！今", "天吃", "apple吗？"}},
+        {"a broken byte is a character", std::string("ab\xE7 cd"), 30, {"ab\xE7", "cd"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, Monospace), c.lines) << c.name;
+}
+
+TEST(TextLayout, NoLineBeginsWithClosingMarksAndEveryLineFits) {
+    const std::string text =
+        "你好！我是番茄。今天想吃一个苹果，再来一杯牛奶，可以吗？我想吃巧克力～看完这个广告。Hello tomato table!";
+    const std::vector<std::string> closing{"，", "。", "！", "？", "、", "～", "…", "!", "."};
+    for (int width = 20; width <= 400; width += 10)
+        for (const auto& line : WrapText(text, width, Monospace)) {
+            const auto cps = SplitCodePoints(line);
+            ASSERT_FALSE(cps.empty()) << width;
+            for (const auto& c : closing) EXPECT_NE(cps.front(), c) << "width " << width << ": " << line;
+            // A closing mark may only overflow by riding with the one character it follows.
+            if (cps.size() > 1) EXPECT_LE(Monospace(line), width) << line;
+        }
+}
+
+// The measuring a wrap does grows with the text, never with its square:
+// whatever the words, each character is measured within at most a few
+// lines' worth of text. (A cut that re-measured the rest of a long word at
+// every line once took 22 s for a 128 KB word.)
+TEST(TextLayout, MeasuresInProportionToTheTextWhateverTheWords) {
+    const int width = 300;  // 30 characters a line
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::string shortWords, cjk, mixed;
+    for (int k = 0; k < 5000; ++k) shortWords += "ab ";
+    for (int k = 0; k < 10000; ++k) cjk += "番";
+    for (int k = 0; k < 200; ++k) mixed += "吃apple吗，" + std::string(60, 'x') + " ";
+    const Case cases[] = {
+        {"one long word", std::string(20000, 'a')},
+        {"short words", shortWords},
+        {"chinese", cjk},
+        {"mixed, with words longer than a line", mixed},
+    };
+    for (const Case& c : cases) {
+        size_t measured = 0;
+        const auto counting = [&](const std::string& s) {
+            const int w = Monospace(s);
+            measured += size_t(w / 10);
+            return w;
+        };
+        const auto lines = WrapText(c.text, width, counting);
+        const size_t chars = SplitCodePoints(c.text).size();
+        EXPECT_LE(measured, chars * 2 * (width / 10 + 1)) << c.name;
+        // And the wrap is the same as ever: every line fits, nothing is lost.
+        std::string joined;
+        for (const auto& l : lines) {
+            EXPECT_LE(Monospace(l), width) << c.name;
+            joined += l;
+        }
+        std::string letters = c.text;
+        std::erase(letters, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, letters) << c.name;
+    }
+}
+
+TEST(TextLayout, FitsTheFontSizeToTheRoom) {
+    // A block as wide as its text at `px` per character, one line high.
+    auto block = [](int chars) { return [chars](int px) { return Vec2{float(chars * px), float(px)}; }; };
+    struct Case {
+        const char* name;
+        int chars, size, minSize;
+        Vec2 room;
+        int px;
+    } cases[] = {
+        {"fits at its own size", 4, 40, 10, {200, 50}, 40},
+        {"shrinks to the width", 10, 40, 10, {300, 50}, 30},
+        {"shrinks to the height", 2, 40, 10, {400, 30}, 30},
+        {"stops at the smallest size", 100, 40, 12, {100, 50}, 12},
+        {"a smallest size above the size is the size", 1, 20, 30, {10, 10}, 20},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitFontSize(c.size, c.minSize, c.room, block(c.chars)), c.px) << c.name;
+}
+
+}  // namespace
+}  // namespace eng
