@@ -13,13 +13,17 @@ void RegisterEngineTypes() {
             .Add("color", &Image::color)
             .Add("takesHits", &Image::takesHits)
             .Add("keepAspect", &Image::keepAspect)
-            .Add("fill", &Image::fill);
+            .Add("fill", &Image::fill)
+            .Add("slice", &Image::slice);
     });
     Registry::Register<Text>("Text", [](Fields<Text>& f) {
         f.Add("text", &Text::text)
             .Add("fontSize", &Text::fontSize)
             .Add("color", &Text::color)
             .Add("alignment", &Text::alignment)
+            .Add("padding", &Text::padding)
+            .Add("shrinkToFit", &Text::shrinkToFit)
+            .Add("minFontSize", &Text::minFontSize)
             .Add("takesHits", &Text::takesHits);
     });
     Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });

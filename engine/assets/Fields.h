@@ -104,6 +104,24 @@ struct FieldCodec<Vec3> {
     }
     static Json Dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
+// One number for all four borders, [horizontal, vertical], or [left, top, right, bottom].
+template <>
+struct FieldCodec<Edges> {
+    static constexpr const char* kType = "edges";
+    static void Load(Edges& v, const Json& j, LoadContext& c) {
+        auto bad = [&]() { c.Fail("expected a width or [left, top, right, bottom], found " + j.dump()); };
+        std::vector<float> n;
+        if (j.is_number()) n.assign(4, j.get<float>());
+        else if (j.is_array() && (j.size() == 2 || j.size() == 4))
+            for (auto& e : j) e.is_number() ? n.push_back(e.get<float>()) : bad();
+        else bad();
+        if (n.size() == 2) n = {n[0], n[1], n[0], n[1]};
+        for (float e : n)
+            if (!(e >= 0) || e > 1e6f) bad();
+        v = {n[0], n[1], n[2], n[3]};
+    }
+    static Json Dump(const Edges& v) { return Json::array({v.left, v.top, v.right, v.bottom}); }
+};
 template <>
 struct FieldCodec<Color> {
     static constexpr const char* kType = "color";

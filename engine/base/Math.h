@@ -25,6 +25,14 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// Widths of a rect's four borders (a sliced picture's corners, a text's
+// padding), in pixels.
+struct Edges {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    bool operator==(const Edges&) const = default;
+};
+
 // Rotate `v` by `degrees` (clockwise on screen, since y points down).
 inline Vec2 Rotate(Vec2 v, float degrees) {
     if (degrees == 0) return v;

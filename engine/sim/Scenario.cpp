@@ -875,6 +875,10 @@ Json Scenario::Dump() const {
                 j["hits"] = hits;
             }
             if (auto* t = o->Get<Text>()) j["text"] = t->text;
+            if (o->Get<Selectable>()) {
+                static const char* const kLooks[] = {"normal", "hover", "pressed", "disabled"};
+                j["look"] = kLooks[int(EventSystem::LookOf(*o))];
+            }
             objects.push_back(std::move(j));
         }
     }

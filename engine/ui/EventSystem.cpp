@@ -98,6 +98,7 @@ void EventSystem::Process() {
         if (Object* o = it->get(); o && !contains(old, o))
             Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverStart(ev); });
 
+    State().held = in.pointerHeld || (in.pointerDown && !in.pointerUp);
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         State().pressed = target;
@@ -119,6 +120,17 @@ void EventSystem::Process() {
             }
         }
     }
+}
+
+Look EventSystem::LookOf(const Object& obj) {
+    const Selectable* s = First<Selectable>(obj);
+    if (!s) return Look::Normal;
+    if (!s->acceptsInput) return Look::Disabled;
+    const EventState& st = State();
+    const bool over = std::any_of(st.hovered.begin(), st.hovered.end(), [&](const Ref<Object>& r) { return r.get() == &obj; });
+    if (st.held && st.pressed.get() == &obj && over) return Look::Pressed;
+    if (over && !st.held) return Look::Hover;
+    return Look::Normal;
 }
 
 Object* EventSystem::Selected() { return State().selected.get(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ struct EventState {
     Ref<Object> selected;               // the selected object
     Ref<Object> pressed;                // the object the pointer went down on
     std::vector<Ref<Object>> hovered;   // the objects under the pointer, hit first
+    bool held = false;                  // the pointer is down this frame
 };
 
 // Pointer events and the selected object (step 2 of the frame).
@@ -25,6 +27,11 @@ public:
     static Object* Selected();
     // Select `obj` (nullptr: nothing).
     static void Select(Object* obj);
+    // The look of `obj`'s selectable: Disabled when it does not accept input,
+    // Pressed while the press that began on it is held over it, Hover while
+    // the pointer is over it (or a child), else Normal. Normal too for an
+    // object without an enabled selectable.
+    static Look LookOf(const Object& obj);
     // The topmost widget taking pointer hits at `p`, or nullptr.
     static Graphic* HitTest(Vec2 p);
     // Back to no selection and no hover.

@@ -22,6 +22,12 @@ public:
     bool keepAspect = false;
     // Share of the picture shown, cut from the right (bars).
     float fill = 1;
+    // A sliced picture (panels, buttons, bubbles, badges, bars): borders in
+    // art pixels. The corners keep their size, the edges stretch along
+    // themselves and the middle both ways, so any rect shows the art's
+    // frame undistorted. Empty: the picture is stretched (or fitted, with
+    // keepAspect) as a whole.
+    Edges slice;
 };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
@@ -33,6 +39,13 @@ public:
     std::string text;
     int fontSize = 48;
     TextAlign alignment = TextAlign::MiddleCenter;
+    // Room kept free inside the rect, in canvas pixels (a bubble's margin,
+    // the icon at a badge's left): the text is wrapped and aligned in what is left.
+    Edges padding;
+    // Lower the size, down to minFontSize, until the wrapped text fits that
+    // room in both directions (counters that must never run under their icon).
+    bool shrinkToFit = false;
+    int minFontSize = 16;
 };
 
 // Listeners without arguments; safe to change while they run.
@@ -60,7 +73,14 @@ private:
     int next_ = 1;
 };
 
+// How a selectable shows the pointer: under it, held down on it, or not
+// taking input at all.
+enum class Look { Normal, Hover, Pressed, Disabled };
+
 // Marks an object the event system can select (a press on it selects it).
+// Its look (EventSystem::LookOf) is drawn on it and everything below it:
+// a little larger under the pointer, smaller and darker while held, greyed
+// while it does not accept input.
 class Selectable : public Component {
 public:
     bool acceptsInput = true;

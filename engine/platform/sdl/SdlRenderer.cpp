@@ -237,6 +237,7 @@ bool SdlRenderer::CoversCanvas(const DrawItem& d, const Letterbox& box, const SD
 }
 
 void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
+    if (!d.slice.Empty() && !d.sprite.empty() && DrawSliced(d, box)) return;
     float w = d.size.x * box.scale, h = d.size.y * box.scale;
     if (d.keepAspect && !d.sprite.empty()) {
         const float aspect = Aspect(d.sprite);
@@ -264,37 +265,101 @@ void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
 }
 
+bool SdlRenderer::DrawSliced(const DrawItem& d, const Letterbox& box) {
+    const Vec2 art = ArtSize(d.sprite);
+    if (art.x <= 0 || art.y <= 0) return false;
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    const float fill = std::clamp(d.fill, 0.0f, 1.0f);
+    if (w < 0.5f || h < 0.5f || fill <= 0) return true;
+    // Rasterise the whole picture once at the scale its corners are drawn at.
+    const float kx = d.sliceScale.x * box.scale, ky = d.sliceScale.y * box.scale;
+    const Cached* pic = Picture(d.sprite, std::max(1, int(std::lround(art.x * kx))), std::max(1, int(std::lround(art.y * ky))));
+    if (!pic) return false;
+    // Borders in the texture: opposite ones shrink together when they would overlap.
+    auto clampPair = [](float& a, float& b, float room) {
+        if (a + b > room && a + b > 0) {
+            const float f = room / (a + b);
+            a *= f, b *= f;
+        }
+    };
+    float sl = d.slice.left * pic->w / art.x, sr = d.slice.right * pic->w / art.x;
+    float st = d.slice.top * pic->h / art.y, sb = d.slice.bottom * pic->h / art.y;
+    clampPair(sl, sr, float(pic->w));
+    clampPair(st, sb, float(pic->h));
+    // In the window, a rect smaller than its borders shrinks all four alike, so the corners keep their shape.
+    float dl = d.slice.left * kx, dr = d.slice.right * kx, dt = d.slice.top * ky, db = d.slice.bottom * ky;
+    const float fit = std::min({1.0f, dl + dr > 0 ? w / (dl + dr) : 1.0f, dt + db > 0 ? h / (dt + db) : 1.0f});
+    dl *= fit, dr *= fit, dt *= fit, db *= fit;
+    const Vec2 c = box.ToWindow(d.center);
+    const float left = c.x - w / 2, top = c.y - h / 2;
+    // Whole window pixels at every seam, so neighbouring pieces neither overlap nor gap.
+    const float xs[4] = {std::round(left), std::round(left + dl), std::round(left + w - dr), std::round(left + w)};
+    const float ys[4] = {std::round(top), std::round(top + dt), std::round(top + h - db), std::round(top + h)};
+    const float us[4] = {0, sl, float(pic->w) - sr, float(pic->w)};
+    const float vs[4] = {0, st, float(pic->h) - sb, float(pic->h)};
+    const float fillRight = left + w * fill;
+    SDL_SetTextureColorMod(pic->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
+    SDL_SetTextureAlphaMod(pic->texture, Channel(d.color.a));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            float x0 = xs[col], x1 = xs[col + 1], u0 = us[col], u1 = us[col + 1];
+            const float y0 = ys[row], y1 = ys[row + 1], v0 = vs[row], v1 = vs[row + 1];
+            if (x1 <= x0 || y1 <= y0 || u1 - u0 < 0.5f || v1 - v0 < 0.5f || x0 >= fillRight) continue;
+            // A fill cuts the sliced picture from the right, as it does a whole one.
+            if (x1 > fillRight) {
+                u1 = u0 + (u1 - u0) * (fillRight - x0) / (x1 - x0);
+                x1 = fillRight;
+            }
+            const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), std::max(1, int(std::lround(u1 - u0))),
+                               std::max(1, int(std::lround(v1 - v0)))};
+            const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            // Every piece turns about the centre of the whole rect.
+            const SDL_FPoint pivot{c.x - x0, c.y - y0};
+            SDL_RenderCopyExF(renderer_, pic->texture, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+        }
+    return true;
+}
+
 void SdlRenderer::DrawText(const DrawItem& d, const Letterbox& box) {
     if (d.text.empty() || d.fontSize <= 0) return;
-    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
-    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
+    // The room inside the padding: wrapped and aligned there.
+    const float padL = d.padding.left * box.scale, padR = d.padding.right * box.scale;
+    const float padT = d.padding.top * box.scale, padB = d.padding.bottom * box.scale;
+    const float w = std::max(1.0f, d.size.x * box.scale - padL - padR), h = std::max(1.0f, d.size.y * box.scale - padT - padB);
     const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
-    const Vec2 c = box.ToWindow(d.center);
+    const int wrap = std::max(1, int(std::floor(w)));
+    if (d.shrinkToFit) px = FittedSize(d.text, px, std::max(1, int(std::lround(d.minFontSize * box.scale))), wrap, int(std::floor(h)));
+    const Vec2 rc = box.ToWindow(d.center);
+    // The centre of the room inside the padding; a turned item still turns about its rect's centre.
+    const Vec2 c{rc.x + (padL - padR) / 2, rc.y + (padT - padB) / 2};
     const float left = c.x - w / 2, top = c.y - h / 2;
     if (d.rotation != 0) {
         // A turned text turns as one block about its rect's centre.
-        const Cached* block = TextBlock(d.text, px, std::max(1, int(std::floor(w))), hAlign);
+        const Cached* block = TextBlock(d.text, px, wrap, hAlign);
         if (!block) return;
         SDL_SetTextureColorMod(block->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
         SDL_SetTextureAlphaMod(block->texture, Channel(d.color.a));
         const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - block->w / 2.0f : left + w - block->w);
         const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - block->h / 2.0f : top + h - block->h);
         const SDL_FRect dst{x, y, float(block->w), float(block->h)};
-        const SDL_FPoint pivot{c.x - x, c.y - y};
+        const SDL_FPoint pivot{rc.x - x, rc.y - y};
         SDL_RenderCopyExF(renderer_, block->texture, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
         return;
     }
     // Upright text is drawn glyph by glyph from the cache: typing a character
     // rasterises nothing that was drawn before.
     TTF_Font* font = Font(px);
-    const Layout* layout = font ? LayoutOf(d.text, px, std::max(1, int(std::floor(w)))) : nullptr;
+    const Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
     if (!layout) return;
     // Whole window pixels keep glyphs sharp.
     const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - layout->w / 2.0f : left + w - layout->w);
     const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - layout->h / 2.0f : top + h - layout->h);
     const int skip = TTF_FontLineSkip(font);
     const Uint8 r = Channel(d.color.r), g = Channel(d.color.g), b = Channel(d.color.b), a = Channel(d.color.a);
-    for (size_t i = 0; i < layout->lines.size(); ++i) {
+    // However long the text, no more lines are drawn than a block may hold.
+    const size_t shown = std::min(layout->lines.size(), size_t(std::max(1, kMaxTextHeight / std::max(1, skip))));
+    for (size_t i = 0; i < shown; ++i) {
         const int lw = layout->widths[i];
         int pen = int(x) + (hAlign == 0 ? 0 : hAlign == 1 ? (layout->w - lw) / 2 : layout->w - lw);
         uint32_t previous = 0;
@@ -353,6 +418,19 @@ const SdlRenderer::Glyph* SdlRenderer::GlyphOf(TTF_Font* font, int px, uint32_t 
         if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
     }
     return &(glyphs_[key] = g);
+}
+
+int SdlRenderer::FittedSize(const std::string& text, int px, int minPx, int wrapWidth, int roomHeight) {
+    const FitKey key{text, px, minPx, wrapWidth, roomHeight};
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    // Laid out and measured, not drawn: only the size found is rendered.
+    const int size = FitFontSize(px, minPx, Vec2{float(wrapWidth), float(roomHeight)}, [&](int p) {
+        const Layout* l = LayoutOf(text, p, wrapWidth);
+        return l ? Vec2{float(l->w), float(l->h)} : Vec2{0, 0};
+    });
+    // Sizes are few (one per counter and window size); a typewriter's prefixes would not be.
+    if (fitted_.size() > 512) fitted_.clear();
+    return fitted_[key] = size;
 }
 
 void SdlRenderer::Report(const std::string& sprite, const std::string& what) {
@@ -441,21 +519,26 @@ bool SdlRenderer::SizeAllowed(const std::string& sprite, const std::string& file
     return false;
 }
 
-float SdlRenderer::Aspect(const std::string& sprite) {
-    if (auto it = aspects_.find(sprite); it != aspects_.end()) return it->second;
-    float aspect = 1;
+Vec2 SdlRenderer::ArtSize(const std::string& sprite) {
+    if (auto it = artSizes_.find(sprite); it != artSizes_.end()) return it->second;
+    Vec2 size{0, 0};
     if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end()) {
         const std::string& file = entry->second.file;
         if (IsSvg(file)) {
-            // From the declared size: rasterising at the natural size could
-            // take any amount of memory.
-            if (auto size = DeclaredSvgSizeOfFile(file)) aspect = float(size->w / size->h);
+            // The header says it: rasterising at the natural size could take
+            // any amount of memory.
+            if (auto s = DeclaredSvgSizeOfFile(file)) size = {float(s->w), float(s->h)};
         } else if (SDL_Surface* s = IMG_Load(file.c_str())) {
-            if (s->w > 0 && s->h > 0) aspect = float(s->w) / float(s->h);
+            size = {float(s->w), float(s->h)};
             SDL_FreeSurface(s);
         }
     }
-    return aspects_[sprite] = aspect;
+    return artSizes_[sprite] = size;
+}
+
+float SdlRenderer::Aspect(const std::string& sprite) {
+    const Vec2 s = ArtSize(sprite);
+    return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
 }
 
 TTF_Font* SdlRenderer::Font(int px) {
@@ -474,8 +557,11 @@ const SdlRenderer::Cached* SdlRenderer::TextBlock(const std::string& text, int p
     TTF_Font* font = Font(px);
     const Layout* layout = font ? LayoutOf(text, px, wrapWidth) : nullptr;
     if (!layout) return nullptr;
-    const auto& lines = layout->lines;
     const int skip = TTF_FontLineSkip(font);
+    // However long the text, the block stays a size a texture can have.
+    const size_t maxLines = size_t(std::max(1, kMaxTextHeight / std::max(1, skip)));
+    const std::vector<std::string> lines(layout->lines.begin(),
+                                         layout->lines.begin() + std::min(layout->lines.size(), maxLines));
     std::vector<SDL_Surface*> rendered;
     int width = 1;
     for (const auto& line : lines) {

@@ -30,6 +30,8 @@ public:
     static constexpr int kMaxPictureSide = 2048;
     // An SVG declaring a larger side is refused before anything rasterises it.
     static constexpr int kMaxDeclaredSide = 8192;
+    // Tallest text block; lines past it are not drawn.
+    static constexpr int kMaxTextHeight = 8192;
 
     SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile);
     ~SdlRenderer();
@@ -87,16 +89,22 @@ private:
     bool CoversCanvas(const DrawItem& d, const Letterbox& box, const SDL_Rect& canvas);
     void DrawImage(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
+    // A sliced picture as nine pieces; false when it cannot be (no picture or size), to draw it whole.
+    bool DrawSliced(const DrawItem& d, const Letterbox& box);
     // The picture of `sprite` rasterised at w x h window pixels; nullptr when it has none.
     const Cached* Picture(const std::string& sprite, int w, int h);
     // The natural width / height of a picture (for keepAspect); 1 when unknown.
     float Aspect(const std::string& sprite);
     // False (reported once) when `file` is an SVG declaring more than kMaxDeclaredSide.
     bool SizeAllowed(const std::string& sprite, const std::string& file);
+    // The size a picture declares, in art pixels; 0 x 0 when unknown.
+    Vec2 ArtSize(const std::string& sprite);
     TTF_Font* Font(int px);
     const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
     const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
     const Glyph* GlyphOf(TTF_Font* font, int px, uint32_t codePoint);
+    // The largest size from px down to minPx at which `text` fits the room (shrinkToFit), cached.
+    int FittedSize(const std::string& text, int px, int minPx, int wrapWidth, int roomHeight);
     void Report(const std::string& sprite, const std::string& what);
     void Evict();
 
@@ -108,7 +116,9 @@ private:
     std::map<TextKey, Cached> texts_;
     std::map<LayoutKey, Layout> layouts_;
     std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
-    std::map<std::string, float> aspects_;
+    using FitKey = std::tuple<std::string, int, int, int, int>;
+    std::map<FitKey, int> fitted_;
+    std::map<std::string, Vec2> artSizes_;
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     uint64_t frame_ = 0;

@@ -87,7 +87,7 @@ TEST_F(SceneLoaderTest, RegistryDumpGivesEveryRegisteredField) {
     const TypeInfo* image = Registry::Find("Image");
     ASSERT_NE(image, nullptr);
     const Json imageDump = Registry::DumpFields(*canvas->Find("Pic")->Get<Image>());
-    for (const char* f : {"sprite", "color", "takesHits", "keepAspect", "fill"})
+    for (const char* f : {"sprite", "color", "takesHits", "keepAspect", "fill", "slice"})
         EXPECT_TRUE(imageDump.contains(f)) << f;
 }
 

@@ -98,3 +98,23 @@ TEST_F(DrawListTest, RebuiltInPlaceEqualsAFreshBuildAfterEachChange) {
         EXPECT_TRUE(app->LastDrawList() == DrawList::Build(app->Objects()));
     }
 }
+
+// What a front end needs to draw a sliced picture and a padded, shrinking
+// text comes through the panel's scale: borders per art pixel, padding and
+// the smallest size in canvas pixels.
+TEST_F(DrawListTest, CarriesSlicesAndTextRoomThroughScale) {
+    auto* food = app->FindPath("Panel/Food")->Get<Image>();
+    food->slice = {4, 6, 8, 10};
+    auto* label = app->FindPath("Panel/Label")->Get<Text>();
+    label->padding = {30, 0, 5, 2};
+    label->shrinkToFit = true;
+    label->minFontSize = 9;
+    Step();
+    const DrawItem& pic = app->LastDrawList().items[1];
+    EXPECT_EQ(pic.slice, (Edges{4, 6, 8, 10}));
+    EXPECT_EQ(pic.sliceScale, (Vec2{2, 2}));
+    const DrawItem& text = app->LastDrawList().items[2];
+    EXPECT_EQ(text.padding, (Edges{60, 0, 10, 4}));
+    EXPECT_TRUE(text.shrinkToFit);
+    EXPECT_EQ(text.minFontSize, 18);
+}

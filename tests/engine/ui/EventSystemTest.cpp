@@ -1,6 +1,9 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "engine/render/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -39,7 +42,8 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 96
    "children": [{"name": "Food", "rect": {"size": [100, 100]}, "components": [{"type": "Image"}]}]},
   {"name": "Empty", "rect": {"pos": [300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}]},
   {"name": "Glass", "rect": {"pos": [300, 0], "size": [400, 400]}, "components": [{"type": "Image", "takesHits": false}]},
-  {"name": "Ok", "rect": {"pos": [-200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]},
+  {"name": "Ok", "rect": {"pos": [-200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}],
+   "children": [{"name": "Label", "rect": {"pos": [50, 0], "size": [80, 40]}, "components": [{"type": "Text", "text": "ok", "fontSize": 40}]}]},
   {"name": "Other", "rect": {"pos": [200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}]}]}]})";
 
 const Vec2 kFood{240, 960}, kDishEdge{120, 960}, kEmpty{840, 960}, kNothing{540, 200}, kOk{340, 1560}, kOther{740, 1560};
@@ -168,4 +172,81 @@ TEST_F(EventSystemTest, InactiveWidgetsTakeNoPress) {
     Down(kFood);
     EXPECT_EQ(Selected(), "Dish");
     EXPECT_TRUE(events.empty());
+}
+
+namespace {
+const DrawItem* ItemOf(const App& app, const std::string& name) {
+    for (const DrawItem& d : app.LastDrawList().items)
+        if (d.object && d.object->name == name) return &d;
+    return nullptr;
+}
+}  // namespace
+
+// The look follows the pointer: hover, press, a press dragged off and back,
+// a release elsewhere, a selectable that stops accepting input. The draw
+// list carries it, with the button and its label scaled about the button's
+// centre and tinted.
+TEST_F(EventSystemTest, LookFollowsHoverPressAndInput) {
+    enum Act { kMove, kDown, kUp, kRefuse, kAccept };
+    struct Case {
+        const char* what;
+        Act act;
+        Vec2 at;
+        Look ok, other;
+    };
+    const std::vector<Case> cases{
+        {"pointer over nothing", kMove, kNothing, Look::Normal, Look::Normal},
+        {"pointer over the button", kMove, kOk, Look::Hover, Look::Normal},
+        {"pressed on it", kDown, kOk, Look::Pressed, Look::Normal},
+        {"held and dragged off it", kMove, kNothing, Look::Normal, Look::Normal},
+        {"held and back over it", kMove, kOk, Look::Pressed, Look::Normal},
+        {"held over another button", kMove, kOther, Look::Normal, Look::Normal},
+        {"released over the other button", kUp, kOther, Look::Normal, Look::Hover},
+        {"the other button refuses input", kRefuse, kOther, Look::Normal, Look::Disabled},
+        {"a press on a refusing button", kDown, kOther, Look::Normal, Look::Disabled},
+        {"released", kUp, kOther, Look::Normal, Look::Disabled},
+        {"it accepts input again", kAccept, kOther, Look::Normal, Look::Hover},
+    };
+    Object* ok = app->FindByName("Ok");
+    const Vec2 okCentre = ok->rect.WorldPosition();
+    for (const Case& c : cases) {
+        switch (c.act) {
+            case kMove: Move(c.at); break;
+            case kDown: Down(c.at); break;
+            case kUp: Up(c.at); break;
+            case kRefuse: app->FindByName("Other")->Get<Button>()->acceptsInput = false; Move(c.at); break;
+            case kAccept: app->FindByName("Other")->Get<Button>()->acceptsInput = true; Move(c.at); break;
+        }
+        EXPECT_EQ(EventSystem::LookOf(*ok), c.ok) << c.what;
+        EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Other")), c.other) << c.what;
+        const DrawItem* image = ItemOf(*app, "Ok");
+        const DrawItem* label = ItemOf(*app, "Label");
+        const DrawItem* other = ItemOf(*app, "Other");
+        ASSERT_TRUE(image && label && other);
+        EXPECT_EQ(image->look, c.ok) << c.what;
+        EXPECT_EQ(label->look, c.ok) << c.what;
+        EXPECT_EQ(other->look, c.other) << c.what;
+        const float scale = c.ok == Look::Hover ? kHoverScale : c.ok == Look::Pressed ? kPressedScale : 1.0f;
+        EXPECT_NEAR(image->size.x, 200 * scale, 1e-3) << c.what;
+        EXPECT_NEAR(image->center.x, okCentre.x, 1e-3) << c.what;
+        // The label keeps its place on the button as the button grows or shrinks.
+        EXPECT_NEAR(label->center.x, okCentre.x + 50 * scale, 1e-3) << c.what;
+        EXPECT_EQ(label->fontSize, int(std::lround(40 * scale))) << c.what;
+        EXPECT_FLOAT_EQ(image->color.r, c.ok == Look::Pressed ? kPressedTint.r : 1.0f) << c.what;
+        EXPECT_FLOAT_EQ(other->color.r, c.other == Look::Disabled ? kDisabledTint.r : 1.0f) << c.what;
+        EXPECT_FLOAT_EQ(other->color.a, c.other == Look::Disabled ? kDisabledTint.a : 1.0f) << c.what;
+    }
+}
+
+TEST_F(EventSystemTest, OnlySelectablesHaveALook) {
+    // The food takes presses itself; the dish under it is the selectable whose look it shares.
+    Move(kFood);
+    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Food")), Look::Normal);
+    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Dish")), Look::Hover);
+    EXPECT_EQ(ItemOf(*app, "Food")->look, Look::Hover);
+    EXPECT_EQ(ItemOf(*app, "Glass")->look, Look::Normal);
+    // A selectable switched off is no selectable: it neither takes input nor looks refused.
+    app->FindByName("Empty")->Get<Selectable>()->SetEnabled(false);
+    Move(kEmpty);
+    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Empty")), Look::Normal);
 }

@@ -191,6 +191,24 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_GT(Distance(appleColor, table), 100);
     EXPECT_GT(appleColor.r, 150);
     EXPECT_LT(appleColor.g, 120);
+    // A sliced frame keeps its 20-pixel border on every side of a wide rect
+    // (stretched whole, the left and right borders would be 160 wide).
+    {
+        const Object* frame = app.FindPath("Canvas/Frame");
+        const Vec2 c = frame->rect.WorldPosition(), half = frame->rect.Size() * 0.5f;
+        const struct { const char* where; Vec2 at; bool border; } probes[] = {
+            {"left border", {c.x - half.x + 8, c.y}, true},      {"inside the left border", {c.x - half.x + 40, c.y}, false},
+            {"right border", {c.x + half.x - 8, c.y}, true},     {"inside the right border", {c.x + half.x - 40, c.y}, false},
+            {"top border", {c.x, c.y - half.y + 8}, true},       {"inside the top border", {c.x, c.y - half.y + 40}, false},
+            {"bottom border", {c.x, c.y + half.y - 8}, true},    {"inside the bottom border", {c.x, c.y + half.y - 40}, false},
+            {"top-left corner", {c.x - half.x + 8, c.y - half.y + 8}, true},
+        };
+        for (const auto& p : probes) {
+            const SDL_Color k = canvasPixel(p.at);
+            if (p.border) EXPECT_TRUE(k.r > 200 && k.b < 60) << p.where << ": " << int(k.r) << "," << int(k.g) << "," << int(k.b);
+            else EXPECT_TRUE(k.b > 200 && k.r < 60) << p.where << ": " << int(k.r) << "," << int(k.g) << "," << int(k.b);
+        }
+    }
     // The speech text leaves dark ink in its rect; the same rect without it has none.
     auto inkIn = [&](const Pixels& p, const Object& o) {
         const Vec2 c = window.Box().ToWindow(o.rect.WorldPosition());
