@@ -88,7 +88,8 @@ public:
             size_t b = e;
             while (b > s + 1 && !allow_[b]) --b;
             const bool cutInWord = !allow_[b];
-            if (cutInWord) b = e;
+            // A cut word still never starts a line with its closing mark.
+            if (cutInWord) b = e > s + 1 && IsPunctuation(d_.cps[e]) ? e - 1 : e;
             s = b;
             while (s < n && IsSpace(d_.cps[s])) ++s;
             if (s >= n) break;
@@ -140,7 +141,7 @@ private:
         const size_t last = cuts.back(), prev = cuts[cuts.size() - 2];
         size_t chars = 0;
         for (size_t k = last; k < n; ++k) chars += !IsSpace(d_.cps[k]) && !IsPunctuation(d_.cps[k]);
-        if (chars != 1) return;
+        if (chars > 1) return;
         size_t b = 0;
         if (forced.back()) b = last - 1;  // a cut word gives up one more character
         else

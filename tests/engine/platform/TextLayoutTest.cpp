@@ -36,7 +36,7 @@ TEST(TextLayout, WrapsByTheLineBreakingRules) {
         {"closing punctuation stays with the character before", "一二三四五，六七", 50, {"一二三四", "五，六七"}},
         {"a tilde never starts a line", "我想吃巧克力～", 60, {"我想吃巧", "克力～"}},
         {"a full stop never starts a line, nor a lone character with it", "看完这个广告。", 60, {"看完这个", "广告。"}},
-        {"a lone last character takes one from the line before", "今天想吃一个苹果", 70, {"今天想吃一", "个苹果"}},
+        {"a lone last character takes one from the line before", "今天想吃一个苹果", 70, {"今天想吃一个", "苹果"}},
         {"an ellipsis stays whole", "加载中……", 40, {"加载", "中……"}},
         {"the line before keeps two characters", "吃apple吗", 60, {"吃apple", "吗"}},
         {"mixed", "你好，tomato！今天吃apple吗？", 80, {"你好，", "tomato！今", "天吃", "apple吗？"}},
@@ -55,7 +55,9 @@ TEST(TextLayout, NoLineBeginsWithClosingMarksAndEveryLineFits) {
             ASSERT_FALSE(cps.empty()) << width;
             for (const auto& c : closing) EXPECT_NE(cps.front(), c) << "width " << width << ": " << line;
             // A closing mark may only overflow by riding with the one character it follows.
-            if (cps.size() > 1) EXPECT_LE(Monospace(line), width) << line;
+            if (cps.size() > 1) {
+                EXPECT_LE(Monospace(line), width) << line;
+            }
         }
 }
 
