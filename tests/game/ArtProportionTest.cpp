@@ -65,7 +65,8 @@ TEST(ArtProportion, NoPictureIsDrawnOutOfItsArtsProportion) {
         std::vector<Picture> pictures;
         for (auto& o : doc.value("objects", json::array())) Walk(o, "", 1080, 1920, 1, 1, pictures);
         // A template's root takes its size where it is cloned; its pictures have sizes of their own.
-        for (auto& [name, t] : doc.value("templates", json::object()).items()) Walk(t, "templates", 0, 0, 1, 1, pictures);
+        const json templates = doc.value("templates", json::object());
+        for (auto& [name, t] : templates.items()) Walk(t, "templates", 0, 0, 1, 1, pictures);
         for (const Picture& p : pictures) {
             if (p.sliced || p.keepAspect || p.w <= 0 || p.h <= 0) continue;
             ASSERT_TRUE(catalogue.Has(p.sprite)) << file << ": " << p.where << ": " << p.sprite;
