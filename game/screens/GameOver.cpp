@@ -33,8 +33,9 @@ constexpr std::array<EndLook, 6> kEndLooks{{
     {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", ""},
     {"结局四 · 餐桌安宁", "tomato_dead", "", ""},
     {"结局五 · 甜甜的梦", "restart_big", "", ""},
-    // The scene's own last picture, which the screen would otherwise cover.
-    {"结局六 · 饿晕了", "ending_nofood", "", ""},
+    // The scene's own last picture (its empty dish, without the scene's dark
+    // backdrop), which the screen would otherwise cover.
+    {"结局六 · 饿晕了", "ending_nofood_dish", "", ""},
 }};
 
 // The closing steps of every ending (1 to 6): the end screen with the
