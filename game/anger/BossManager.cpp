@@ -149,9 +149,11 @@ void BossManager::UpdateAnger() { anger_Text->text = "愤怒值:" + std::to_stri
 eng::Sequence BossManager::DieSet() {
     white->object().Get<eng::Animator>()->SetEnabled(true);
     BlackShow(true);
-    // The fight is over: its bar and meter leave the dying tomato alone.
+    // The fight is over: its bar, meter and rules banner leave the dying
+    // tomato alone (a quick kill comes before the banner has faded).
     bloodBG->SetActive(false);
     angerTextPar->SetActive(false);
+    banner_->SetActive(false);
     eng::Object& tomato = panel_Boss->FindOrThrow("Image_Tomato");
     tomato.SetActive(true);
     co_await eng::Wait(2.0f);

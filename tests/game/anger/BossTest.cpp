@@ -227,7 +227,10 @@ TEST_F(BossFight, AfterEndingThreeTheTimerStartsNoOtherEnding) {
 
 TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     EnterBoss();
-    // A heal's light is still up when the cuts come: no light outlasts them.
+    // A heal's light is still up when the cuts come, and the rules banner
+    // too: neither outlasts them.
+    eng::Object& banner = head->At("Panel_Boss/Image_Banner");
+    ASSERT_TRUE(banner.IsActiveSelf());
     Boss().ReduceBlood(-0.1f);
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->Frame();
@@ -247,11 +250,12 @@ TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     EXPECT_EQ(Clock::scale, 1.0f);
 
     // The death: the cover's animation, black behind, the tomato, then its
-    // dead face; the fight's bar and meter are gone.
+    // dead face; the fight's bar, meter and banner are gone.
     EXPECT_TRUE(Boss().white->object().Get<eng::Animator>()->enabled());
     EXPECT_TRUE(Boss().black_Img->IsActiveSelf());
     EXPECT_FALSE(Boss().bloodBG->IsActiveSelf());
     EXPECT_FALSE(Boss().angerTextPar->IsActiveSelf());
+    EXPECT_FALSE(banner.IsActiveSelf());
     eng::Object& tomato = head->At("Panel_Boss/Image_Tomato");
     EXPECT_TRUE(tomato.IsActiveSelf());
     head->WaitSeconds(1.9f);
