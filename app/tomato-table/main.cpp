@@ -30,6 +30,7 @@ namespace {
 struct Options {
     std::string store, font, assets, script, shots, renderer;
     int scene = 0;
+    int width = 0, height = 0;  // the window's size in screen points; 0: the default
     bool host = true;
     bool help = false, version = false, check = false;
     bool mute = false;
@@ -45,6 +46,7 @@ constexpr const char* kHelp =
     "  --font FILE       draw text with this font (it must have Chinese characters)\n"
     "  --no-host         no pretend ads, exit prompt or notices\n"
     "  --mute            play no sound or music this time\n"
+    "  --size WxH        open the window at W x H screen points (default 540x960)\n"
     "  --renderer NAME   draw with \"software\" or an SDL render driver (default: chosen for the machine)\n"
     "  --scene N         start on scene N (0 start, 1 play, 2 restart; for development)\n"
     "  --script FILE.scn play a scenario in the window ...\n"
@@ -75,6 +77,17 @@ std::string Parse(int argc, char** argv, Options& o) {
         else if (a == "--renderer") { if (!value(o.renderer)) return "--renderer needs software or a driver name"; }
         else if (a == "--script") { if (!value(o.script)) return "--script needs a scenario file"; }
         else if (a == "--shots") { if (!value(o.shots)) return "--shots needs a folder"; }
+        else if (a == "--size") {
+            // Also how the README's half-size screenshots are taken.
+            std::string v;
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            const auto side = [](const std::string& d) {
+                return !d.empty() && d.size() <= 5 && d.find_first_not_of("0123456789") == std::string::npos ? std::stoi(d) : 0;
+            };
+            if (x != std::string::npos) o.width = side(v.substr(0, x)), o.height = side(v.substr(x + 1));
+            if (o.width < 100 || o.height < 100 || o.width > 16384 || o.height > 16384)
+                return "--size needs WIDTHxHEIGHT in screen points, each from 100 to 16384 (e.g. 540x960)";
+        }
         else if (a == "--scene") {
             // Developers and the benchmark start on another scene by build index.
             std::string n;
@@ -150,6 +163,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     fo.fontFile = o.font;
     fo.iconFile = assets + "/art/icon.svg";
     fo.renderer = o.renderer;
+    if (o.width > 0) fo.width = o.width, fo.height = o.height;
     fo.started = started;
     eng::SdlFrontend window(fo);
     if (!o.script.empty()) return PlayScript(o, assets, window);

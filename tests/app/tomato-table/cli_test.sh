@@ -22,6 +22,12 @@ check 2 "unknown option --bogus" "$game" --bogus
 check 2 "unexpected argument stray" "$game" stray
 check 2 "--store needs a file" "$game" --store
 check 2 "--scene needs"      "$game" --scene x
+check 2 "--size needs"       "$game" --size
+check 2 "--size needs"       "$game" --size 540
+check 2 "--size needs"       "$game" --size x960
+check 2 "--size needs"       "$game" --size 99x960
+check 2 "--size needs"       "$game" --size 540x-960
+check 2 "--size needs"       "$game" --size 540x99999999
 check 2 "--script and --shots go together" "$game" --script a.scn
 check 0 "tomato-sim 1."      "$sim" --version
 check 0 "usage: tomato-sim"  "$sim" --help
