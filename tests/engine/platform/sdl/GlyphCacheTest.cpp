@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/sdl/SdlRenderer.h"
-#include "engine/platform/sdl/TextLayout.h"
+#include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
