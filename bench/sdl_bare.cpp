@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         typed->dst = {typed->cx - s->w / 2.0f, typed->cy - s->h / 2.0f, float(s->w), float(s->h)};
         SDL_FreeSurface(s);
     };
+    bool clicked = false, redraw = false;
     auto draw = [&] {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -122,6 +123,11 @@ int main(int argc, char** argv) {
             SDL_SetTextureColorMod(it.tex, it.color.r, it.color.g, it.color.b);
             SDL_SetTextureAlphaMod(it.tex, it.color.a);
             SDL_RenderCopyExF(r, it.tex, nullptr, &it.dst, it.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        if (clicked) {
+            const SDL_Rect mark{45, 20, 60, 60};
+            SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+            SDL_RenderFillRect(r, &mark);
         }
         SDL_RenderPresent(r);
     };
@@ -136,12 +142,17 @@ int main(int argc, char** argv) {
         // Same pacing as the game's window: sleep in the event wait until the frame is due.
         while (run) {
             SDL_Event e;
-            while (SDL_PollEvent(&e))
+            while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) run = false;
+                // A click shows at once: a mark at the top left, drawn in the next frame.
+                if (e.type == SDL_MOUSEBUTTONUP) clicked = !clicked, redraw = true;
+            }
             const Sint64 left = Sint64(next - SDL_GetPerformanceCounter());
             if (left <= 0) break;
             SDL_WaitEventTimeout(nullptr, std::max(1, int(left * 1000 / Sint64(freq))));
         }
+        if (!animate && run && redraw) draw();
+        redraw = false;
         if (animate && run) {
             if (frames % 6 == 0) type();
             draw();

@@ -20,6 +20,8 @@ cmake -S "$REPO" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTT_SANITIZE=OFF
 ninja -C "$OUT" tomato-table >/dev/null
 g++ -O2 -std=c++20 -DTT_SDL_BARE_PROGRAM "$REPO/bench/sdl_bare.cpp" -o "$OUT/sdl_bare" \
   $(pkg-config --cflags --libs sdl2 SDL2_image SDL2_ttf)
+[ -e /usr/include/X11/extensions/XTest.h ] || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends libxtst-dev >/dev/null
+g++ -O2 -std=c++20 -DTT_CLICK_LATENCY_PROGRAM "$REPO/bench/click_latency.cpp" -o "$OUT/click_latency" -lX11 -lXtst
 FONT=${TT_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
 ASSETS=$REPO/assets
 STORE=$(mktemp -d)
@@ -29,6 +31,10 @@ export TT_REPORT_TIMING=1 SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -eu
   run() { name=$1; secs=$2; shift 2; timeout -s TERM $secs "$@" 2>&1 | grep "^timing:" | sed "s/^timing:/$name/"; }
+  # Click to first changed pixel: the program up for 3 s, then one click on
+  # the start screen's sound button (the peers answer a click with a mark there).
+  click() { name=$1; title=$2; shift 2; "$@" >/dev/null 2>&1 & pid=$!; sleep 3
+            "$OUT/click_latency" "$title" 75 50 | sed "s/^/$name /"; kill $pid; wait $pid 2>/dev/null || true; }
   # The scene: the play scene as it stands once the greeting is typed.
   TT_DUMP_DRAWLIST=$OUT/drawlist.json SDL_RENDER_DRIVER=software timeout -s TERM 8 \
     "$OUT/tomato-table" --assets "$ASSETS" --scene 1 --no-host --store $STORE/dump.txt --renderer software >/dev/null 2>&1 || true
@@ -42,6 +48,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
       run "game_idle_$r" $IDLE_SECONDS "$OUT/tomato-table" --assets "$ASSETS" --scene 0 --no-host --store $STORE/store.txt --renderer $r
       SDL_RENDER_DRIVER=$r run "bare_every_$r" $IDLE_SECONDS "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
     done
+    for r in software opengl; do
+      rm -f $STORE/store.txt $STORE/settings.txt
+      click "click_game_$r" "Tomato Table" "$OUT/tomato-table" --assets "$ASSETS" --no-host --store $STORE/store.txt --renderer $r
+      SDL_RENDER_DRIVER=$r click "click_bare_$r" bare "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
+    done
+    click click_love_opengl peer love "$REPO/bench/love" "$OUT/peer/scene.lua" 0
     run love_type_opengl $TYPE_SECONDS love "$REPO/bench/love" "$OUT/peer/scene.lua" "$(date +%s%N)"
     run love_every_opengl $IDLE_SECONDS love "$REPO/bench/love" "$OUT/peer/scene.lua" "$(date +%s%N)"
   done

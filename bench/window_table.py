@@ -28,6 +28,10 @@ def first(r):
     return r["first_present_ms"]
 
 
+def latency(r):
+    return r["latency_ms"]
+
+
 def cell(values):
     return "%.3g / %.3g" % (min(values), statistics.median(values)) if values else "—"
 
@@ -52,9 +56,12 @@ for r in ("software", "opengl"):
          "love_every_", idle_ms),
         ("start to first presented frame (ms), %s" % r, "game_type_", "bare_type_", "love_type_", first),
         ("peak memory (MiB), %s" % r, "game_type_", "bare_type_", "love_type_", mib),
+        ("click to first changed pixel (ms), %s" % r, "click_game_", "click_bare_", "click_love_", latency),
     ]
     for title, g, b, l, f in rows:
         print("| %s | %s | %s | %s | %s | %s |" % (title, value(g + r, f), value(b + r, f), value(l + r, f),
                                                    ratio(g + r, b + r, f), ratio(g + r, l + r, f)))
 for name in sorted(runs):
+    if name.startswith("click_"):
+        continue
     print("%s: frames drawn %s" % (name, " ".join("%d" % x["frames"] for x in runs[name])))

@@ -65,6 +65,10 @@ function love.update()
     end
 end
 
+-- A click shows at once: a mark at the top left, drawn in the next frame.
+local clicked = false
+function love.mousereleased() clicked = not clicked end
+
 function love.draw()
     love.graphics.clear(0, 0, 0, 1)
     for _, it in ipairs(items) do
@@ -78,6 +82,10 @@ function love.draw()
         else
             love.graphics.rectangle("fill", it.x - it.w / 2, it.y - it.h / 2, it.w, it.h)
         end
+    end
+    if clicked then
+        love.graphics.setColor(1, 1, 1, 1)
+        love.graphics.rectangle("fill", 45, 20, 60, 60)
     end
 end
 
@@ -93,7 +101,7 @@ function love.run()
         local left = nextFrame - love.timer.getTime()
         if left > 0 then love.timer.sleep(left) else nextFrame = love.timer.getTime() end
         love.event.pump()
-        for name in love.event.poll() do
+        for name, a, b, c, d, e, f in love.event.poll() do
             if name == "quit" then
                 local cpu, rss = usage()
                 io.stderr:write(string.format(
@@ -101,6 +109,7 @@ function love.run()
                     firstMs or -1, frames, cpu, cpuFirst or 0, (nowNs() - startNs) / 1e9, rss))
                 return 0
             end
+            if love.handlers[name] then love.handlers[name](a, b, c, d, e, f) end
         end
         love.timer.step()
         love.update()
