@@ -32,7 +32,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -eu
   run() { name=$1; secs=$2; shift 2; timeout -s TERM $secs "$@" 2>&1 | grep "^timing:" | sed "s/^timing:/$name/"; }
   # Click to first changed pixel: the program up for 3 s, then one click on
-  # the start screen's sound button (the peers answer a click with a mark there).
+  # the sound button of the start screen (the peers answer a click with a mark there).
   click() { name=$1; title=$2; shift 2; "$@" >/dev/null 2>&1 & pid=$!; sleep 3
             "$OUT/click_latency" "$title" 75 50 | sed "s/^/$name /"; kill $pid; wait $pid 2>/dev/null || true; }
   # The scene: the play scene as it stands once the greeting is typed.
