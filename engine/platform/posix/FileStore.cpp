@@ -108,45 +108,6 @@ FileStore::~FileStore() {
     if (dirty || lastSaveFailed) Save();
 }
 
-int32_t FileStore::GetInt(const std::string& key, int32_t fallback) const {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second;
-}
-
-void FileStore::SetInt(const std::string& key, int32_t value) {
-    if (!StoreText::KeyFits(key)) {
-        std::string shown;
-        for (char ch : key) {
-            if (ch == '\n') shown += "\\n";
-            else if (ch == '\r') shown += "\\r";
-            else shown += ch;
-        }
-        Log::Write("store: refused key \"" + shown + "\" (empty, or holds '=' or a line break)");
-        return;
-    }
-    auto it = values.find(key);
-    if (it != values.end() && it->second == value) return;
-    values[key] = value;
-    dirty = true;
-}
-
-bool FileStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
-
-void FileStore::DeleteAll() {
-    values.clear();
-    dirty = true;
-}
-
-void FileStore::Flush() {
-    // After a failed write the values wait in memory; the next change tries
-    // again, and so does the end of the store's life.
-    if (!dirty) return;
-    dirty = false;
-    Save();
-}
-
-std::map<std::string, int32_t> FileStore::All() const { return values; }
-
 std::string FileStore::DefaultPath(const std::string& app) {
     const std::string tail = app + "/store.txt";
     // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreText.h"
+#include "engine/store/TextStore.h"
 
 namespace eng {
 
@@ -16,7 +16,7 @@ namespace eng {
 // damaged file is reported once, kept aside as <path>.damaged-<n> and read up
 // to its first bad line (all of it, when only the check fails); nothing here
 // throws towards the game. A save keeps the file's permission bits.
-class FileStore : public KeyValueStore {
+class FileStore : public TextStore {
 public:
     // Open (or start) the store at `path`, creating its folder if missing.
     explicit FileStore(std::string path);
@@ -25,19 +25,6 @@ public:
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
-    // The value for `key`, or `fallback` when the key is absent.
-    int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
-    // Store `value` under `key` (written by the next flush); a key holding
-    // '=', a line break or a carriage return is refused with a log line.
-    void SetInt(const std::string& key, int32_t value) override;
-    // True when `key` holds a value.
-    bool HasKey(const std::string& key) const override;
-    // Remove every key (written by the next flush).
-    void DeleteAll() override;
-    // Every key and value, sorted by key.
-    std::map<std::string, int32_t> All() const override;
-    // Write the file once if anything changed since the last flush.
-    void Flush() override;
     // How many times the file has been rewritten (tests, benchmarks).
     int Rewrites() const { return rewrites; }
 
@@ -54,16 +41,9 @@ public:
 private:
     void Load();
     void KeepAside(const std::string& reason, size_t valuesRead);
-    void Save();
+    void Save() override;
 
     std::string path;
-    std::map<std::string, int32_t> values;
-    // False when an existing file could not be read: writing would destroy it.
-    bool writable = true;
-    // So a failing disk logs once per failure streak, not on every change.
-    bool lastSaveFailed = false;
-    // Changes not yet written.
-    bool dirty = false;
     int rewrites = 0;
 };
 

@@ -1,0 +1,45 @@
+#include "engine/store/TextStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/store/StoreText.h"
+
+namespace eng {
+
+int32_t TextStore::GetInt(const std::string& key, int32_t fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+void TextStore::SetInt(const std::string& key, int32_t value) {
+    if (!StoreText::KeyFits(key)) {
+        std::string shown;
+        for (char ch : key) {
+            if (ch == '\n') shown += "\\n";
+            else if (ch == '\r') shown += "\\r";
+            else shown += ch;
+        }
+        Log::Write("store: refused key \"" + shown + "\" (empty, or holds '=' or a line break)");
+        return;
+    }
+    auto it = values.find(key);
+    if (it != values.end() && it->second == value) return;
+    values[key] = value;
+    dirty = true;
+}
+
+bool TextStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+
+void TextStore::DeleteAll() {
+    values.clear();
+    dirty = true;
+}
+
+std::map<std::string, int32_t> TextStore::All() const { return values; }
+
+void TextStore::Flush() {
+    if (!dirty) return;
+    dirty = false;
+    Save();
+}
+
+}  // namespace eng
