@@ -3,6 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/AssetSource.h"
@@ -31,6 +35,25 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
+// A decimal number at the start of `v`, as std::from_chars reads one: no
+// leading space or '+', no hex. The C++ library of the wasm build has no
+// floating-point from_chars; there strtod reads it (its locale is "C").
+// Returns the characters read, 0 when there is no number.
+size_t ReadNumber(std::string_view v, double& out) {
+#if defined(__cpp_lib_to_chars)
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+    return ec == std::errc() ? size_t(end - v.data()) : 0;
+#else
+    if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.')) return 0;
+    size_t n = 0;
+    while (n < v.size() && n < 64 && std::strchr("0123456789+-.eE", v[n])) ++n;
+    const std::string text(v.substr(0, n));
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return size_t(end - text.c_str());
+#endif
+}
+
 // A plain length: a number, optionally followed by "px". Percentages and
 // other units say nothing about pixels.
 std::optional<double> Length(std::string_view v) {
@@ -38,8 +61,7 @@ std::optional<double> Length(std::string_view v) {
     while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
     if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
     double d = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d) || d <= 0) return std::nullopt;
+    if (v.empty() || ReadNumber(v, d) != v.size() || !std::isfinite(d) || d <= 0) return std::nullopt;
     return d;
 }
 
@@ -50,10 +72,10 @@ std::optional<SvgSize> ViewBox(std::string_view v) {
         while (p < v.size() && (std::isspace(static_cast<unsigned char>(v[p])) || v[p] == ',')) ++p;
         if (p >= v.size()) break;
         double d = 0;
-        auto [end, ec] = std::from_chars(v.data() + p, v.data() + v.size(), d);
-        if (ec != std::errc()) return std::nullopt;
+        const size_t used = ReadNumber(v.substr(p), d);
+        if (!used) return std::nullopt;
         nums.push_back(d);
-        p = size_t(end - v.data());
+        p += used;
     }
     if (nums.size() != 4 || !std::isfinite(nums[2]) || !std::isfinite(nums[3]) || nums[2] <= 0 || nums[3] <= 0)
         return std::nullopt;
@@ -91,6 +113,26 @@ std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path) {
     const auto head = Assets::ReadStart(path, 64 * 1024);
     if (!head) return std::nullopt;
     return DeclaredSvgSize(*head);
+}
+
+namespace {
+bool IsSvgFile(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
+}  // namespace
+
+std::string OversizedSvg(const std::string& path) {
+    if (!IsSvgFile(path)) return "";
+    const auto size = DeclaredSvgSizeOfFile(path);
+    if (!size || (size->w <= kMaxDeclaredSvgSide && size->h <= kMaxDeclaredSvgSide)) return "";
+    char dims[64];
+    std::snprintf(dims, sizeof dims, "%.0f x %.0f", size->w, size->h);
+    return std::string("declares ") + dims + " px, more than " + std::to_string(kMaxDeclaredSvgSide) + " on a side";
+}
+
+std::optional<float> DeclaredSvgAspect(const std::string& path) {
+    if (!IsSvgFile(path)) return std::nullopt;
+    const auto size = DeclaredSvgSizeOfFile(path);
+    if (!size) return std::nullopt;
+    return float(size->w / size->h);
 }
 
 }  // namespace eng

@@ -21,4 +21,14 @@ std::optional<SvgSize> DeclaredSvgSize(std::string_view text);
 // be read or declares nothing.
 std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path);
 
+// An SVG declaring a larger side is refused before anything rasterises it.
+constexpr int kMaxDeclaredSvgSide = 8192;
+// Why the picture at `path` must not be rasterised ("" when it may): an SVG
+// declaring more than kMaxDeclaredSvgSide on a side. Front ends draw such a
+// picture as a plain rect and say so once.
+std::string OversizedSvg(const std::string& path);
+// Width over height as the SVG at `path` declares it (never by rasterising
+// it: that could take any amount of memory); nullopt when it declares none.
+std::optional<float> DeclaredSvgAspect(const std::string& path);
+
 }  // namespace eng

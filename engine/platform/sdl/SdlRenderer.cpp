@@ -509,13 +509,9 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
 }
 
 bool SdlRenderer::SizeAllowed(const std::string& sprite, const std::string& file) {
-    if (!IsSvg(file)) return true;
-    const auto size = DeclaredSvgSizeOfFile(file);
-    if (!size || (size->w <= kMaxDeclaredSide && size->h <= kMaxDeclaredSide)) return true;
-    char dims[64];
-    std::snprintf(dims, sizeof dims, "%.0f x %.0f", size->w, size->h);
-    Report(sprite, file + " declares " + dims + " px, more than " + std::to_string(kMaxDeclaredSide) +
-                       " on a side; drawn as a plain rect");
+    const std::string why = OversizedSvg(file);
+    if (why.empty()) return true;
+    Report(sprite, file + " " + why + "; drawn as a plain rect");
     return false;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SvgSize.h"
 #include "engine/platform/common/Damage.h"
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/Letterbox.h"
@@ -29,7 +30,7 @@ public:
     // Largest side of a rasterised picture, so a bad picture cannot exhaust memory.
     static constexpr int kMaxPictureSide = 2048;
     // An SVG declaring a larger side is refused before anything rasterises it.
-    static constexpr int kMaxDeclaredSide = 8192;
+    static constexpr int kMaxDeclaredSide = kMaxDeclaredSvgSide;
     // Tallest text block; lines past it are not drawn.
     static constexpr int kMaxTextHeight = 8192;
 
