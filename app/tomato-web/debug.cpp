@@ -1,0 +1,63 @@
+// Test builds only (tomato-table-debug): lets the browser tests ask where an
+// object is, so that they can touch it through the page like a player, and
+// read the scenario language's ${...} values. The answers are JSON.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/tomato-web/WebGame.h"
+#include "engine/app/App.h"
+#include "engine/platform/web/WebFrontend.h"
+#include "engine/sim/Scenario.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+std::string g_answer;
+
+const char* Answer(const nlohmann::json& j) {
+    g_answer = j.dump();
+    return g_answer.c_str();
+}
+}  // namespace
+
+extern "C" {
+
+// The object a scenario PATH names (${...} replaced first): where it is on
+// the canvas and in the canvas's backing pixels, whether it shows, its text.
+EMSCRIPTEN_KEEPALIVE const char* tt_debug_find(const char* path) {
+    eng::App* app = tomato_web::RunningApp();
+    eng::WebFrontend* fe = tomato_web::Frontend();
+    if (!app || !fe) return Answer({{"error", "no run"}});
+    std::string resolved, error;
+    if (!eng::sim::Scenario::Substitute(app, path, resolved, error)) return Answer({{"error", error}});
+    eng::Object* o = eng::sim::Scenario::Resolve(*app, resolved);
+    if (!o) return Answer({{"error", "nothing at " + resolved}});
+    const eng::Vec2 c = o->rect.WorldPosition();
+    const eng::Vec2 w = fe->Box().ToWindow(c);
+    nlohmann::json j = {{"path", resolved}, {"active", o->IsActiveInTree()}, {"canvas", {c.x, c.y}},
+                        {"backing", {w.x, w.y}}};
+    const eng::Vec2 size = o->rect.Size();
+    j["size"] = {size.x, size.y};
+    if (auto* t = o->Get<eng::Text>()) j["text"] = t->text, j["color"] = {t->color.r, t->color.g, t->color.b};
+    if (auto* img = o->Get<eng::Image>()) j["sprite"] = img->sprite;
+    return Answer(j);
+}
+
+// `line` with its ${...} replaced, or {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* tt_debug_value(const char* line) {
+    std::string out, error;
+    if (!eng::sim::Scenario::Substitute(tomato_web::RunningApp(), line, out, error)) return Answer({{"error", error}});
+    return Answer({{"value", out}});
+}
+
+// Frames stepped and drawn so far, and the fit of the canvas.
+EMSCRIPTEN_KEEPALIVE const char* tt_debug_frames() {
+    eng::WebFrontend* fe = tomato_web::Frontend();
+    if (!fe) return Answer({{"error", "no run"}});
+    const eng::Letterbox b = fe->Box();
+    return Answer({{"stepped", fe->FramesStepped()}, {"drawn", fe->FramesDrawn()},
+                   {"box", {{"scale", b.scale}, {"offsetX", b.offsetX}, {"offsetY", b.offsetY}}}});
+}
+}

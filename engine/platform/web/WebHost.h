@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/host/Host.h"
+
+namespace eng {
+
+// The game's requests go to the page's host object, window.tomatoHost
+// (`call(method)` and `call(method, a, b, c)`), which a publisher's page may
+// replace; the page's own stand-in is the default. Its callbacks come back
+// through the module's one exported send(object, method, value), queued for
+// the start of the next frame like every host message. A host object that
+// is missing or throws ends the request quietly.
+class WebHost : public HostActivity {
+public:
+    void Call(const std::string& method) override;
+    void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
+};
+
+// Sound through the page's Web Audio: every catalogue sound is decoded when
+// the page starts; a sound asked for before the player first touches the
+// page (browsers keep audio shut until then) is dropped, and the wanted music
+// starts at that touch.
+class WebSpeakers : public Speakers {
+public:
+    explicit WebSpeakers(const SoundCatalogue& catalogue);
+    void Play(const std::string& name) override;
+    void PlayMusic(const std::string& name) override;
+
+private:
+    SoundCatalogue catalogue_;
+    std::string playing_;
+};
+
+}  // namespace eng

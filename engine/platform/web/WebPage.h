@@ -1,0 +1,42 @@
+#pragma once
+// What the page's JS module (library.js) gives the wasm side: drawing on the
+// canvas, measuring text with its font, sound through Web Audio, the
+// browser's localStorage and the page's host object. Only
+// engine/platform/web/ includes this.
+#include <cstdint>
+
+extern "C" {
+// Drawing, in the canvas's backing pixels (device pixels).
+void tt_js_begin(int barR, int barG, int barB, double clipX, double clipY, double clipW, double clipH);
+// 1 drawn, 0 still loading (a redraw follows when it arrives), -1 cannot be drawn.
+int tt_js_image(const char* file, double cx, double cy, double w, double h, double rotation, double fill, double r,
+                double g, double b, double a);
+void tt_js_rect(double cx, double cy, double w, double h, double rotation, double fill, double r, double g, double b,
+                double a);
+// One line whose box starts at (x, y) (top left), turned about (pivotX, pivotY).
+void tt_js_text(const char* line, double x, double y, int px, double r, double g, double b, double a, double rotation,
+                double pivotX, double pivotY);
+void tt_js_end();
+double tt_js_measure(const char* text, int px);
+int tt_js_line_skip(int px);
+// Something arrived since the last call (a picture, the font): draw again.
+int tt_js_take_redraw();
+
+// Sound: decode a catalogue file now; play one; loop one as the music ("" silence).
+void tt_js_sound_load(const char* file);
+void tt_js_play(const char* file);
+void tt_js_music(const char* file);
+
+// localStorage: the value (malloc'd, the caller frees) or null when absent.
+char* tt_js_storage_get(const char* key);
+// 0 when the browser refused (quota, storage switched off).
+int tt_js_storage_set(const char* key, const char* value);
+// Copy the value under `from` to `to` as it is (0 when the browser refused).
+int tt_js_storage_copy(const char* from, const char* to);
+// 1 when localStorage can be used at all.
+int tt_js_storage_ok();
+
+// The page's host object (window.tomatoHost).
+void tt_js_host_call(const char* method);
+void tt_js_host_call3(const char* method, const char* a, const char* b, const char* c);
+}

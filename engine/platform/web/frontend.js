@@ -1,0 +1,392 @@
+// The page side of the web front end: the canvas at the device's pixel
+// ratio, pointer and keys, the animation frame, pictures, text, sound,
+// localStorage and the host object. The wasm side (WebFrontend) decides
+// what to draw and where; this file only carries it out.
+'use strict';
+(function () {
+  const FONT = 'TomatoCJK';
+  const EVICT_AFTER_DRAWS = 180;
+  // The engine's Key: Escape, Space, Return, A..Z, Other.
+  const KEY_OTHER = 29;
+
+  function keyCode(e) {
+    if (e.key === 'Escape') return 0;
+    if (e.key === ' ') return 1;
+    if (e.key === 'Enter') return 2;
+    if (/^[a-zA-Z]$/.test(e.key)) return 3 + e.key.toUpperCase().charCodeAt(0) - 65;
+    return KEY_OTHER;
+  }
+
+  function colour(r, g, b, a) {
+    const c = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+    return `rgba(${c(r)},${c(g)},${c(b)},${Math.min(1, Math.max(0, a))})`;
+  }
+
+  // What the wasm side calls (library.js), for one canvas.
+  function makePage(canvas, Module) {
+    const ctx = canvas.getContext('2d');
+    const measurer = document.createElement('canvas').getContext('2d');
+    const pictures = new Map();  // file -> {img, state: 0 loading, 1 ready, -1 broken}
+    const rasters = new Map();   // file|w|h|tint -> {canvas, used}
+    const metrics = new Map();   // px -> {ascent, skip}
+    const sounds = new Map();    // file -> AudioBuffer (once decoded)
+    const audio = window.AudioContext ? new AudioContext() : null;
+    let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '';
+
+    const page = {
+      firstDrawMs: -1,
+      draws: 0,
+      log: [],
+
+      begin(r, g, b, x, y, w, h) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = `rgb(${r},${g},${b})`;
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+        ctx.save();
+        // Nothing of the scene may spill into the bars.
+        ctx.beginPath();
+        ctx.rect(x, y, w, h);
+        ctx.clip();
+        ctx.fillStyle = '#000';
+        ctx.fillRect(x, y, w, h);
+      },
+      end() {
+        ctx.restore();
+        ++draws;
+        page.draws = draws;
+        if (page.firstDrawMs < 0) page.firstDrawMs = performance.now();
+        if (draws % 60 === 0)
+          for (const [k, v] of rasters) if (draws - v.used >= EVICT_AFTER_DRAWS) rasters.delete(k);
+      },
+      picture(file) {
+        let p = pictures.get(file);
+        if (p) return p;
+        p = { img: new Image(), state: 0 };
+        pictures.set(file, p);
+        let bytes;
+        try {
+          bytes = Module.FS.readFile(file);
+        } catch (e) {
+          p.state = -1;
+          return p;
+        }
+        const type = file.endsWith('.svg') ? 'image/svg+xml' : file.endsWith('.png') ? 'image/png' : '';
+        p.img.onload = () => { p.state = 1; redraw = true; };
+        p.img.onerror = () => { p.state = -1; redraw = true; };
+        p.img.src = URL.createObjectURL(new Blob([bytes], { type }));
+        return p;
+      },
+      // The picture rasterised at the size it is drawn, tinted, cached.
+      raster(file, p, w, h, r, g, b) {
+        const W = Math.max(1, Math.round(w)), H = Math.max(1, Math.round(h));
+        const tinted = r < 1 || g < 1 || b < 1;
+        const key = `${file}|${W}|${H}|${tinted ? [r, g, b].join(',') : ''}`;
+        let e = rasters.get(key);
+        if (!e) {
+          const c = document.createElement('canvas');
+          c.width = W;
+          c.height = H;
+          const x = c.getContext('2d');
+          x.drawImage(p.img, 0, 0, W, H);
+          if (tinted) {
+            // Colour modulates the picture, as on the desktop; its alpha stays.
+            x.globalCompositeOperation = 'multiply';
+            x.fillStyle = colour(r, g, b, 1);
+            x.fillRect(0, 0, W, H);
+            x.globalCompositeOperation = 'destination-in';
+            x.drawImage(p.img, 0, 0, W, H);
+          }
+          e = { canvas: c, used: draws };
+          rasters.set(key, e);
+        }
+        e.used = draws;
+        return e.canvas;
+      },
+      image(file, cx, cy, w, h, rot, fill, r, g, b, a) {
+        const p = page.picture(file);
+        if (p.state < 0) return -1;
+        if (p.state === 0) return 0;
+        const src = page.raster(file, p, w, h, r, g, b);
+        ctx.save();
+        ctx.translate(cx, cy);
+        if (rot) ctx.rotate((rot * Math.PI) / 180);
+        ctx.globalAlpha = Math.min(1, a);
+        // A fill cuts from the right; the picture still turns about its whole rect's centre.
+        const sw = Math.max(1, Math.round(src.width * fill));
+        ctx.drawImage(src, 0, 0, sw, src.height, -w / 2, -h / 2, w * fill, h);
+        ctx.restore();
+        return 1;
+      },
+      rect(cx, cy, w, h, rot, fill, r, g, b, a) {
+        ctx.save();
+        ctx.translate(cx, cy);
+        if (rot) ctx.rotate((rot * Math.PI) / 180);
+        ctx.fillStyle = colour(r, g, b, a);
+        ctx.fillRect(-w / 2, -h / 2, w * fill, h);
+        ctx.restore();
+      },
+      metrics(px) {
+        let m = metrics.get(px);
+        if (!m) {
+          measurer.font = `${px}px ${FONT}, sans-serif`;
+          const t = measurer.measureText('中');
+          const ascent = t.fontBoundingBoxAscent || px * 0.88;
+          const descent = t.fontBoundingBoxDescent || px * 0.12;
+          m = { ascent, skip: Math.max(1, Math.ceil(ascent + descent)) };
+          metrics.set(px, m);
+        }
+        return m;
+      },
+      text(line, x, y, px, r, g, b, a, rot, pivotX, pivotY) {
+        const m = page.metrics(px);
+        ctx.save();
+        ctx.translate(pivotX, pivotY);
+        if (rot) ctx.rotate((rot * Math.PI) / 180);
+        ctx.font = `${px}px ${FONT}, sans-serif`;
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillStyle = colour(r, g, b, 1);
+        ctx.globalAlpha = Math.min(1, a);
+        ctx.fillText(line, x - pivotX, y - pivotY + m.ascent);
+        ctx.restore();
+      },
+      measure(text, px) {
+        measurer.font = `${px}px ${FONT}, sans-serif`;
+        return measurer.measureText(text).width;
+      },
+      lineSkip(px) { return page.metrics(px).skip; },
+      // Pictures still on their way (tests wait for none).
+      loading() {
+        let n = 0;
+        for (const p of pictures.values()) n += p.state === 0 ? 1 : 0;
+        return n + (redraw ? 1 : 0);
+      },
+      takeRedraw() {
+        const r = redraw;
+        redraw = false;
+        return r;
+      },
+
+      // Sound: decoded at start, heard once the player has touched the page.
+      loadSound(file) {
+        if (!audio) return;
+        let bytes;
+        try {
+          bytes = Module.FS.readFile(file);
+        } catch (e) {
+          return;
+        }
+        audio.decodeAudioData(bytes.slice().buffer).then(
+          (buf) => {
+            sounds.set(file, buf);
+            if (file === wantedMusic) page.startMusic();
+          },
+          () => page.log.push(`audio: ${file} cannot be decoded`));
+      },
+      play(file) {
+        if (!audio || audio.state !== 'running') return;
+        const buf = sounds.get(file);
+        if (!buf) return;
+        const src = audio.createBufferSource();
+        src.buffer = buf;
+        src.connect(audio.destination);
+        src.start();
+        page.soundsPlayed = (page.soundsPlayed || 0) + 1;
+      },
+      music(file) {
+        wantedMusic = file;
+        page.startMusic();
+      },
+      startMusic() {
+        if (!audio || audio.state !== 'running' || musicFile === wantedMusic) return;
+        const now = audio.currentTime;
+        if (musicNode) {
+          const old = musicNode;
+          old.gain.gain.setTargetAtTime(0, now, 0.1);
+          old.src.stop(now + 0.5);
+        }
+        musicNode = null;
+        musicFile = '';
+        const buf = sounds.get(wantedMusic);
+        if (!buf) return;
+        const src = audio.createBufferSource();
+        src.buffer = buf;
+        src.loop = true;
+        const gain = audio.createGain();
+        gain.gain.setValueAtTime(0, now);
+        gain.gain.linearRampToValueAtTime(1 / 3, now + 0.4);
+        src.connect(gain).connect(audio.destination);
+        src.start();
+        musicNode = { src, gain };
+        musicFile = wantedMusic;
+      },
+      unlockAudio() {
+        if (audio && audio.state !== 'running') audio.resume().then(() => page.startMusic(), () => {});
+      },
+
+      storageOk() {
+        try {
+          const k = 'tomato-table/probe';
+          window.localStorage.setItem(k, '1');
+          window.localStorage.removeItem(k);
+          return true;
+        } catch (e) {
+          return false;
+        }
+      },
+      storageGet(key) {
+        try {
+          return window.localStorage.getItem(key);
+        } catch (e) {
+          return null;
+        }
+      },
+      storageSet(key, value) {
+        try {
+          window.localStorage.setItem(key, value);
+          return true;
+        } catch (e) {
+          return false;
+        }
+      },
+
+      storageCopy(from, to) {
+        const v = page.storageGet(from);
+        return v !== null && page.storageSet(to, v);
+      },
+
+      // A request to the host object; one that is missing or throws ends quietly.
+      hostCall(method, args) {
+        const host = window.tomatoHost;
+        if (!host || typeof host.call !== 'function') return;
+        try {
+          host.call(method, ...args);
+        } catch (e) {
+          /* the game never hears of a host's failure */
+        }
+      },
+    };
+    return page;
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const s = document.createElement('script');
+      s.src = src;
+      s.async = false;
+      s.onload = resolve;
+      s.onerror = () => reject(new Error(`${src} cannot be loaded`));
+      document.body.appendChild(s);
+    });
+  }
+
+  // Start the game on `canvas`: options.module (the wasm's loader),
+  // options.data (the assets package's loader), options.font.
+  async function start(canvas, options) {
+    const tomato = window.tomato;
+    const Module = (window.Module = {
+      noInitialRun: true,
+      print: (s) => tomato.log.push(s),
+      printErr: (s) => { tomato.log.push(s); console.log(s); },
+    });
+    const page = makePage(canvas, Module);
+    Module.page = page;
+    tomato.page = page;
+    const ready = new Promise((resolve) => (Module.onRuntimeInitialized = resolve));
+    const font = new FontFace(FONT, `url(${options.font})`);
+    const fontReady = font.load().then((f) => document.fonts.add(f), () => tomato.log.push(`font ${options.font} cannot be loaded`));
+    await loadScript(options.data);
+    await loadScript(options.module);
+    await Promise.all([ready, fontReady]);
+    if (!Module._tt_start()) {
+      tomato.failed = true;
+      return;
+    }
+    tomato.module = Module;
+
+    // Pointer events: touch and mouse alike; the first pointer down is the
+    // pointer until it lifts, other fingers are ignored.
+    let active = null;
+    const at = (e) => {
+      const r = canvas.getBoundingClientRect();
+      return [((e.clientX - r.left) * canvas.width) / r.width, ((e.clientY - r.top) * canvas.height) / r.height];
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      page.unlockAudio();
+      if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      active = e.pointerId;
+      if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
+      Module._tt_pointer(1, ...at(e));
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (active === null ? e.pointerType === 'mouse' : e.pointerId === active) Module._tt_pointer(0, ...at(e));
+    });
+    const lift = (e) => {
+      if (e.pointerId !== active) return;
+      active = null;
+      Module._tt_pointer(2, ...at(e));
+    };
+    canvas.addEventListener('pointerup', lift);
+    canvas.addEventListener('pointercancel', lift);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('keydown', (e) => {
+      if (e.repeat) return;
+      const host = window.tomatoHost;
+      // An ad or a prompt of the host's covers the game: the keys are its own.
+      if (host && typeof host.modal === 'function' && host.modal()) return;
+      page.unlockAudio();
+      Module._tt_key(keyCode(e));
+    });
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') Module._tt_resume();
+    });
+
+    const resize = () => {
+      const dpr = window.devicePixelRatio || 1;
+      const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+      const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+      if (canvas.width !== w) canvas.width = w;
+      if (canvas.height !== h) canvas.height = h;
+    };
+    const tick = (t) => {
+      resize();
+      const t0 = performance.now();
+      const going = Module._tt_frame(t / 1000, canvas.width, canvas.height);
+      const ms = performance.now() - t0;
+      tomato.frames += 1;
+      tomato.stepMs.push(ms);
+      if (tomato.stepMs.length > 1200) tomato.stepMs.shift();
+      if (!going) {
+        tomato.ended = true;
+        if (window.tomatoHost && typeof window.tomatoHost.ended === 'function') window.tomatoHost.ended();
+        return;
+      }
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }
+
+  // The page's handle on the game. send() is the one way back in for a host:
+  // (object name, method name, one string), delivered at the next frame's start.
+  window.tomato = {
+    log: [],
+    frames: 0,
+    stepMs: [],
+    ended: false,
+    start,
+    send(object, method, value) {
+      if (!window.tomato.module) return;
+      window.tomato.module.ccall('tt_host_send', null, ['string', 'string', 'string'],
+        [String(object), String(method), String(value === undefined ? '' : value)]);
+    },
+    quit() {
+      if (window.tomato.module) window.tomato.module._tt_quit();
+    },
+    // A picture of the game's assets as a URL (the host's stand-in dresses in them).
+    artUrl(file) {
+      const bytes = window.tomato.module.FS.readFile(`/assets/${file}`);
+      return URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+    },
+  };
+})();
