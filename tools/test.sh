@@ -4,6 +4,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # default-jdk-headless: javac, jni.h and libjvm for the host bridge's tests on a real JVM.
 tt_need_packages "${TT_BUILD_PACKAGES[@]}" xvfb xauth python3 desktop-file-utils appstream clang libclang-rt-14-dev default-jdk-headless
+# The web page's tests: its build (tools/web.sh) and Debian's chromium driven
+# by Playwright (tests/web, from npm; it never downloads a browser).
+tt_need_packages "${TT_WEB_PACKAGES[@]}" chromium nodejs
+# Debian's nodejs comes without npm; a node that brings its own keeps it.
+command -v npm >/dev/null || tt_need_packages npm
+if [ ! -d "$ROOT/tests/web/node_modules/playwright-core" ]; then
+    (cd "$ROOT/tests/web" && npm install --no-audit --no-fund --loglevel=error)
+fi
 BUILD="$ROOT/build/test"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTT_SANITIZE=ON -DTT_SDL=ON -DTT_BENCH=ON >/dev/null
 cmake --build "$BUILD"

@@ -1,0 +1,247 @@
+// The web page in Debian's chromium, headless, as a phone: 390 x 844 CSS
+// pixels at device scale 3, touch, mobile. Taps are real touches on the
+// page; the test build's module (tomato-table-debug) only answers where
+// things are and what they read.
+//
+//   node tests/web/browser_test.mjs SITE_DIR [--shots DIR]
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const site = path.resolve(process.argv[2] || 'build/web/site');
+const shotsAt = process.argv.indexOf('--shots');
+const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : '';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const BAR = [24, 18, 18];
+// Game time runs with real time here: waits are long enough for a slow machine.
+const LONG = 60000;
+
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.json': 'application/json', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.data': 'application/octet-stream',
+};
+let server, base, browser;
+
+before(async () => {
+  server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(site)) return res.writeHead(403).end();
+    fs.readFile(file, (err, data) => {
+      if (err) return res.writeHead(404).end();
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({ executablePath: process.env.TT_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page of the game, started and drawn with every picture in.
+async function open(context) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${base}/index.html?debug`);
+  await settle(page);
+  return page;
+}
+
+// Until every picture has arrived and been drawn.
+async function settle(page) {
+  await page.waitForFunction(() => window.tomato.module && window.tomato.page.draws > 0 && window.tomato.page.loading() === 0,
+    null, { timeout: LONG });
+  await frames(page, 2);
+}
+
+async function frames(page, n) {
+  await page.evaluate((k) => new Promise((resolve) => {
+    const step = () => (k-- <= 0 ? resolve() : requestAnimationFrame(step));
+    step();
+  }), n);
+}
+
+// Where the object at a scenario PATH is, in CSS pixels of the page.
+async function find(page, where) {
+  const j = await page.evaluate((p) => {
+    const m = window.tomato.module;
+    const got = JSON.parse(m.ccall('tt_debug_find', 'string', ['string'], [p]));
+    if (got.error) return got;
+    const canvas = document.getElementById('game');
+    const r = canvas.getBoundingClientRect();
+    got.css = [r.left + (got.backing[0] * r.width) / canvas.width, r.top + (got.backing[1] * r.height) / canvas.height];
+    return got;
+  }, where);
+  assert.equal(j.error, undefined, `${where}: ${j.error}`);
+  return j;
+}
+
+async function value(page, line) {
+  return page.evaluate((l) => JSON.parse(window.tomato.module.ccall('tt_debug_value', 'string', ['string'], [l])), line);
+}
+
+// A finger on the object, as a player's.
+async function tap(page, where) {
+  const o = await find(page, where);
+  assert.ok(o.active, `${where} is not shown`);
+  await page.touchscreen.tap(o.css[0], o.css[1]);
+  return o;
+}
+
+async function until(page, what, check) {
+  const deadline = Date.now() + LONG;
+  let last;
+  while (Date.now() < deadline) {
+    last = await check();
+    if (last === true) return;
+    await frames(page, 3);
+  }
+  assert.fail(`${what}: still ${JSON.stringify(last)}`);
+}
+
+async function textOf(page, where) {
+  return (await find(page, where)).text;
+}
+
+// What the canvas shows in a CSS rect: how many pixels, how many within
+// `tolerance` of `ink` (r, g, b), how many colours, and the first pixel.
+async function look(page, [x, y, w, h], ink = [0, 0, 0], tolerance = 40) {
+  return page.evaluate(([x, y, w, h, ink, tolerance]) => {
+    const canvas = document.getElementById('game');
+    const s = canvas.width / canvas.getBoundingClientRect().width;
+    const data = canvas.getContext('2d').getImageData(Math.round(x * s), Math.round(y * s), Math.max(1, Math.round(w * s)),
+      Math.max(1, Math.round(h * s))).data;
+    const colours = new Set();
+    let inked = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      const d = Math.abs(data[i] - ink[0]) + Math.abs(data[i + 1] - ink[1]) + Math.abs(data[i + 2] - ink[2]);
+      if (d <= tolerance) ++inked;
+      colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    }
+    return { pixels: data.length / 4, inked, colours: colours.size, first: [data[0], data[1], data[2]] };
+  }, [x, y, w, h, ink, tolerance]);
+}
+
+async function shot(page, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, `${name}.png`), scale: 'css' });
+}
+
+describe('the web page on a phone', () => {
+  test('draws the start screen, its title where the scene puts it, bars above and below', async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    const title = await find(page, 'Text_Title');
+    assert.equal(title.text, '番茄餐桌');
+    const box = JSON.parse(await page.evaluate(() => window.tomato.module.ccall('tt_debug_frames', 'string', [], [])));
+    // 390 x 844 is taller than the canvas: whole width, bars above and below.
+    assert.ok(box.box.offsetY > 0 && box.box.offsetX === 0, JSON.stringify(box));
+    const scale = box.box.scale / 3;  // CSS pixels per canvas pixel
+    const w = title.size[0] * scale, h = title.size[1] * scale;
+    const ink = title.color.map((c) => Math.round(c * 255));
+    const inTitle = await look(page, [title.css[0] - w / 2, title.css[1] - h / 2, w, h], ink);
+    assert.ok(inTitle.inked > inTitle.pixels * 0.05, `only ${inTitle.inked} of ${inTitle.pixels} title pixels in its colour ${ink}`);
+    // Not a blank screen, and the title's colour is where the title is, not all over.
+    const whole = await look(page, [0, 0, 390, 844]);
+    assert.ok(whole.colours > 200, `a blank-looking screen: ${whole.colours} colours`);
+    const below = await look(page, [20, 844 * 0.55, 350, 40], ink);
+    assert.ok(below.inked < below.pixels * 0.05, `title colour below the title: ${below.inked}`);
+    assert.deepEqual((await look(page, [195, 4, 1, 1])).first, BAR);
+    await shot(page, 'web');
+    await context.close();
+  });
+
+  test('plays by touch: Enter, the loading, a request, the wanted food to the tomato, one point', async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.active) || 'loading';
+    });
+    await until(page, 'a request typed', async () => (await value(page, '${GM.isCanDrag}')).value === 'true' || 'talking');
+    const wanted = (await value(page, '${GM.eatFoodName}')).value;
+    assert.ok(wanted, 'no wanted food');
+    const food = await tap(page, `sprite:${wanted}`);
+    assert.equal(food.sprite, wanted);
+    await frames(page, 2);
+    await tap(page, 'Canvas/Panel_GO/Tomato');
+    await until(page, 'the points counter', async () => {
+      const t = await textOf(page, 'Canvas/Panel_Text/Image_Point/Text_Point');
+      return t === '积分:1' || t;
+    });
+    await settle(page);
+    await shot(page, 'web_table');
+    await context.close();
+  });
+
+  test('the shop video button: the pretend ad counts down, then one prop, kept after a reload', async () => {
+    const context = await browser.newContext(PHONE);
+    let page = await open(context);
+    await tap(page, 'Canvas/Panel_Main/Shop');
+    await frames(page, 3);
+    // Every line the countdown shows, as it changes.
+    await page.evaluate(() => {
+      window.seen = [];
+      new MutationObserver(() => {
+        const c = document.querySelector('.tt-ad .tt-count');
+        if (c && window.seen[window.seen.length - 1] !== c.textContent) window.seen.push(c.textContent);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await tap(page, 'Canvas/Panel_Shop/Shop/Slot0/Button_Video/Image');
+    const ad = page.locator('.tt-ad');
+    await ad.waitFor({ timeout: LONG });
+    await ad.waitFor({ state: 'detached', timeout: LONG });
+    const counts = new Set(await page.evaluate(() => window.seen));
+    assert.ok(counts.has('3 秒后获得奖励') && counts.has('1 秒后获得奖励'), [...counts].join(' / '));
+    const stored = () => page.evaluate(() => window.localStorage.getItem('tomato-table/store') || '');
+    await until(page, 'the prop in the store', async () => /\nprops0=1\n/.test(await stored()) || (await stored()));
+    // Once: more frames bring no second prop.
+    await frames(page, 60);
+    assert.match(await stored(), /\nprops0=1\n/);
+    assert.match(await stored(), /\ncheck [0-9a-f]{8}\nend\n$/);
+    await page.reload();
+    await settle(page);
+    assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[1,0,0,0,0,0]');
+    await context.close();
+  });
+
+  test('a damaged store is kept aside and its valid part read', async () => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      if (!sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('tomato-table/store', 'tomato-table-store 1\nprops1=2\nprops2=x\n');
+      }
+    });
+    const page = await open(context);
+    const kept = await page.evaluate(() => localStorage.getItem('tomato-table/store.damaged-1'));
+    assert.equal(kept, 'tomato-table-store 1\nprops1=2\nprops2=x\n');
+    assert.match(await page.evaluate(() => localStorage.getItem('tomato-table/store')), /^tomato-table-store 1\nprops1=2\n/);
+    assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[0,2,0,0,0,0]');
+    assert.ok((await page.evaluate(() => window.tomato.log.join('\n'))).includes('is damaged (line 3: bad number)'));
+    await context.close();
+  });
+
+  test('turned to landscape, the canvas is letterboxed at the sides and taps still land', async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    await page.setViewportSize({ width: 844, height: 390 });
+    await settle(page);
+    const box = JSON.parse(await page.evaluate(() => window.tomato.module.ccall('tt_debug_frames', 'string', [], [])));
+    assert.ok(box.box.offsetX > 0 && box.box.offsetY === 0, JSON.stringify(box));
+    assert.deepEqual((await look(page, [4, 195, 1, 1])).first, BAR);
+    assert.deepEqual((await look(page, [840, 195, 1, 1])).first, BAR);
+    await tap(page, 'Canvas/Panel_Main/Shop');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    await context.close();
+  });
+});
