@@ -63,14 +63,17 @@ void DesktopHost::Call(const std::string& method) {
     if (method == "ShowPropAD") {
         // One ad at a time, as on a phone: a second tap during the ad is the same ad.
         if (adLeft_ <= 0) adLeft_ = kAdSeconds;
+        // The ad covers the game, and whatever notice was up goes with it.
+        noticeLeft_ = 0;
+        notice_.clear();
     } else if (method == "GameExit") {
         exitPrompt_ = true;
     } else if (method == "ShowShopAD") {
-        Notice("演示：商店广告（桌面版不播放）");
+        Notice("演示：商店广告（" + look_.edition + "不播放）");
     } else if (method == "ShowPassAD") {
-        Notice("演示：过关广告（桌面版不播放）");
+        Notice("演示：过关广告（" + look_.edition + "不播放）");
     } else if (method.starts_with("Show") && method.ends_with("EndAD")) {
-        Notice("演示：结局广告（桌面版不播放）");
+        Notice("演示：结局广告（" + look_.edition + "不播放）");
     } else if (method == "MoreGame") {
         Notice("演示：这里会打开更多游戏页面");
     } else if (method == "Policy") {
@@ -132,7 +135,7 @@ std::vector<DrawItem> DesktopHost::Overlay() const {
         out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, {0.08f, 0.05f, 0.03f, 0.9f}));
         out.push_back(FlatRect({540, 900}, {860, 860}, card(look_.adCard, kPanel), look_.adCard));
         out.push_back(Label("广告（演示）", {540, 600}, {760, 110}, 64, kRed));
-        out.push_back(Label("这是桌面版的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
+        out.push_back(Label("这是" + look_.edition + "的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
         const int secs = int(std::ceil(adLeft_));
         out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1160}, {700, 90}, 52, kRed));
     }

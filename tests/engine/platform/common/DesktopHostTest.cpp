@@ -111,6 +111,17 @@ TEST_F(DesktopHostTest, ExitPromptQuitsOnlyOnYes) {
     }
 }
 
+// The shop's notice comes up as the shop opens; a video tapped at once
+// covers the game with the ad, and the notice must not lie over the ad card.
+TEST_F(DesktopHostTest, AnAdTakesTheScreenFromANotice) {
+    DesktopHost host({}, HostLook{"", "", "", "", "", "网页版"});
+    host.Call("ShowShopAD");
+    EXPECT_TRUE(ShowsText(host, "网页版不播放"));
+    host.Call("ShowPropAD");
+    EXPECT_FALSE(ShowsText(host, "网页版不播放"));
+    EXPECT_TRUE(ShowsText(host, "这是网页版的演示广告"));
+}
+
 TEST_F(DesktopHostTest, OtherRequestsShowANoticeThatGoes) {
     for (const char* request : {"ShowShopAD", "ShowPassAD", "ShowKnifeEndAD", "MoreGame", "Policy"}) {
         DesktopHost host;
