@@ -3,8 +3,8 @@
 the characters the game can show, so every phone draws the same glyphs.
 
 The characters are every one found in the game's text: the scenes, the text
-resources, the game's sources and the page's own scripts, plus printable
-ASCII. A character the game shows only at run time from outside (a host's
+resources, the game's sources, the stand-in host's and the page's own, plus
+printable ASCII. A character the game shows only at run time from outside (a host's
 mail address) is ASCII and so is covered.
 """
 import argparse
@@ -16,7 +16,8 @@ from fontTools.ttLib import TTCollection
 
 FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 FAMILY = "Noto Sans CJK SC"
-SOURCES = ["assets/scenes/*.json", "assets/resources/*", "game/**/*.cpp", "game/**/*.h", "app/tomato-web/*.js"]
+SOURCES = ["assets/scenes/*.json", "assets/resources/*", "game/**/*.cpp", "game/**/*.h",
+           "engine/platform/common/*.cpp", "app/tomato-web/*.cpp", "engine/platform/web/*.js"]
 
 
 def characters(root):

@@ -9,6 +9,7 @@
 
 #include "app/tomato-web/WebGame.h"
 #include "engine/app/App.h"
+#include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/web/WebFrontend.h"
 #include "engine/sim/Scenario.h"
 #include "engine/ui/Widgets.h"
@@ -59,5 +60,14 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_frames() {
     const eng::Letterbox b = fe->Box();
     return Answer({{"stepped", fe->FramesStepped()}, {"drawn", fe->FramesDrawn()},
                    {"box", {{"scale", b.scale}, {"offsetX", b.offsetX}, {"offsetY", b.offsetY}}}});
+}
+
+// The texts the stand-in host draws over the game now (its ad's countdown, its prompt).
+EMSCRIPTEN_KEEPALIVE const char* tt_debug_overlay() {
+    nlohmann::json texts = nlohmann::json::array();
+    if (eng::DesktopHost* host = tomato_web::StandIn())
+        for (const eng::DrawItem& d : host->Overlay())
+            if (d.kind == eng::DrawItem::Kind::Text) texts.push_back(d.text);
+    return Answer(texts);
 }
 }

@@ -12,6 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
+#include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/web/WebFrontend.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/platform/web/WebStore.h"
@@ -20,11 +21,15 @@
 namespace {
 std::unique_ptr<eng::App> g_app;
 std::unique_ptr<eng::WebFrontend> g_frontend;
+// The page's default host hands the requests back to this stand-in; with
+// another host it is never asked and never shows.
+std::shared_ptr<eng::DesktopHost> g_standIn;
 }  // namespace
 
 namespace tomato_web {
 eng::App* RunningApp() { return g_app.get(); }
 eng::WebFrontend* Frontend() { return g_frontend.get(); }
+eng::DesktopHost* StandIn() { return g_standIn.get(); }
 }  // namespace tomato_web
 
 extern "C" {
@@ -41,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         config.settings = std::make_shared<eng::WebStore>("tomato-table/settings");
         config.speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
         config.host = std::make_shared<eng::WebHost>();
+        // The stand-in dresses in the game's own cards and buttons; its
+        // service values come from host.json beside the page (the page copies
+        // it in when there is one).
+        eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
+        g_standIn = std::make_shared<eng::DesktopHost>(eng::HostServices::Load("/page/host.json"), look);
         g_app = std::make_unique<eng::App>(std::move(config));
         g_app->Begin(0);
         g_frontend = std::make_unique<eng::WebFrontend>(*g_app, std::move(sprites));
@@ -53,11 +63,13 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
     }
 }
 
-// One animation frame; 0 once the run has ended.
-EMSCRIPTEN_KEEPALIVE int tt_frame(double now, int width, int height) {
+// One animation frame; 0 once the run has ended. The canvas's size in CSS
+// pixels and in backing (device) pixels.
+EMSCRIPTEN_KEEPALIVE int tt_frame(double now, double cssW, double cssH, double backingW, double backingH) {
     if (!g_frontend) return 0;
     try {
-        if (g_frontend->Frame(now, width, height)) return 1;
+        if (g_frontend->Frame(now, {float(cssW), float(cssH)}, {float(backingW), float(backingH)}, g_standIn.get()))
+            return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tomato-table: stopped: %s\n", e.what());
     }
@@ -67,9 +79,14 @@ EMSCRIPTEN_KEEPALIVE int tt_frame(double now, int width, int height) {
     return 0;
 }
 
-// 0 move, 1 down, 2 up, at a backing pixel of the canvas.
-EMSCRIPTEN_KEEPALIVE void tt_pointer(int type, float x, float y) {
-    if (g_frontend && type >= 0 && type <= 2) g_frontend->Pointer(eng::WebFrontend::PointerType(type), x, y);
+// A pointer event at a CSS pixel of the canvas: `finger` 0 for the mouse
+// (the page passes only its left button's presses), else the page's pointer
+// id of a touch or a pen; `action` 0 move, 1 down, 2 up.
+EMSCRIPTEN_KEEPALIVE void tt_pointer(int finger, int action, double x, double y) {
+    if (!g_frontend || action < 0 || action > 2) return;
+    const auto a = eng::PointerAction(action);
+    if (finger == 0) g_frontend->Mouse(a, {float(x), float(y)});
+    else g_frontend->Finger(a, finger, {float(x), float(y)});
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_key(int key) {
@@ -85,8 +102,10 @@ EMSCRIPTEN_KEEPALIVE void tt_host_send(const char* object, const char* method, c
     eng::HostMessages::Send(object ? object : "", method ? method : "", value ? value : "");
 }
 
-// The player left through the host's prompt.
-EMSCRIPTEN_KEEPALIVE void tt_quit() {
-    if (g_app) g_app->Quit();
+// The page's default host passes a request on to the stand-in: `argc` 0 or 3.
+EMSCRIPTEN_KEEPALIVE void tt_stand_in(const char* method, int argc, const char* a, const char* b, const char* c) {
+    if (!g_standIn || !method) return;
+    if (argc == 3) g_standIn->Call(method, a ? a : "", b ? b : "", c ? c : "");
+    else g_standIn->Call(method);
 }
 }

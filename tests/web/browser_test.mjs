@@ -188,18 +188,21 @@ describe('the web page on a phone', () => {
     let page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Shop');
     await frames(page, 3);
-    // Every line the countdown shows, as it changes.
+    // Every countdown line the stand-in's overlay shows, frame by frame.
     await page.evaluate(() => {
       window.seen = [];
-      new MutationObserver(() => {
-        const c = document.querySelector('.tt-ad .tt-count');
-        if (c && window.seen[window.seen.length - 1] !== c.textContent) window.seen.push(c.textContent);
-      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+      const watch = () => {
+        const texts = JSON.parse(window.tomato.module.ccall('tt_debug_overlay', 'string', [], []));
+        for (const t of texts) if (t.includes('秒后获得奖励') && window.seen[window.seen.length - 1] !== t) window.seen.push(t);
+        window.adShown = texts.some((t) => t.includes('广告'));
+        requestAnimationFrame(watch);
+      };
+      watch();
     });
     await tap(page, 'Canvas/Panel_Shop/Shop/Slot0/Button_Video/Image');
-    const ad = page.locator('.tt-ad');
-    await ad.waitFor({ timeout: LONG });
-    await ad.waitFor({ state: 'detached', timeout: LONG });
+    await page.waitForFunction(() => window.adShown, null, { timeout: LONG });
+    await shot(page, 'web_ad');
+    await page.waitForFunction(() => !window.adShown, null, { timeout: LONG });
     const counts = new Set(await page.evaluate(() => window.seen));
     assert.ok(counts.has('3 秒后获得奖励') && counts.has('1 秒后获得奖励'), [...counts].join(' / '));
     const stored = () => page.evaluate(() => window.localStorage.getItem('tomato-table/store') || '');

@@ -9,66 +9,52 @@
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
-WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), sprites_(std::move(sprites)) {}
+WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), sprites_(std::move(sprites)) {
+    core_.SetCanvas(app.Config().canvas);
+}
 
-void WebFrontend::Pointer(PointerType type, float x, float y) { pointerQueue_.push_back({type, {x, y}}); }
+void WebFrontend::Mouse(PointerAction action, Vec2 css) { core_.Mouse(action, css); }
 
-void WebFrontend::KeyDown(Key key) { keys_.push_back(key); }
+void WebFrontend::Finger(PointerAction action, int64_t finger, Vec2 css) { core_.Finger(action, finger, css); }
 
 void WebFrontend::Resume() {
-    last_ = -1;
-    pointerQueue_.clear();
-    keys_.clear();
-    held_ = false;
-    dirty_ = true;
+    core_.DropInput();
+    core_.Invalidate();
+    restart_ = true;
 }
 
-InputFrame WebFrontend::NextInput() {
-    InputFrame in;
-    // One press or release per frame, so a quick tap still reads as down, then up.
-    while (!pointerQueue_.empty()) {
-        const PointerEvent& e = pointerQueue_.front();
-        if (e.type != PointerType::Move && (in.pointerDown || in.pointerUp)) break;
-        pointerAt_ = e.at;
-        if (e.type == PointerType::Down && !held_) in.pointerDown = true, held_ = true;
-        if (e.type == PointerType::Up && held_) in.pointerUp = true, held_ = false;
-        pointerQueue_.pop_front();
-    }
-    in.pointer = box_.ToCanvas(pointerAt_);
-    in.pointerHeld = held_;
-    in.keysDown = std::move(keys_);
-    keys_.clear();
-    return in;
-}
-
-bool WebFrontend::Frame(double now, int width, int height) {
+bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
     if (ended_) return false;
-    if (width != width_ || height != height_) {
-        width_ = width, height_ = height;
-        box_ = Letterbox::Fit(width, height);
-        dirty_ = true;
+    if (!(css == css_) || !(backing == backing_)) {
+        css_ = css, backing_ = backing;
+        core_.SetSurface(css, backing);
+        core_.Invalidate();
     }
-    const float dt = last_ < 0 ? 1.0f / 60 : float(std::clamp(now - last_, 0.0, double(kMaxFrameSeconds)));
-    last_ = now;
-    app_.Step(dt, NextInput());
-    ++framesStepped_;
-    if (tt_js_take_redraw()) dirty_ = true;
-    if (dirty_ || app_.DrawListChanged()) Draw();
-    if (app_.QuitRequested()) ended_ = true;
-    return !ended_;
+    // The first frame, and the first after the page was hidden, start the beat.
+    if (restart_) core_.Pacer().Restart(now - FramePacer::kFrameSeconds), restart_ = false;
+    const FrontendCore::FrameResult r = core_.Frame(app_, standIn, now);
+    framesStepped_ += r.steps;
+    if (r.quit) {
+        ended_ = true;
+        return false;
+    }
+    if (tt_js_take_redraw() || r.draw) Draw(FrontendCore::Overlay(standIn));
+    return true;
 }
 
-void WebFrontend::Draw() {
+void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
     ++draws_;
-    const float cw = Letterbox::kCanvasW * box_.scale, ch = Letterbox::kCanvasH * box_.scale;
-    tt_js_begin(24, 18, 18, std::round(box_.offsetX), std::round(box_.offsetY), std::round(cw), std::round(ch));
-    for (const DrawItem& d : app_.LastDrawList().items) {
-        if (d.color.a <= 0) continue;
-        if (d.kind == DrawItem::Kind::Image) DrawImage(d);
-        else DrawText(d);
-    }
+    const Letterbox box = core_.Box();
+    tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
+                std::round(box.canvas.y * box.scale));
+    for (const auto* list : {&app_.LastDrawList().items, &overlay})
+        for (const DrawItem& d : *list) {
+            if (d.color.a <= 0) continue;
+            if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
+            else DrawText(d, box);
+        }
     tt_js_end();
-    dirty_ = false;
+    core_.Drawn(overlay);
     ++framesDrawn_;
     if (draws_ % 60 == 0)
         std::erase_if(blocks_, [&](auto& kv) { return draws_ - kv.second.lastUsed >= kEvictAfterDraws; });
@@ -93,8 +79,8 @@ float WebFrontend::Aspect(const std::string& sprite) {
     return aspects_[sprite] = aspect;
 }
 
-void WebFrontend::DrawImage(const DrawItem& d) {
-    float w = d.size.x * box_.scale, h = d.size.y * box_.scale;
+void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
+    float w = d.size.x * box.scale, h = d.size.y * box.scale;
     if (d.keepAspect && !d.sprite.empty()) {
         const float aspect = Aspect(d.sprite);
         if (w / h > aspect) w = h * aspect;
@@ -102,7 +88,7 @@ void WebFrontend::DrawImage(const DrawItem& d) {
     }
     const float fill = std::clamp(d.fill, 0.0f, 1.0f);
     if (w < 0.5f || h < 0.5f || fill <= 0) return;
-    const Vec2 c = box_.ToWindow(d.center);
+    const Vec2 c = box.ToWindow(d.center);
     const Color& k = d.color;
     if (!d.sprite.empty() && !reported_.count(d.sprite)) {
         auto entry = sprites_.entries.find(d.sprite);
@@ -137,14 +123,14 @@ const WebFrontend::Block& WebFrontend::Layout(const std::string& text, int px, i
     return blocks_[key] = std::move(b);
 }
 
-void WebFrontend::DrawText(const DrawItem& d) {
+void WebFrontend::DrawText(const DrawItem& d, const Letterbox& box) {
     if (d.text.empty() || d.fontSize <= 0) return;
-    const int px = std::max(1, int(std::lround(d.fontSize * box_.scale)));
-    const float w = d.size.x * box_.scale, h = d.size.y * box_.scale;
+    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
     const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
     const Block& b = Layout(d.text, px, std::max(1, int(std::floor(w))));
     const int blockH = std::max(1, b.skip * int(b.lines.size()));
-    const Vec2 c = box_.ToWindow(d.center);
+    const Vec2 c = box.ToWindow(d.center);
     const float left = c.x - w / 2, top = c.y - h / 2;
     // Whole device pixels keep glyphs sharp.
     const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - b.width / 2.0f : left + w - b.width);

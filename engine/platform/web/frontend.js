@@ -295,46 +295,48 @@
     const ready = new Promise((resolve) => (Module.onRuntimeInitialized = resolve));
     const font = new FontFace(FONT, `url(${options.font})`);
     const fontReady = font.load().then((f) => document.fonts.add(f), () => tomato.log.push(`font ${options.font} cannot be loaded`));
+    // The stand-in host's service values, beside the page when the site has them.
+    const services = fetch('host.json').then((r) => (r.ok ? r.text() : null), () => null);
     await loadScript(options.data);
     await loadScript(options.module);
     await Promise.all([ready, fontReady]);
+    const servicesText = await services;
+    if (servicesText !== null) {
+      Module.FS.mkdirTree('/page');
+      Module.FS.writeFile('/page/host.json', servicesText);
+    }
     if (!Module._tt_start()) {
       tomato.failed = true;
       return;
     }
     tomato.module = Module;
 
-    // Pointer events: touch and mouse alike; the first pointer down is the
-    // pointer until it lifts, other fingers are ignored.
-    let active = null;
-    const at = (e) => {
+    // Pointer events, touch and mouse alike, go to the front end as they
+    // come (it keeps the first finger down and one press per step). A touch's
+    // compatibility mouse events are not listened to.
+    const send = (e, action) => {
       const r = canvas.getBoundingClientRect();
-      return [((e.clientX - r.left) * canvas.width) / r.width, ((e.clientY - r.top) * canvas.height) / r.height];
+      // The mouse is 0; a touch or a pen carries its pointer id (never 0 then).
+      const finger = e.pointerType === 'mouse' ? 0 : e.pointerId + 1;
+      Module._tt_pointer(finger, action, e.clientX - r.left, e.clientY - r.top);
     };
     canvas.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       page.unlockAudio();
-      if (active !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
-      active = e.pointerId;
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
       if (canvas.setPointerCapture) canvas.setPointerCapture(e.pointerId);
-      Module._tt_pointer(1, ...at(e));
+      send(e, 1);
     });
-    canvas.addEventListener('pointermove', (e) => {
-      if (active === null ? e.pointerType === 'mouse' : e.pointerId === active) Module._tt_pointer(0, ...at(e));
-    });
+    canvas.addEventListener('pointermove', (e) => send(e, 0));
     const lift = (e) => {
-      if (e.pointerId !== active) return;
-      active = null;
-      Module._tt_pointer(2, ...at(e));
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      send(e, 2);
     };
     canvas.addEventListener('pointerup', lift);
-    canvas.addEventListener('pointercancel', lift);
+    canvas.addEventListener('pointercancel', (e) => send(e, 2));
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     window.addEventListener('keydown', (e) => {
       if (e.repeat) return;
-      const host = window.tomatoHost;
-      // An ad or a prompt of the host's covers the game: the keys are its own.
-      if (host && typeof host.modal === 'function' && host.modal()) return;
       page.unlockAudio();
       Module._tt_key(keyCode(e));
     });
@@ -352,14 +354,18 @@
     const tick = (t) => {
       resize();
       const t0 = performance.now();
-      const going = Module._tt_frame(t / 1000, canvas.width, canvas.height);
+      const going = Module._tt_frame(t / 1000, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
       const ms = performance.now() - t0;
       tomato.frames += 1;
       tomato.stepMs.push(ms);
       if (tomato.stepMs.length > 1200) tomato.stepMs.shift();
       if (!going) {
+        // A page cannot close itself: it says the game has ended.
         tomato.ended = true;
-        if (window.tomatoHost && typeof window.tomatoHost.ended === 'function') window.tomatoHost.ended();
+        const note = document.createElement('div');
+        note.className = 'tt-ended';
+        note.textContent = '游戏已退出。刷新页面可以再玩。';
+        document.body.appendChild(note);
         return;
       }
       requestAnimationFrame(tick);
@@ -380,13 +386,15 @@
       window.tomato.module.ccall('tt_host_send', null, ['string', 'string', 'string'],
         [String(object), String(method), String(value === undefined ? '' : value)]);
     },
-    quit() {
-      if (window.tomato.module) window.tomato.module._tt_quit();
-    },
-    // A picture of the game's assets as a URL (the host's stand-in dresses in them).
-    artUrl(file) {
-      const bytes = window.tomato.module.FS.readFile(`/assets/${file}`);
-      return URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+    // The page's own stand-in for a publisher's host: ads, the exit prompt,
+    // notices and service values, drawn over the game (the default
+    // window.tomatoHost passes every request here).
+    standIn(method, ...args) {
+      const m = window.tomato.module;
+      if (!m) return;
+      const a = args.map((x) => String(x === undefined ? '' : x));
+      m.ccall('tt_stand_in', null, ['string', 'number', 'string', 'string', 'string'],
+        [String(method), a.length >= 3 ? 3 : 0, a[0] || '', a[1] || '', a[2] || '']);
     },
   };
 })();
