@@ -49,8 +49,12 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         // The stand-in dresses in the game's own cards and buttons; its
         // service values come from host.json beside the page (the page copies
         // it in when there is one).
-        eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
-        g_standIn = std::make_shared<eng::DesktopHost>(eng::HostServices::Load("/page/host.json"), look);
+        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
+        // A watched ad's reward goes to the shop's ad keeper.
+        const eng::HostReward reward{"ADSS", "AddProp_CallBack"};
+        eng::HostServices services;
+        services.email = "tomato.table.help";
+        g_standIn = std::make_shared<eng::DesktopHost>(eng::HostServices::Load("/page/host.json", services), look, reward);
         g_app = std::make_unique<eng::App>(std::move(config));
         g_app->Begin(0);
         g_frontend = std::make_unique<eng::WebFrontend>(*g_app, std::move(sprites));

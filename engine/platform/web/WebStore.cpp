@@ -34,7 +34,7 @@ WebStore::~WebStore() {
 void WebStore::Load() {
     std::string text;
     if (!Get(key_, text)) return;
-    StoreText::Read read = StoreText::Parse(text);
+    StoreText::Contents read = StoreText::Read(text);
     values = std::move(read.values);
     if (read.damage.empty()) return;
     // Never over an earlier kept-aside copy.
