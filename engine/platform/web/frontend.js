@@ -353,12 +353,14 @@
     };
     const tick = (t) => {
       resize();
-      const t0 = performance.now();
+      const t0 = performance.now(), drawsBefore = page.draws;
       const going = Module._tt_frame(t / 1000, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
       const ms = performance.now() - t0;
+      // The last frames' times (benchmarks), and whether each drew.
       tomato.frames += 1;
       tomato.stepMs.push(ms);
-      if (tomato.stepMs.length > 1200) tomato.stepMs.shift();
+      tomato.stepDrew.push(page.draws !== drawsBefore);
+      if (tomato.stepMs.length > 1200) tomato.stepMs.shift(), tomato.stepDrew.shift();
       if (!going) {
         // A page cannot close itself: it says the game has ended.
         tomato.ended = true;
@@ -379,6 +381,7 @@
     log: [],
     frames: 0,
     stepMs: [],
+    stepDrew: [],
     ended: false,
     start,
     send(object, method, value) {
