@@ -43,7 +43,7 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
 }
 
 void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
-    ++draws_;
+    ++framesDrawn_;
     const Letterbox box = core_.Box();
     tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
                 std::round(box.canvas.y * box.scale));
@@ -55,9 +55,8 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
         }
     tt_js_end();
     core_.Drawn(overlay);
-    ++framesDrawn_;
-    if (draws_ % 60 == 0)
-        std::erase_if(blocks_, [&](auto& kv) { return draws_ - kv.second.lastUsed >= kEvictAfterDraws; });
+    if (framesDrawn_ % 60 == 0)
+        std::erase_if(blocks_, [&](auto& kv) { return framesDrawn_ - kv.second.lastUsed >= kEvictAfterDraws; });
 }
 
 void WebFrontend::Report(const std::string& sprite, const std::string& what) {
@@ -107,7 +106,7 @@ void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
 const WebFrontend::Block& WebFrontend::Layout(const std::string& text, int px, int wrapWidth) {
     const auto key = std::make_tuple(text, px, wrapWidth);
     if (auto it = blocks_.find(key); it != blocks_.end()) {
-        it->second.lastUsed = draws_;
+        it->second.lastUsed = framesDrawn_;
         return it->second;
     }
     Block b;
@@ -119,7 +118,7 @@ const WebFrontend::Block& WebFrontend::Layout(const std::string& text, int px, i
         b.width = std::max(b.width, b.widths.back());
     }
     b.skip = tt_js_line_skip(px);
-    b.lastUsed = draws_;
+    b.lastUsed = framesDrawn_;
     return blocks_[key] = std::move(b);
 }
 

@@ -39,7 +39,7 @@ public:
     // arrived meanwhile is dropped.
     void Resume();
 
-    long FramesDrawn() const { return framesDrawn_; }
+    uint64_t FramesDrawn() const { return framesDrawn_; }
     long FramesStepped() const { return framesStepped_; }
     Letterbox Box() const { return core_.Box(); }
     bool Ended() const { return ended_; }
@@ -65,8 +65,8 @@ private:
     bool restart_ = true;
     Vec2 css_, backing_;
     bool ended_ = false;
-    long framesDrawn_ = 0, framesStepped_ = 0;
-    uint64_t draws_ = 0;
+    uint64_t framesDrawn_ = 0;
+    long framesStepped_ = 0;
     std::map<std::tuple<std::string, int, int>, Block> blocks_;
     std::map<std::string, float> aspects_;
     std::set<std::string> reported_;
