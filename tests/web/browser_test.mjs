@@ -163,6 +163,9 @@ describe('the web page on a phone', () => {
     const context = await browser.newContext(PHONE);
     const page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Enter');
+    // The first touch opens the page's audio, and its button's sound is heard.
+    await until(page, 'a sound played', async () => (await page.evaluate(() => window.tomato.page.sound())).played > 0 ||
+      (await page.evaluate(() => window.tomato.page.sound())));
     await until(page, 'the play scene', async () => {
       const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
       return (points !== null && points.active) || 'loading';

@@ -20,8 +20,8 @@ public:
 
 // Sound through the page's Web Audio: every catalogue sound is decoded when
 // the page starts; a sound asked for before the player first touches the
-// page (browsers keep audio shut until then) is dropped, and the wanted music
-// starts at that touch.
+// page (browsers keep audio shut until then) is dropped, one asked for while
+// that touch opens the audio plays once it is open, and so does the wanted music.
 class WebSpeakers : public Speakers {
 public:
     explicit WebSpeakers(const SoundCatalogue& catalogue);

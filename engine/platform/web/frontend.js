@@ -31,7 +31,9 @@
     const metrics = new Map();   // px -> {ascent, skip}
     const sounds = new Map();    // file -> AudioBuffer (once decoded)
     const audio = window.AudioContext ? new AudioContext() : null;
-    let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '';
+    let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
+    let unlocking = false;
+    const waiting = [];  // sounds asked for while the audio opens
 
     const page = {
       firstDrawMs: -1,
@@ -183,15 +185,25 @@
           },
           () => page.log.push(`audio: ${file} cannot be decoded`));
       },
+      // What the page's sound is doing (tests): the audio context's state, sounds decoded and played.
+      sound() {
+        return { state: audio ? audio.state : 'none', decoded: sounds.size, played };
+      },
       play(file) {
-        if (!audio || audio.state !== 'running') return;
+        if (!audio) return;
+        // The touch that opens the audio is heard too: sounds asked for while
+        // it opens play as soon as it is open.
+        if (audio.state !== 'running') {
+          if (unlocking) waiting.push(file);
+          return;
+        }
         const buf = sounds.get(file);
         if (!buf) return;
+        ++played;
         const src = audio.createBufferSource();
         src.buffer = buf;
         src.connect(audio.destination);
         src.start();
-        page.soundsPlayed = (page.soundsPlayed || 0) + 1;
       },
       music(file) {
         wantedMusic = file;
@@ -221,7 +233,13 @@
         musicFile = wantedMusic;
       },
       unlockAudio() {
-        if (audio && audio.state !== 'running') audio.resume().then(() => page.startMusic(), () => {});
+        if (!audio || audio.state === 'running' || unlocking) return;
+        unlocking = true;
+        audio.resume().then(() => {
+          unlocking = false;
+          for (const f of waiting.splice(0)) page.play(f);
+          page.startMusic();
+        }, () => { unlocking = false; waiting.length = 0; });
       },
 
       storageOk() {
@@ -284,6 +302,9 @@
   // options.data (the assets package's loader), options.font.
   async function start(canvas, options) {
     const tomato = window.tomato;
+    // The canvas fills the viewport whatever the page's style sheet says: its
+    // backing size follows its laid-out size, which must not follow the backing.
+    Object.assign(canvas.style, { position: 'fixed', left: '0', top: '0', width: '100vw', height: '100vh', touchAction: 'none' });
     const Module = (window.Module = {
       noInitialRun: true,
       print: (s) => tomato.log.push(s),
