@@ -6,8 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 tt_need_packages "${TT_BUILD_PACKAGES[@]}" xvfb xauth python3 desktop-file-utils appstream clang libclang-rt-14-dev default-jdk-headless
 # The web page's tests: its build (tools/web.sh) and Debian's chromium driven
 # by Playwright (tests/web, from npm; it never downloads a browser).
-# libunibreak-dev: the browser build's line breaking is tested against it.
-tt_need_packages "${TT_WEB_PACKAGES[@]}" chromium nodejs libunibreak-dev
+tt_need_packages "${TT_WEB_PACKAGES[@]}" chromium nodejs
 # Debian's nodejs comes without npm; a node that brings its own keeps it.
 command -v npm >/dev/null || tt_need_packages npm
 if [ ! -d "$ROOT/tests/web/node_modules/playwright-core" ]; then

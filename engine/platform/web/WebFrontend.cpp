@@ -5,7 +5,7 @@
 
 #include "engine/assets/SvgSize.h"
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/TextLayout.h"
+#include "engine/platform/common/TextLayout.h"
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
