@@ -157,6 +157,12 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     const std::string storePath = o.store.empty() ? eng::FileStore::DefaultPath("tomato-table") : o.store;
     eng::Log::SetEcho(true);
 
+    // The sound switches and the window live beside the store, in a file an
+    // ending never wipes. A scripted run leaves the player's settings alone.
+    std::shared_ptr<eng::KeyValueStore> settings;
+    if (o.script.empty())
+        settings = std::make_shared<eng::FileStore>((std::filesystem::path(storePath).parent_path() / "settings.txt").string());
+
     eng::FrontendOptions fo;
     fo.assetsDir = assets;
     fo.title = "Tomato Table";
@@ -165,14 +171,13 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     fo.renderer = o.renderer;
     if (o.width > 0) fo.width = o.width, fo.height = o.height;
     fo.started = started;
+    fo.settings = settings;
     eng::SdlFrontend window(fo);
     if (!o.script.empty()) return PlayScript(o, assets, window);
 
     eng::AppConfig config = game::MakeConfig(assets);
     config.store = std::make_shared<eng::FileStore>(storePath);
-    // The sound switches live beside the store, in a file an ending never wipes.
-    config.settings = std::make_shared<eng::FileStore>(
-        (std::filesystem::path(storePath).parent_path() / "settings.txt").string());
+    config.settings = settings;
     config.speakers = std::make_shared<eng::SdlSpeakers>(*config.sounds, o.mute);
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {

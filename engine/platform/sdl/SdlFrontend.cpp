@@ -14,6 +14,7 @@
 
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/DrawList.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace eng {
 namespace {
@@ -97,13 +98,20 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         throw FrontendError("no display: set DISPLAY or WAYLAND_DISPLAY, or use tomato-sim for headless play");
     }
     IMG_Init(IMG_INIT_PNG);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The window as the player left it, within the screen it opens on.
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &screen) != 0) screen = {0, 0, 0, 0};
+    const WindowPlacement place =
+        WindowSettings::Restore(options_.settings.get(), {options_.width, options_.height, false}, screen.w, screen.h);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, place.width,
+                               place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         SDL_Quit();
         throw FrontendError(std::string("cannot open a window: ") + SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window_, 135, 240);
+    SDL_SetWindowMinimumSize(window_, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
     if (!options_.iconFile.empty()) {
         // A missing icon costs the window its icon, nothing more.
         if (SDL_RWops* rw = SDL_RWFromFile(options_.iconFile.c_str(), "rb")) {
@@ -134,6 +142,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
 }
 
 SdlFrontend::~SdlFrontend() {
+    if (options_.settings) options_.settings->Flush();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
@@ -157,6 +166,10 @@ void SdlFrontend::Pump() {
             case SDL_QUIT: closed_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasureSurface();
+                // The windowed size is the one kept; fullscreen and maximised are states of it.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && options_.settings &&
+                    !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+                    WindowSettings::KeepSize(*options_.settings, e.window.data1, e.window.data2);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     core_.Invalidate();
@@ -229,10 +242,18 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
 
 void SdlFrontend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (options_.settings) WindowSettings::KeepFullscreen(*options_.settings, Fullscreen());
     core_.Invalidate();
 }
 
 bool SdlFrontend::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+WindowPlacement SdlFrontend::Placement() const {
+    WindowPlacement p;
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    p.fullscreen = Fullscreen();
+    return p;
+}
 
 bool SdlFrontend::Wait() {
     if (!beatStarted_) core_.Pacer().Restart(Now()), beatStarted_ = true;

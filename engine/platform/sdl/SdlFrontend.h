@@ -9,15 +9,21 @@
 #include "engine/app/App.h"
 #include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/common/FrontendCore.h"
+#include "engine/platform/common/WindowSettings.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace eng {
+
+class KeyValueStore;
 
 // How the desktop window is set up.
 struct FrontendOptions {
     std::string assetsDir;                  // sprites.json and the pictures it names
     std::string fontFile;                   // empty: $TT_FONT, else a CJK font from fontconfig
-    int width = 540, height = 960;          // window size in screen points
+    int width = 540, height = 960;          // window size in screen points, when `settings` keeps none
+    // Where the window's size and fullscreen state are kept between starts
+    // (the player's settings store); empty: the window remembers nothing.
+    std::shared_ptr<KeyValueStore> settings;
     std::string title;                      // the window's title (the game's name)
     std::string iconFile;                   // an SVG for the window's icon; empty: none
     std::string renderer;                   // empty: chosen for the machine; "software"; an SDL driver name
@@ -65,6 +71,8 @@ public:
     // F11 and Alt+Enter switch between a window and the whole screen.
     void ToggleFullscreen();
     bool Fullscreen() const;
+    // The window's size in screen points.
+    WindowPlacement Placement() const;
     // Minimised or hidden: Run steps nothing and draws nothing until it shows again.
     bool Paused() const { return paused_; }
 

@@ -325,6 +325,71 @@ TEST(Window, HostPromptIsDrawnOverTheCanvas) {
     EXPECT_LT(at(app.FindPath("Canvas/Apple")->rect.WorldPosition()).r, 120);
 }
 
+// The window opens as the settings store says it was left (within the
+// screen), and keeps its new size and fullscreen state there. Xvfb's screen
+// is 1280 x 1024 and has no window manager taking room from it.
+TEST(Window, RemembersItsSizeAndFullscreenInTheSettings) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    using WS = WindowSettings;
+    const struct {
+        const char* what;
+        int width, height, fullscreen;  // -1: not kept
+        WindowPlacement opens;
+    } cases[] = {
+        {"nothing kept", -1, -1, -1, {540, 960, false}},
+        {"a kept size", 600, 700, -1, {600, 700, false}},
+        {"larger than the screen", 4000, 3000, -1, {1280, 1024, false}},
+        {"tiny", 20, 30, -1, {WS::kMinWidth, WS::kMinHeight, false}},
+        {"fullscreen", 600, 700, 1, {1280, 1024, true}},
+    };
+    for (const auto& c : cases) {
+        auto settings = std::make_shared<MemoryStore>();
+        if (c.width != -1) settings->SetInt(WS::kWidthKey, c.width);
+        if (c.height != -1) settings->SetInt(WS::kHeightKey, c.height);
+        if (c.fullscreen != -1) settings->SetInt(WS::kFullscreenKey, c.fullscreen);
+        FrontendOptions o = FixtureWindow::Options();
+        o.settings = settings;
+        SdlFrontend window(o);
+        window.ReadInput();
+        const WindowPlacement p = window.Placement();
+        EXPECT_EQ(p, c.opens) << c.what << ": opened " << p.width << " x " << p.height << (p.fullscreen ? " full" : "");
+    }
+
+    auto settings = std::make_shared<MemoryStore>();
+    FrontendOptions o = FixtureWindow::Options();
+    o.settings = settings;
+    SdlFrontend window(o);
+    window.ReadInput();
+    auto resized = [](int w, int h) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = w;
+        e.window.data2 = h;
+        SDL_PushEvent(&e);
+    };
+    // The player drags the window to a new size: it is kept.
+    resized(610, 820);
+    window.ReadInput();
+    EXPECT_EQ(WS::Restore(settings.get(), {}, 1280, 1024), (WindowPlacement{610, 820, false}));
+    // Fullscreen keeps the flag, not the screen's size; leaving it clears the flag.
+    PushKey(SDLK_F11);
+    window.ReadInput();
+    ASSERT_TRUE(window.Fullscreen());
+    resized(1280, 1024);
+    window.ReadInput();
+    EXPECT_EQ(WS::Restore(settings.get(), {}, 1280, 1024), (WindowPlacement{610, 820, true}));
+    PushKey(SDLK_F11);
+    window.ReadInput();
+    ASSERT_FALSE(window.Fullscreen());
+    EXPECT_EQ(settings->GetInt(WS::kFullscreenKey, -1), 0);
+}
+
 TEST(Window, MissingFontIsOneClearError) {
     FrontendOptions options;
     options.assetsDir = kFixture;

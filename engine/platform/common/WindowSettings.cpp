@@ -1,0 +1,41 @@
+#include "engine/platform/common/WindowSettings.h"
+
+#include <algorithm>
+
+#include "engine/store/KeyValueStore.h"
+
+namespace eng {
+namespace {
+// `v` within lo..hi; a screen smaller than the minimum still gets the minimum.
+int Within(int v, int lo, int hi) { return std::max(lo, std::min(v, std::max(hi, lo))); }
+}  // namespace
+
+WindowPlacement WindowSettings::Restore(const KeyValueStore* settings, WindowPlacement fallback, int screenWidth,
+                                        int screenHeight) {
+    WindowPlacement p = fallback;
+    if (settings) {
+        // A side is taken only with the other: half a size is no size.
+        if (settings->HasKey(kWidthKey) && settings->HasKey(kHeightKey)) {
+            p.width = settings->GetInt(kWidthKey);
+            p.height = settings->GetInt(kHeightKey);
+        }
+        p.fullscreen = settings->GetInt(kFullscreenKey) == 1;
+    }
+    // Unknown screen (0 or less): keep what we have, above the minimum.
+    if (screenWidth <= 0 || screenHeight <= 0) screenWidth = screenHeight = 1 << 16;
+    p.width = Within(p.width, kMinWidth, screenWidth);
+    p.height = Within(p.height, kMinHeight, screenHeight);
+    return p;
+}
+
+void WindowSettings::KeepSize(KeyValueStore& settings, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (settings.GetInt(kWidthKey, -1) != width) settings.SetInt(kWidthKey, width);
+    if (settings.GetInt(kHeightKey, -1) != height) settings.SetInt(kHeightKey, height);
+}
+
+void WindowSettings::KeepFullscreen(KeyValueStore& settings, bool fullscreen) {
+    if (settings.GetInt(kFullscreenKey, -1) != int(fullscreen)) settings.SetInt(kFullscreenKey, fullscreen ? 1 : 0);
+}
+
+}  // namespace eng
