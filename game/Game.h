@@ -5,6 +5,9 @@
 
 namespace game {
 
+// The scenes by build index (assets/scenes/build.json).
+constexpr int kStartScene = 0, kPlayScene = 1, kRestartScene = 2;
+
 // Register every component type of the game with the engine's registry.
 void RegisterGameTypes();
 // An app run of the game: its scenes by build index (assets/scenes/build.json),

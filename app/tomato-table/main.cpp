@@ -175,10 +175,8 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     eng::SdlFrontend window(fo);
     if (!o.script.empty()) return PlayScript(o, assets, window);
 
-    eng::AppConfig config = game::MakeConfig(assets);
-    config.store = std::make_shared<eng::FileStore>(storePath);
-    config.settings = settings;
-    config.speakers = std::make_shared<eng::SdlSpeakers>(*config.sounds, o.mute);
+    // The speakers and the host stand-in serve every run of this window.
+    auto speakers = std::make_shared<eng::SdlSpeakers>(*game::MakeConfig(assets).sounds, o.mute);
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";
@@ -189,18 +187,28 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         eng::HostServices services;
         services.email = "tomato.table.help";
         host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string(), services), look, reward);
+    }
+    // Escape pauses the play screen; its "back to the start" ends the run
+    // and begins a new one on the same store, as reopening the game would.
+    eng::PausePanel pause({game::kPlayScene}, eng::PauseLook{"prompt_card", "button_start", "button_return"});
+    for (int scene = o.scene;; scene = 0) {
+        eng::AppConfig config = game::MakeConfig(assets);
+        config.store = std::make_shared<eng::FileStore>(storePath);
+        config.settings = settings;
+        config.speakers = speakers;
         config.host = host;
+        eng::App app(std::move(config));
+        // Another scene still opens through the start screen's first frame, which
+        // makes the long-lived objects every scene relies on.
+        app.Begin(0);
+        if (scene != 0) {
+            app.Step(0, eng::InputFrame{});
+            app.LoadScene(scene);
+            app.Step(0, eng::InputFrame{});
+        }
+        window.Run(app, host.get(), &pause);
+        if (!pause.TakeBackRequest()) break;
     }
-    eng::App app(std::move(config));
-    // Another scene still opens through the start screen's first frame, which
-    // makes the long-lived objects every scene relies on.
-    app.Begin(0);
-    if (o.scene != 0) {
-        app.Step(0, eng::InputFrame{});
-        app.LoadScene(o.scene);
-        app.Step(0, eng::InputFrame{});
-    }
-    window.Run(app, host.get());
     if (std::getenv("TT_REPORT_TIMING")) {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);

@@ -84,6 +84,12 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
     float dt = pacer_.Begin(now);
     while (true) {
         InputFrame in = NextInput();
+        // The pause panel holds the whole app: no step, so game time stands still.
+        if (pause && pause->Take(in, pause->Allows(app.ActiveSceneIndex()) && !(host && host->Modal()))) {
+            if (host) host->Update(dt);
+            r.back = pause->BackRequested();
+            break;
+        }
         if (host) in = host->Filter(in);
         app.Step(dt, in);
         ++r.steps;
@@ -104,11 +110,17 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
 }
 
 bool FrontendCore::NeedsDraw(const App& app, const DesktopHost* host) const {
-    return forceRedraw || dirty_ || changedSinceDraw_ || app.DrawListChanged() || !(Overlay(host) == lastOverlay_);
+    return forceRedraw || dirty_ || changedSinceDraw_ || app.DrawListChanged() ||
+           !(Overlay(host, pause) == lastOverlay_);
 }
 
-std::vector<DrawItem> FrontendCore::Overlay(const DesktopHost* host) {
-    return host ? host->Overlay() : std::vector<DrawItem>{};
+std::vector<DrawItem> FrontendCore::Overlay(const DesktopHost* host, const PausePanel* pause) {
+    std::vector<DrawItem> out = host ? host->Overlay() : std::vector<DrawItem>{};
+    if (pause) {
+        const std::vector<DrawItem> panel = pause->Overlay();
+        out.insert(out.end(), panel.begin(), panel.end());
+    }
+    return out;
 }
 
 void FrontendCore::Drawn(std::vector<DrawItem> overlay) {

@@ -7,6 +7,7 @@
 #include "engine/base/Input.h"
 #include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/common/Letterbox.h"
+#include "engine/platform/common/PausePanel.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -83,24 +84,29 @@ public:
         int steps = 0;      // app steps run (2 when a press and its release came together)
         bool draw = false;  // draw and present, then call Drawn()
         bool quit = false;  // the app or the host's prompt asked to leave
+        bool back = false;  // the pause panel's "back to the start": the program begins a new run
     };
     // One frame at `now` (seconds, the pacer's clock): steps the app with the
     // pacer's step and the next input (filtered by `host` when there is one),
     // lets the host's real time pass, and when that step handed over a press
     // whose release is already queued, steps once more at once with the
     // release (no time passes in it). The canvas is taken from the app.
+    // While `pause` shows (Escape on a screen it allows, no host prompt up)
+    // the app is not stepped at all: game time stands still.
     FrameResult Frame(App& app, DesktopHost* host, double now);
     // Whether the screen needs drawing: the app's draw list changed in a step
     // not drawn yet, the host's overlay changed, the surface was invalidated.
     bool NeedsDraw(const App& app, const DesktopHost* host) const;
-    // What goes over the canvas: the host's overlay (nothing without a host).
-    static std::vector<DrawItem> Overlay(const DesktopHost* host);
+    // What goes over the canvas: the host's overlay, then the pause panel's.
+    static std::vector<DrawItem> Overlay(const DesktopHost* host, const PausePanel* pause = nullptr);
     // The front end drew the app's last draw list with `overlay` over it.
     void Drawn(std::vector<DrawItem> overlay);
 
     FramePacer& Pacer() { return pacer_; }
     // Draw every frame, as a naive game loop would (benchmarks only).
     bool forceRedraw = false;
+    // The program's pause panel, for the run being played; empty: Escape is the game's.
+    PausePanel* pause = nullptr;
 
 private:
     struct PointerEvent {

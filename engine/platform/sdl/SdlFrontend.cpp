@@ -217,7 +217,7 @@ void SdlFrontend::Pump() {
 void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const std::string& shotPath) {
     core_.SetCanvas(app.Config().canvas);
     renderer_->SetCanvas(app.Config().canvas);
-    std::vector<DrawItem> overlay = FrontendCore::Overlay(host);
+    std::vector<DrawItem> overlay = FrontendCore::Overlay(host, core_.pause);
     renderer_->Draw(app.LastDrawList(), overlay);
     if (!shotPath.empty()) {
         int w = 0, h = 0;
@@ -277,14 +277,16 @@ bool SdlFrontend::Wait() {
 bool SdlFrontend::Step(App& app, DesktopHost* host) {
     Pump();
     const FrontendCore::FrameResult r = core_.Frame(app, host, Now());
-    if (r.quit) return false;
+    if (r.quit || r.back) return false;
     if (r.draw) DrawAndPresent(app, host);
     return true;
 }
 
-void SdlFrontend::Run(App& app, DesktopHost* host) {
+void SdlFrontend::Run(App& app, DesktopHost* host, PausePanel* pause) {
+    core_.pause = pause;
     while (Wait() && Step(app, host)) {
     }
+    core_.pause = nullptr;
 }
 
 InputFrame SdlFrontend::ReadInput() {

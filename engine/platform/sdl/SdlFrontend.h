@@ -42,16 +42,19 @@ public:
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-    // Play `app` until it quits, the window is closed or the player leaves
-    // through the host's prompt: a loop of Wait() and Step().
-    void Run(App& app, DesktopHost* host);
+    // Play `app` until it quits, the window is closed, the player leaves
+    // through the host's prompt or goes back to the start through `pause`'s
+    // panel (then `pause->BackRequested()`): a loop of Wait() and Step().
+    // Escape opens `pause` (when given) on the screens it allows.
+    void Run(App& app, DesktopHost* host, PausePanel* pause = nullptr);
     // Sleep until the next frame is due, queueing what arrives meanwhile;
     // false once the window was closed. A hidden window waits here, with the
     // game's time standing still.
     bool Wait();
     // One frame: the core steps the app (twice when a press and its release
     // came together), then the window is drawn if anything changed; false
-    // when the run is over (quit asked, the host's prompt said yes).
+    // when the run is over (quit asked, the host's prompt said yes, the pause
+    // panel's back to the start).
     bool Step(App& app, DesktopHost* host);
     // Read the window's events into the next step's input (tests drive steps with it).
     InputFrame ReadInput();

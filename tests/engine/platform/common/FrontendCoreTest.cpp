@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/RunState.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Widgets.h"
@@ -300,6 +301,49 @@ TEST_F(FrontendCoreApp, TheHostFiltersTheInputAndItsOverlayIsDrawn) {
     EXPECT_TRUE(r.quit);
     EXPECT_EQ(r.steps, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+// Escape holds the app behind the pause panel: no step however many frames
+// pass, no click reaches the game, the panel is drawn; Escape again steps on.
+// It does not open over the host's prompt, whose Escape is the prompt's.
+TEST_F(FrontendCoreApp, ThePausePanelHoldsTheAppUntilEscapeAgain) {
+    PausePanel pause({0});
+    core.pause = &pause;
+    const long long frame = app->State().clock.part.frame;
+    FrontendCore::FrameResult r = Frame({KeyDown(Key::Escape)});
+    EXPECT_EQ(r.steps, 0);
+    EXPECT_TRUE(r.draw);
+    core.Drawn(FrontendCore::Overlay(nullptr, &pause));
+    for (int i = 0; i < 30; ++i) {
+        r = Frame(i == 3 ? std::vector<Event>{MouseAt(kDown, kOk), MouseAt(kUp, kOk)} : std::vector<Event>{});
+        EXPECT_EQ(r.steps, 0) << "frame " << i;
+    }
+    EXPECT_EQ(app->State().clock.part.frame, frame);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(recorder->seen.empty());
+    r = Frame({KeyDown(Key::Escape)});
+    EXPECT_EQ(r.steps, 0);
+    EXPECT_TRUE(r.draw);  // the panel went
+    r = Frame({});
+    EXPECT_EQ(r.steps, 1);
+    // The step after the pause is one frame's, not the pause's length.
+    ASSERT_EQ(recorder->seen.size(), 1u);
+    EXPECT_FLOAT_EQ(recorder->seen[0].realDelta, float(FramePacer::kFrameSeconds));
+
+    // Back to the start: the frame ends the run without a step.
+    r = Frame({KeyDown(Key::Escape)});
+    r = Frame({MouseAt(kDown, PausePanel::kBackCenter * 0.5f), MouseAt(kUp, PausePanel::kBackCenter * 0.5f)});
+    EXPECT_TRUE(r.back);
+    EXPECT_EQ(r.steps, 0);
+    EXPECT_TRUE(pause.TakeBackRequest());
+
+    // With the host's prompt up, Escape answers the prompt.
+    DesktopHost host;
+    host.Call("GameExit");
+    r = Frame({KeyDown(Key::Escape)}, &host);
+    EXPECT_EQ(r.steps, 1);
+    EXPECT_FALSE(pause.Shown());
+    EXPECT_FALSE(host.Modal());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "engine/app/App.h"
+#include "engine/app/RunState.h"
+#include "engine/core/Component.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "engine/platform/headless/Headless.h"
@@ -323,6 +325,33 @@ TEST(Window, HostPromptIsDrawnOverTheCanvas) {
     EXPECT_LT(yes.g, 100);
     EXPECT_GT(panel.r + panel.g + panel.b, 650);
     EXPECT_LT(at(app.FindPath("Canvas/Apple")->rect.WorldPosition()).r, 120);
+}
+
+// Ends the run at its first step.
+class QuitAtFirstStep : public Component {
+public:
+    void Update() override { App::Current().Quit(); }
+};
+
+// "Back to the start" ends Run without stepping the game; the caller starts a new run.
+TEST(Window, PausePanelsBackEndsTheRun) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    FixtureWindow fw;
+    fw.app.CreateObject("Quitter")->Add<QuitAtFirstStep>();
+    PausePanel pause({0});
+    PushKey(SDLK_ESCAPE);
+    const Vec2 back = fw.window.Box().ToWindow(PausePanel::kBackCenter);
+    Click(back, SDL_MOUSEBUTTONDOWN);
+    Click(back, SDL_MOUSEBUTTONUP);
+    fw.window.Run(fw.app, nullptr, &pause);
+    EXPECT_TRUE(pause.TakeBackRequest());
+    EXPECT_EQ(fw.app.State().clock.part.frame, 0);
+    EXPECT_FALSE(fw.app.QuitRequested());
 }
 
 // The window opens as the settings store says it was left (within the
