@@ -7,32 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/platform/common/OverlayItems.h"
 
 namespace eng {
 namespace {
-bool Inside(Vec2 p, Vec2 center, Vec2 size) {
-    return std::abs(p.x - center.x) <= size.x / 2 && std::abs(p.y - center.y) <= size.y / 2;
-}
-
-DrawItem FlatRect(Vec2 center, Vec2 size, Color color, const std::string& sprite = "") {
-    DrawItem d;
-    d.sprite = sprite;
-    d.center = center;
-    d.size = size;
-    d.color = color;
-    return d;
-}
-
-DrawItem Label(const std::string& text, Vec2 center, Vec2 size, int fontSize, Color color) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.text = text;
-    d.center = center;
-    d.size = size;
-    d.fontSize = fontSize;
-    d.color = color;
-    return d;
-}
+using overlay::Card;
+using overlay::Fill;
+using overlay::Inside;
+using overlay::Label;
 
 const Color kShade{0, 0, 0, 0.6f}, kPanel{1, 0.97f, 0.92f, 1}, kInk{0.2f, 0.12f, 0.1f, 1}, kRed{0.85f, 0.22f, 0.16f, 1};
 }  // namespace
@@ -129,28 +111,26 @@ InputFrame DesktopHost::Filter(const InputFrame& in) {
 
 std::vector<DrawItem> DesktopHost::Overlay() const {
     std::vector<DrawItem> out;
-    // A picture shows in its own colours; a plain rect needs a colour of its own.
-    auto card = [](const std::string& sprite, Color plain) { return sprite.empty() ? plain : Color{1, 1, 1, 1}; };
     if (adLeft_ > 0) {
-        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, {0.08f, 0.05f, 0.03f, 0.9f}));
-        out.push_back(FlatRect({540, 900}, {860, 860}, card(look_.adCard, kPanel), look_.adCard));
+        out.push_back(Fill(kCanvas * 0.5f, kCanvas, {0.08f, 0.05f, 0.03f, 0.9f}));
+        out.push_back(Card({540, 900}, {860, 860}, look_.adCard, kPanel));
         out.push_back(Label("广告（演示）", {540, 600}, {760, 110}, 64, kRed));
         out.push_back(Label("这是" + look_.edition + "的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
         const int secs = int(std::ceil(adLeft_));
         out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1160}, {700, 90}, 52, kRed));
     }
     if (exitPrompt_) {
-        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, kShade));
-        out.push_back(FlatRect({540, 960}, {800, 420}, card(look_.promptCard, kPanel), look_.promptCard));
+        out.push_back(Fill(kCanvas * 0.5f, kCanvas, kShade));
+        out.push_back(Card({540, 960}, {800, 420}, look_.promptCard, kPanel));
         out.push_back(Label("退出游戏？", {540, 860}, {700, 120}, 72, kInk));
-        out.push_back(FlatRect(kYesCenter, kButtonSize, card(look_.yesButton, kRed), look_.yesButton));
+        out.push_back(Card(kYesCenter, kButtonSize, look_.yesButton, kRed));
         out.push_back(Label("是", kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
-        out.push_back(FlatRect(kNoCenter, kButtonSize, card(look_.noButton, {0.55f, 0.55f, 0.55f, 1}), look_.noButton));
+        out.push_back(Card(kNoCenter, kButtonSize, look_.noButton, {0.55f, 0.55f, 0.55f, 1}));
         out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
     }
     if (!notice_.empty()) {
-        out.push_back(FlatRect(kCanvas * 0.5f, kCanvas, {0, 0, 0, 0.45f}));
-        out.push_back(FlatRect(kNoticeCenter, kNoticeSize, card(look_.noticeCard, kPanel), look_.noticeCard));
+        out.push_back(Fill(kCanvas * 0.5f, kCanvas, {0, 0, 0, 0.45f}));
+        out.push_back(Card(kNoticeCenter, kNoticeSize, look_.noticeCard, kPanel));
         out.push_back(Label(notice_, kNoticeCenter, kNoticeSize - Vec2{80, 40}, 44, kInk));
     }
     return out;
