@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -16,11 +17,14 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
+#include "engine/host/Host.h"
 #include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/platform/sdl/SdlSpeakers.h"
+#include "engine/sim/Recorder.h"
 #include "engine/sim/Scenario.h"
 #include "engine/platform/posix/FileStore.h"
 #include "game/Game.h"
@@ -28,7 +32,7 @@
 namespace {
 
 struct Options {
-    std::string store, font, assets, script, shots, renderer;
+    std::string store, font, assets, script, shots, renderer, record;
     int scene = 0;
     int width = 0, height = 0;  // the window's size in screen points; 0: the default
     bool host = true;
@@ -52,6 +56,7 @@ constexpr const char* kHelp =
     "  --script FILE.scn play a scenario in the window ...\n"
     "  --shots DIR       ... and save its `shot NAME` screenshots in DIR\n"
     "  --realtime        ... in real time (so that it can be heard and recorded)\n"
+    "  --record FILE.scn write what you play as a scenario that tomato-sim replays to the same state\n"
     "  --check           check that the assets and every scene load, print the assets folder, exit\n"
     "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
@@ -88,6 +93,7 @@ std::string Parse(int argc, char** argv, Options& o) {
             if (o.width < 100 || o.height < 100 || o.width > 16384 || o.height > 16384)
                 return "--size needs WIDTHxHEIGHT in screen points, each from 100 to 16384 (e.g. 540x960)";
         }
+        else if (a == "--record") { if (!value(o.record)) return "--record needs a scenario file to write"; }
         else if (a == "--scene") {
             // Developers and the benchmark start on another scene by build index.
             std::string n;
@@ -99,11 +105,39 @@ std::string Parse(int argc, char** argv, Options& o) {
         else return "unexpected argument " + a;
     }
     if (o.script.empty() != o.shots.empty()) return "--script and --shots go together";
+    if (!o.record.empty() && o.scene != 0) return "--record plays from the start screen: no --scene";
     return "";
 }
 
+// Keeps what the game asks of the host (a recorded session's state holds it)
+// and passes it on to the stand-in, if there is one.
+class PassingHost : public eng::RecordingHost {
+public:
+    explicit PassingHost(std::shared_ptr<eng::HostActivity> next) : next_(std::move(next)) {}
+    void Call(const std::string& method) override {
+        RecordingHost::Call(method);
+        if (next_) next_->Call(method);
+    }
+    void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override {
+        RecordingHost::Call(method, a, b, c);
+        if (next_) next_->Call(method, a, b, c);
+    }
+
+private:
+    std::shared_ptr<eng::HostActivity> next_;
+};
+
+// The file a session is recorded into, opened before anything is played.
+struct Recording {
+    std::ofstream file;
+    eng::sim::SessionRecorder recorder{file};
+    explicit Recording(const std::string& path) : file(path) {
+        if (!file) throw eng::FrontendError(path + ": cannot write the recording");
+    }
+};
+
 // Play a scenario in the real window, saving a screenshot at each `shot NAME`.
-int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& window) {
+int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& window, Recording* rec) {
     if (!std::ifstream(o.script)) throw eng::SceneError(o.script + ": (file): cannot be read");
     std::error_code ec;
     std::filesystem::create_directories(o.shots, ec);
@@ -116,21 +150,23 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     // A scripted run goes as fast as it can draw, unless it is to be heard (or
     // its sound recorded): then each frame waits for its moment of real time.
     auto next = std::chrono::steady_clock::now();
-    so.frame = [&window, &next, realtime = o.realtime](eng::App& app, float dt, const eng::InputFrame& in) {
+    so.frame = [&window, &next, rec, realtime = o.realtime](eng::App& app, float dt, const eng::InputFrame& in) {
         if (realtime) {
             // A slow frame is not made up for by a burst of fast ones.
             next = std::max(next, std::chrono::steady_clock::now() - std::chrono::milliseconds(50)) +
                    std::chrono::microseconds(int64_t(dt * 1e6f));
             std::this_thread::sleep_until(next);
         }
-        app.Step(dt, in);
+        app.Step(dt, rec ? rec->recorder.Frame(app, in) : in);
         if (!window.Present(app, nullptr)) app.Quit();
     };
     so.shot = [&window, &o](eng::App& app, const std::string& name) {
         window.SaveShot(app, nullptr, (std::filesystem::path(o.shots) / (name + ".png")).string());
     };
     eng::sim::Scenario scenario(std::move(so));
-    return scenario.RunFile(o.script, std::cout) ? 0 : 1;
+    const bool ok = scenario.RunFile(o.script, std::cout);
+    if (rec && scenario.app()) rec->recorder.Finish(scenario.Dump());
+    return ok ? 0 : 1;
 }
 
 // Load the sprite catalogue and every scene headless, as an installed or
@@ -170,13 +206,26 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     fo.iconFile = assets + "/art/icon.svg";
     fo.renderer = o.renderer;
     if (o.width > 0) fo.width = o.width, fo.height = o.height;
+    // A size asked for is the window's from now on, in a window.
+    if (o.width > 0 && settings) {
+        eng::WindowSettings::KeepSize(*settings, o.width, o.height);
+        eng::WindowSettings::KeepFullscreen(*settings, false);
+    }
     fo.started = started;
     fo.settings = settings;
+    std::unique_ptr<Recording> rec;
+    if (!o.record.empty()) {
+        rec = std::make_unique<Recording>(o.record);
+        fo.beforeStep = [r = rec.get()](const eng::App& app, const eng::InputFrame& in) { return r->recorder.Frame(app, in); };
+    }
     eng::SdlFrontend window(fo);
-    if (!o.script.empty()) return PlayScript(o, assets, window);
+    if (!o.script.empty()) return PlayScript(o, assets, window, rec.get());
 
-    // The speakers and the host stand-in serve every run of this window.
-    auto speakers = std::make_shared<eng::SdlSpeakers>(*game::MakeConfig(assets).sounds, o.mute);
+    // The speakers and the host stand-in serve every run of this window; a
+    // recorded session also keeps what was heard and asked, as a replay does.
+    std::shared_ptr<eng::Speakers> speakers = std::make_shared<eng::SdlSpeakers>(*game::MakeConfig(assets).sounds, o.mute);
+    std::shared_ptr<eng::RecordingSpeakers> heard;
+    if (rec) speakers = heard = std::make_shared<eng::RecordingSpeakers>(speakers);
     std::shared_ptr<eng::DesktopHost> host;
     if (o.host) {
         const auto hostFile = std::filesystem::path(storePath).parent_path() / "host.json";
@@ -188,6 +237,10 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         services.email = "tomato.table.help";
         host = std::make_shared<eng::DesktopHost>(eng::HostServices::Load(hostFile.string(), services), look, reward);
     }
+    std::shared_ptr<PassingHost> asked;
+    if (rec) asked = std::make_shared<PassingHost>(host);
+    // Every start deals differently.
+    std::random_device entropy;
     // Escape pauses the play screen; its "back to the start" ends the run
     // and begins a new one on the same store, as reopening the game would.
     eng::PausePanel pause({game::kPlayScene}, eng::PauseLook{"prompt_card", "button_start", "button_return"});
@@ -196,7 +249,8 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         config.store = std::make_shared<eng::FileStore>(storePath);
         config.settings = settings;
         config.speakers = speakers;
-        config.host = host;
+        config.host = asked ? std::shared_ptr<eng::HostActivity>(asked) : host;
+        config.seed = uint64_t(entropy()) << 32 | entropy();
         eng::App app(std::move(config));
         // Another scene still opens through the start screen's first frame, which
         // makes the long-lived objects every scene relies on.
@@ -207,7 +261,13 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
             app.Step(0, eng::InputFrame{});
         }
         window.Run(app, host.get(), &pause);
-        if (!pause.TakeBackRequest()) break;
+        if (pause.TakeBackRequest()) continue;
+        if (rec) {
+            rec->recorder.Finish(eng::sim::Scenario::DumpOf(&app, nullptr, asked.get(), 0, *heard));
+            std::fprintf(stderr, "tomato-table: recorded %lld frames into %s; tomato-sim %s replays them\n",
+                         rec->recorder.Frames(), o.record.c_str(), o.record.c_str());
+        }
+        break;
     }
     if (std::getenv("TT_REPORT_TIMING")) {
         rusage ru{};

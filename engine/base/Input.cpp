@@ -13,6 +13,7 @@ bool ParseKey(const std::string& name, Key& out) {
     if (name == "Escape") { out = Key::Escape; return true; }
     if (name == "Space") { out = Key::Space; return true; }
     if (name == "Return") { out = Key::Return; return true; }
+    if (name == "Other") { out = Key::Other; return true; }
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
         out = Key(int(Key::A) + (name[0] - 'A'));
         return true;

@@ -39,6 +39,11 @@ void HostMessageQueue::Push(HostMessage m) {
     items_.push_back(std::move(m));
 }
 
+std::vector<HostMessage> HostMessageQueue::Peek() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return items_;
+}
+
 std::vector<HostMessage> HostMessageQueue::TakeAll() {
     std::vector<HostMessage> out;
     std::lock_guard lock(mutex_);
@@ -84,5 +89,7 @@ std::string HostMessages::BoundedValue(const std::string& target, std::string va
 }
 
 void HostMessages::Reset() { Queue().Clear(); }
+
+std::vector<HostMessage> HostMessages::Pending() { return Queue().Peek(); }
 
 }  // namespace eng

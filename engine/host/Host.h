@@ -59,6 +59,8 @@ public:
     void Push(HostMessage m);
     // Everything queued so far, in the order pushed; the queue is left empty.
     std::vector<HostMessage> TakeAll();
+    // A copy of what is queued (a recorder looks before the frame takes it).
+    std::vector<HostMessage> Peek();
     void Clear();
 
 private:
@@ -82,6 +84,8 @@ public:
     static std::string BoundedValue(const std::string& target, std::string value);
     // Drop whatever is queued.
     static void Reset();
+    // What the next frame will deliver, in order (a session recorder writes it down).
+    static std::vector<HostMessage> Pending();
 };
 
 }  // namespace eng

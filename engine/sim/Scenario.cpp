@@ -1,5 +1,6 @@
 #include "engine/sim/Scenario.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,12 @@ bool ParseInt(const std::string& s, long long& out) {
     } catch (...) {
         return false;
     }
+}
+
+// A seed: any unsigned 64-bit number, in decimal.
+bool ParseSeed(const std::string& s, uint64_t& out) {
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && error == std::errc() && end == s.data() + s.size();
 }
 
 // `s` with every byte that is not part of a valid UTF-8 character written as
@@ -402,10 +409,10 @@ struct Scenario::Line {
     // ---- commands
 
     bool Seed() {
-        long long v = 0;
-        if (Count() != 2 || !ParseInt(Arg(1), v) || v < 0) return Usage();
+        uint64_t v = 0;
+        if (Count() != 2 || !ParseSeed(Arg(1), v)) return Usage();
         if (run.app_) return Fail("seed must come before start");
-        run.seed_ = uint64_t(v);
+        run.seed_ = v;
         return true;
     }
     bool SetStore() {
@@ -414,9 +421,32 @@ struct Scenario::Line {
         run.Store()->SetInt(Arg(1), int32_t(v));
         return true;
     }
+    bool SetSetting() {
+        long long v = 0;
+        if (Count() != 3 || !ParseInt(Arg(2), v) || v < INT32_MIN || v > INT32_MAX) return Usage();
+        if (run.app_) return Fail("setting must come before start");
+        if (!run.settings_) run.settings_ = std::make_shared<MemoryStore>();
+        run.settings_->SetInt(Arg(1), int32_t(v));
+        return true;
+    }
     bool Start() {
         if (Count() != 1) return Usage();
         if (run.app_) return Fail("already started");
+        return BeginRun();
+    }
+    bool Restart() {
+        uint64_t v = 0;
+        if (Count() > 2 || (Count() == 2 && !ParseSeed(Arg(1), v))) return Usage();
+        if (!NeedApp()) return false;
+        if (Count() == 2) run.seed_ = v;
+        // The run ends as a closed game's does, its store written; the next
+        // one begins on that store, as reopening the game would.
+        run.store_ = run.app_->Config().store;
+        run.headless_.reset();
+        run.app_.reset();
+        return BeginRun();
+    }
+    bool BeginRun() {
         if (!run.options_.makeConfig) return Fail("no way to make the app's config");
         AppConfig config = run.options_.makeConfig(run.options_.assetsDir);
         config.seed = run.seed_;
@@ -429,6 +459,9 @@ struct Scenario::Line {
             storeLines.assign(Log::Lines().begin() + long(std::min(logMark, Log::Lines().size())), Log::Lines().end());
         config.host = run.host_;
         config.speakers = run.speakers_;
+        // The settings outlive the run, as the player's settings file does.
+        if (!run.settings_) run.settings_ = std::make_shared<MemoryStore>();
+        config.settings = run.settings_;
         run.app_ = std::make_unique<App>(std::move(config));
         for (auto& l : storeLines) Log::Write(l);
         run.headless_ = std::make_unique<Headless>(*run.app_, 1.0f / 60.0f, run.options_.frame);
@@ -472,9 +505,18 @@ struct Scenario::Line {
         (run.headless_.get()->*act)(o->rect.WorldPosition());
         return true;
     }
+    // The pointer does `act` at the object PATH (one word) or canvas point X Y.
+    bool AtPathOrPoint(void (Headless::*act)(Vec2)) {
+        if (Count() != 3) return AtPath(act);
+        float x = 0, y = 0;
+        if (!ParseFloat(Arg(1), x) || !ParseFloat(Arg(2), y)) return Usage();
+        if (!NeedApp()) return false;
+        (run.headless_.get()->*act)({x, y});
+        return true;
+    }
     bool Tap() { return AtPath(&Headless::TapAt); }
-    bool Down() { return AtPath(&Headless::DownAt); }
-    bool Up() { return AtPath(&Headless::UpAt); }
+    bool Down() { return AtPathOrPoint(&Headless::DownAt); }
+    bool Up() { return AtPathOrPoint(&Headless::UpAt); }
     bool Hover() { return AtPath(&Headless::Point); }
     bool Point() {
         float x = 0, y = 0;
@@ -486,7 +528,7 @@ struct Scenario::Line {
     bool PressKey() {
         Key k{};
         if (Count() != 2) return Usage();
-        if (!ParseKey(Arg(1), k)) return Fail("unknown key " + Quote(Arg(1)) + " (Escape, Space, Return, A to Z)");
+        if (!ParseKey(Arg(1), k)) return Fail("unknown key " + Quote(Arg(1)) + " (Escape, Space, Return, A to Z, Other)");
         if (!NeedApp()) return false;
         run.headless_->PressKey(k);
         return true;
@@ -665,6 +707,11 @@ struct Scenario::Line {
         if (!ReadField(run.app_.get(), Arg(1), got, answer)) return false;
         return Near(got, want) || Expected(Arg(1) + " = " + Dumped(want), Dumped(got));
     }
+    bool ExpectState() {
+        if (Count() != 2) return Usage();
+        const std::string got = StateChecksum(run.Dump());
+        return got == Arg(1) || Expected("state " + Arg(1), "state " + got);
+    }
     bool ExpectScene() {
         long long v = 0;
         if (Count() != 2 || !ParseInt(Arg(1), v)) return Usage();
@@ -719,16 +766,21 @@ const std::vector<Scenario::Entry>& Scenario::Commands() {
         {"seed", "seed N", "the run's random seed (before start)", &Line::Seed},
         {"store", "store KEY VALUE", "set an integer in the run's store (before start as well)", &Line::SetStore},
         {"start", "start", "build the app run, load scene 0 and run its first frame", &Line::Start},
+        {"restart", "restart [SEED]",
+         "end the run and begin a new one on its store (with SEED), as closing and reopening the game would",
+         &Line::Restart},
         {"frames", "frames N", "run N frames", &Line::Frames},
         {"wait", "wait SECONDS", "run frames until SECONDS of game time have passed", &Line::Wait},
         {"waitreal", "waitreal SECONDS", "run frames for SECONDS of real frame time (game time may stand still)",
          &Line::WaitReal},
         {"tap", "tap PATH", "press and release at the centre of PATH (two frames)", &Line::Tap},
-        {"down", "down PATH", "press at the centre of PATH (one frame)", &Line::Down},
-        {"up", "up PATH", "release at the centre of PATH (one frame)", &Line::Up},
+        {"setting", "setting KEY VALUE", "set an integer in the run's settings store (before start)",
+         &Line::SetSetting},
+        {"down", "down PATH|X Y", "press at the centre of PATH, or at canvas point X, Y (one frame)", &Line::Down},
+        {"up", "up PATH|X Y", "release at the centre of PATH, or at canvas point X, Y (one frame)", &Line::Up},
         {"hover", "hover PATH", "move the pointer to the centre of PATH (one frame)", &Line::Hover},
         {"point", "point X Y", "move the pointer to canvas point X, Y (one frame)", &Line::Point},
-        {"key", "key NAME", "NAME goes down in the next frame: Escape, Space, Return, A to Z", &Line::PressKey},
+        {"key", "key NAME", "NAME goes down in the next frame: Escape, Space, Return, A to Z, Other (any other key)", &Line::PressKey},
         {"host", "host OBJECT METHOD [\"ARG\"]", "send a host message; it arrives with the next frame", &Line::SendHost},
         {"shot", "shot NAME", "save the window's picture as NAME (headless: nothing)", &Line::Shot},
         {"echo", "echo TEXT", "print the rest of the line", &Line::Echo},
@@ -760,6 +812,10 @@ const std::vector<Scenario::Entry>& Scenario::Checks() {
          "(numbers within 1e-4 relative)",
          &Line::ExpectField},
         {"scene", "scene N", "the loaded scene's build index is N", &Line::ExpectScene, Need::App},
+        {"state", "state CHECKSUM",
+         "the run's dump, without its log and the count of checked requests, has this checksum (a recorded "
+         "session ends with it)",
+         &Line::ExpectState, Need::App},
         {"quit", "quit", "the app was asked to quit", &Line::ExpectQuit, Need::App},
         {"exists", "exists PATH", "PATH names an object", &Line::ExpectExists, Need::App},
         {"missing", "missing PATH", "PATH names nothing", &Line::ExpectMissing, Need::App},
@@ -835,20 +891,25 @@ bool Scenario::Evaluate(const std::string& line, const std::vector<Word>& words,
 }
 
 Json Scenario::Dump() const {
+    return DumpOf(app_.get(), store_.get(), host_.get(), requestsSeen_, *speakers_);
+}
+
+Json Scenario::DumpOf(const App* app, const KeyValueStore* storeToBe, const RecordingHost* host, size_t requestsChecked,
+                      const RecordingSpeakers& speakers) {
     Json d;
-    d["started"] = app_ != nullptr;
-    d["scene"] = app_ ? app_->ActiveSceneIndex() : -1;
-    const ClockState clock = app_ ? app_->State().clock.part : ClockState{};
+    d["started"] = app != nullptr;
+    d["scene"] = app ? app->ActiveSceneIndex() : -1;
+    const ClockState clock = app ? app->State().clock.part : ClockState{};
     d["time"] = clock.timeExact;
     d["realTime"] = clock.realTime;
     d["frame"] = clock.frame;
     d["clockScale"] = clock.scale;
-    d["quit"] = app_ && app_->QuitRequested();
-    Object* selected = app_ ? EventSystem::Selected() : nullptr;
+    d["quit"] = app && app->QuitRequested();
+    Object* selected = app ? EventSystem::Selected() : nullptr;
     d["selected"] = selected ? Json(selected->Path()) : Json(nullptr);
     Json objects = Json::array();
-    if (app_) {
-        for (Object* o : app_->AllObjects(true)) {
+    if (app) {
+        for (Object* o : app->AllObjects(true)) {
             if (o->DestroyPending()) continue;
             Json j;
             j["path"] = o->Path();
@@ -885,18 +946,30 @@ Json Scenario::Dump() const {
     d["objects"] = std::move(objects);
     d["statics"] = Statics::All();
     Json store = Json::object();
-    const KeyValueStore* kv = app_ ? &app_->Store() : store_.get();
+    const KeyValueStore* kv = app ? &app->Store() : storeToBe;
     if (kv)
         for (auto& [k, v] : kv->All()) store[k] = v;
     d["store"] = std::move(store);
-    d["requests"] = host_ ? Json(host_->requests) : Json(nullptr);
-    d["requestsExpected"] = requestsSeen_;
+    d["requests"] = host ? Json(host->requests) : Json(nullptr);
+    d["requestsExpected"] = requestsChecked;
     Json sounds = Json::array();
-    for (auto& p : speakers_->played) sounds.push_back({{"name", p.name}, {"time", p.time}});
+    for (auto& p : speakers.played) sounds.push_back({{"name", p.name}, {"time", p.time}});
     d["sounds"] = std::move(sounds);
-    d["music"] = speakers_->music;
+    d["music"] = speakers.music;
     d["log"] = Log::Lines();
     return d;
+}
+
+std::string Scenario::StateChecksum(const Json& dump) {
+    Json game = dump;
+    game.erase("log");
+    game.erase("requestsExpected");
+    // FNV-1a, 64 bits, over the dump's own text (its keys are sorted).
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : Dumped(game)) h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 bool Scenario::RunFile(const std::string& path, std::ostream& out) {

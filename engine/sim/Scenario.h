@@ -68,6 +68,15 @@ public:
     int Failed() const { return failed_; }
     // The whole state as JSON (see docs/DESIGN.md, "The scenario runner").
     nlohmann::json Dump() const;
+    // The dump of any run: `app` (null before it starts; then `store` is the
+    // store to be), the requests `host` recorded (null: not recorded, and
+    // `requestsChecked` of them checked) and what `speakers` heard.
+    static nlohmann::json DumpOf(const App* app, const KeyValueStore* store, const RecordingHost* host,
+                                 size_t requestsChecked, const RecordingSpeakers& speakers);
+    // A checksum of what a run's dump says of its game (not its log, nor how
+    // many requests a scenario checked): two runs that played the same have
+    // the same one (`expect state`, written by a recorded session).
+    static std::string StateChecksum(const nlohmann::json& dump);
     // The running app, or nullptr before `start`.
     App* app() const { return app_.get(); }
 
@@ -97,6 +106,7 @@ private:
     ScenarioOptions options_;
     uint64_t seed_ = 20261223;
     std::shared_ptr<KeyValueStore> store_;
+    std::shared_ptr<KeyValueStore> settings_;  // `setting` lines; empty: the config's own
     std::shared_ptr<RecordingHost> host_;
     std::shared_ptr<RecordingSpeakers> speakers_;
     size_t soundsSeen_ = 0;  // sounds before this one were passed by `expect sound`

@@ -91,7 +91,8 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
             break;
         }
         if (host) in = host->Filter(in);
-        app.Step(dt, in);
+        if (beforeStep) in = beforeStep(app, in);
+        app.Step(beforeStep ? float(FramePacer::kFrameSeconds) : dt, in);
         ++r.steps;
         changedSinceDraw_ = changedSinceDraw_ || app.DrawListChanged();
         if (host) host->Update(dt);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -107,6 +108,10 @@ public:
     bool forceRedraw = false;
     // The program's pause panel, for the run being played; empty: Escape is the game's.
     PausePanel* pause = nullptr;
+    // Recording a session: each step's input goes through this right before
+    // the step (it may change it), and every step is a fixed kFrameSeconds,
+    // so that a replay steps the very same frames.
+    std::function<InputFrame(const App& app, const InputFrame& in)> beforeStep;
 
 private:
     struct PointerEvent {

@@ -138,6 +138,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     }
     // Benchmarks only: draw every frame, as a naive game loop would.
     core_.forceRedraw = std::getenv("TT_FORCE_REDRAW") != nullptr;
+    core_.beforeStep = options_.beforeStep;
     MeasureSurface();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct FrontendOptions {
     std::string title;                      // the window's title (the game's name)
     std::string iconFile;                   // an SVG for the window's icon; empty: none
     std::string renderer;                   // empty: chosen for the machine; "software"; an SDL driver name
+    // Recording a session: each step's input goes through this right before
+    // the step, which is a fixed kFrameSeconds (FrontendCore::beforeStep).
+    std::function<InputFrame(const App& app, const InputFrame& in)> beforeStep;
     // When the program started, for the time to the first presented frame.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

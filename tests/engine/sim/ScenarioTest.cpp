@@ -9,6 +9,7 @@
 
 #include "SimFixture.h"
 #include "engine/assets/Statics.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widgets.h"
 
 using eng::sim::Scenario;
@@ -545,4 +546,50 @@ TEST(Scenario, AnswersEvenWhenTextOrKeysAreNotUtf8) {
     EXPECT_FALSE(s.RunLine("expect store bad\xffkey 6", a));
     EXPECT_FALSE(s.RunLine("expect storeempty", a));
     EXPECT_NE(a.find("{\"bad\\\\xffkey\":5}"), std::string::npos) << a;
+}
+
+// What a recorded session needs of the language: settings, presses at canvas
+// points, any key, a new run on the same store, and the state's checksum.
+TEST(Scenario, SettingsPointsAnyKeyRestartAndState) {
+    std::string draw;
+    {
+        Scenario s(Options(ProbeConfig));
+        RunCases(s, {
+            {"restart", "fail: not started (start comes first)"},
+            // A seed is any unsigned 64-bit number (the window draws them so).
+            {"seed 18446744073709551616", "fail: usage: seed N"},
+            {"seed -1", "fail: usage: seed N"},
+            {"seed 18446744073709551615", "ok"},
+            {"setting soundOff 1", "ok"},
+            {"setting soundOff x", "fail: usage: setting KEY VALUE"},
+            {"start", "ok"},
+            {"setting soundOff 0", "fail: setting must come before start"},
+            // Go is 300 x 150 at the canvas centre.
+            {"down 600 1000", "ok"},
+            {"up 600 1000", "ok"},
+            {"expect text Counter \"1\"", "ok"},
+            {"down 100 x", "fail: usage: down PATH|X Y"},
+            {"down 600 1000 3", "fail: usage: down PATH|X Y"},
+            {"key Other", "ok"},
+            {"key F1", "fail: unknown key \"F1\" (Escape, Space, Return, A to Z, Other)"},
+            {"expect state 0123", "fail: expected state 0123, found state ", true},
+        });
+        const std::string state = Scenario::StateChecksum(s.Dump());
+        RunCases(s, {{"expect state " + state, "ok"}, {"frames 1", "ok"}});
+        EXPECT_NE(Scenario::StateChecksum(s.Dump()), state);
+
+        // A new run: scene 0 from its first frame, on the store and settings the last one left.
+        RunCases(s, {
+            {"restart 5", "ok"},
+            {"expect text Counter \"0\"", "ok"},
+            {"expect store clicks 1", "ok"},
+            {"restart 5 6", "fail: usage: restart [SEED]"},
+        });
+        EXPECT_EQ(s.Dump()["frame"], 1);
+        EXPECT_EQ(s.app()->Settings().GetInt("soundOff"), 1);
+        draw = Answers(s, {"echo ${Probe.draw}"})[0];
+    }
+    // The restart's seed is the new run's.
+    Scenario fresh(Options(ProbeConfig));
+    EXPECT_EQ(Answers(fresh, {"seed 5", "start", "echo ${Probe.draw}"})[2], draw);
 }
