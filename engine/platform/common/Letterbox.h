@@ -19,4 +19,11 @@ struct Letterbox {
     Vec2 ToWindow(Vec2 canvas) const { return {canvas.x * scale + offsetX, canvas.y * scale + offsetY}; }
 };
 
+// The largest size of width/height `aspect` that fits inside `room`, centred
+// on the same point: a picture drawn in its art's proportion.
+inline Vec2 FitAspect(Vec2 room, float aspect) {
+    if (room.y <= 0 || aspect <= 0) return room;
+    return room.x / room.y > aspect ? Vec2{room.y * aspect, room.y} : Vec2{room.x, room.x / aspect};
+}
+
 }  // namespace eng

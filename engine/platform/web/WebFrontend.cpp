@@ -81,9 +81,8 @@ float WebFrontend::Aspect(const std::string& sprite) {
 void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
     float w = d.size.x * box.scale, h = d.size.y * box.scale;
     if (d.keepAspect && !d.sprite.empty()) {
-        const float aspect = Aspect(d.sprite);
-        if (w / h > aspect) w = h * aspect;
-        else h = w / aspect;
+        const Vec2 fitted = FitAspect({w, h}, Aspect(d.sprite));
+        w = fitted.x, h = fitted.y;
     }
     const float fill = std::clamp(d.fill, 0.0f, 1.0f);
     if (w < 0.5f || h < 0.5f || fill <= 0) return;
