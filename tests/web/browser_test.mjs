@@ -129,6 +129,15 @@ async function look(page, [x, y, w, h], ink = [0, 0, 0], tolerance = 40) {
   }, [x, y, w, h, ink, tolerance]);
 }
 
+// An object's rect in CSS pixels.
+async function rectOf(page, where) {
+  const o = await find(page, where);
+  const box = JSON.parse(await page.evaluate(() => window.tomato.module.ccall('tt_debug_frames', 'string', [], [])));
+  const scale = box.box.scale / 3;
+  const w = o.size[0] * scale, h = o.size[1] * scale;
+  return { o, scale, left: o.css[0] - w / 2, top: o.css[1] - h / 2, w, h };
+}
+
 async function shot(page, name) {
   if (!shots) return;
   fs.mkdirSync(shots, { recursive: true });
@@ -156,6 +165,78 @@ describe('the web page on a phone', () => {
     assert.ok(below.inked < below.pixels * 0.05, `title colour below the title: ${below.inked}`);
     assert.deepEqual((await look(page, [195, 4, 1, 1])).first, BAR);
     await shot(page, 'web');
+    await context.close();
+  });
+
+  test('draws a sliced picture in nine pieces: its corners as its art has them, its middle stretched', async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    await tap(page, 'Canvas/Panel_Main/Shop');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    // The shop's ad request puts up the stand-in's notice over a dimmed screen for a while.
+    const overlay = () => page.evaluate(() => JSON.parse(window.tomato.module.ccall('tt_debug_overlay', 'string', [], [])));
+    await until(page, 'the notice gone', async () => (await overlay()).length === 0 || (await overlay()));
+    await settle(page);
+    // The points badge: art 360 x 120 with borders 112, 55, 55, 55, drawn
+    // 560 x 110 on the canvas. Stretched whole, its star's round backing
+    // would be an ellipse half as wide again; sliced, the corners are the
+    // art's own at the canvas's scale.
+    const r = await rectOf(page, 'Canvas/Panel_Shop/Points');
+    const art = '/assets/art/badge_points.svg';
+    const cmp = await page.evaluate(async ([file, left, top, w, h, slice, artW, artH]) => {
+      const canvas = document.getElementById('game');
+      const s = canvas.width / canvas.getBoundingClientRect().width;
+      const k = (h * s) / 110;  // device pixels per art pixel of the borders (the badge is 110 high)
+      const W = Math.round(artW * k), H = Math.round(artH * k);
+      const img = new Image();
+      img.src = URL.createObjectURL(new Blob([window.tomato.module.FS.readFile(file)], { type: 'image/svg+xml' }));
+      await img.decode();
+      const ref = document.createElement('canvas');
+      ref.width = W;
+      ref.height = H;
+      ref.getContext('2d').drawImage(img, 0, 0, W, H);
+      const refData = ref.getContext('2d').getImageData(0, 0, W, H).data;
+      const X = Math.round(left * s), Y = Math.round(top * s), RW = Math.round(w * s), RH = Math.round(h * s);
+      const screen = canvas.getContext('2d').getImageData(X, Y, RW, RH).data;
+      // Opaque art pixels of a corner block against the screen at the same
+      // place in the rect's corner (give or take a pixel of rounding).
+      const block = (ax, ay, sx, sy, bw, bh) => {
+        let n = 0, off = 0;
+        for (let j = 0; j < bh; ++j)
+          for (let i = 0; i < bw; ++i) {
+            const a = ((ay + j) * W + ax + i) * 4;
+            if (refData[a + 3] < 255) continue;
+            ++n;
+            let best = Infinity;
+            for (let dj = -1; dj <= 1; ++dj)
+              for (let di = -1; di <= 1; ++di) {
+                const x = sx + i + di, y = sy + j + dj;
+                if (x < 0 || y < 0 || x >= RW || y >= RH) continue;
+                const b = (y * RW + x) * 4;
+                best = Math.min(best, Math.abs(refData[a] - screen[b]) + Math.abs(refData[a + 1] - screen[b + 1]) +
+                  Math.abs(refData[a + 2] - screen[b + 2]));
+              }
+            if (best > 48) ++off;
+          }
+        return { n, off };
+      };
+      const L = Math.floor(slice[0] * k) - 2, T = Math.floor(slice[1] * k) - 2, R = Math.floor(slice[2] * k) - 2, B = Math.floor(slice[3] * k) - 2;
+      // The middle piece just past the left border (the count's text lies further right).
+      const mid = ((RH >> 1) * RW + Math.round(130 * k)) * 4, refMid = ((H >> 1) * W + (W >> 1)) * 4;
+      return {
+        topLeft: block(0, 0, 0, 0, L, T),
+        bottomRight: block(W - R, H - B, RW - R, RH - B, R, B),
+        middle: [screen[mid], screen[mid + 1], screen[mid + 2]],
+        artMiddle: [refData[refMid], refData[refMid + 1], refData[refMid + 2]],
+      };
+    }, [art, r.left, r.top, r.w, r.h, [112, 55, 55, 55], 360, 120]);
+    for (const corner of ['topLeft', 'bottomRight']) {
+      const c = cmp[corner];
+      assert.ok(c.n > 500 && c.off < c.n * 0.03, `${corner}: ${c.off} of ${c.n} pixels unlike the art's corner`);
+    }
+    // Past the left border is the art's middle stretched: the badge's white, not the star's yellow.
+    assert.ok(cmp.middle.every((v, i) => Math.abs(v - cmp.artMiddle[i]) < 24), `middle ${cmp.middle} against ${cmp.artMiddle}`);
+    await shot(page, 'web_shop');
     await context.close();
   });
 

@@ -12,6 +12,7 @@
 #include "engine/assets/SvgSize.h"
 #include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
+#include "engine/platform/common/NineSlice.h"
 #include "engine/platform/common/TextLayout.h"
 
 namespace eng {
@@ -271,51 +272,22 @@ bool SdlRenderer::DrawSliced(const DrawItem& d, const Letterbox& box) {
     const float fill = std::clamp(d.fill, 0.0f, 1.0f);
     if (w < 0.5f || h < 0.5f || fill <= 0) return true;
     // Rasterise the whole picture once at the scale its corners are drawn at.
-    const float kx = d.sliceScale.x * box.scale, ky = d.sliceScale.y * box.scale;
-    const Cached* pic = Picture(d.sprite, std::max(1, int(std::lround(art.x * kx))), std::max(1, int(std::lround(art.y * ky))));
+    const Vec2 borderScale{d.sliceScale.x * box.scale, d.sliceScale.y * box.scale};
+    const Vec2 raster = SliceRasterSize(art, borderScale);
+    const Cached* pic = Picture(d.sprite, int(raster.x), int(raster.y));
     if (!pic) return false;
-    // Borders in the texture: opposite ones shrink together when they would overlap.
-    auto clampPair = [](float& a, float& b, float room) {
-        if (a + b > room && a + b > 0) {
-            const float f = room / (a + b);
-            a *= f, b *= f;
-        }
-    };
-    float sl = d.slice.left * pic->w / art.x, sr = d.slice.right * pic->w / art.x;
-    float st = d.slice.top * pic->h / art.y, sb = d.slice.bottom * pic->h / art.y;
-    clampPair(sl, sr, float(pic->w));
-    clampPair(st, sb, float(pic->h));
-    // In the window, a rect smaller than its borders shrinks all four alike, so the corners keep their shape.
-    float dl = d.slice.left * kx, dr = d.slice.right * kx, dt = d.slice.top * ky, db = d.slice.bottom * ky;
-    const float fit = std::min({1.0f, dl + dr > 0 ? w / (dl + dr) : 1.0f, dt + db > 0 ? h / (dt + db) : 1.0f});
-    dl *= fit, dr *= fit, dt *= fit, db *= fit;
     const Vec2 c = box.ToWindow(d.center);
-    const float left = c.x - w / 2, top = c.y - h / 2;
-    // Whole window pixels at every seam, so neighbouring pieces neither overlap nor gap.
-    const float xs[4] = {std::round(left), std::round(left + dl), std::round(left + w - dr), std::round(left + w)};
-    const float ys[4] = {std::round(top), std::round(top + dt), std::round(top + h - db), std::round(top + h)};
-    const float us[4] = {0, sl, float(pic->w) - sr, float(pic->w)};
-    const float vs[4] = {0, st, float(pic->h) - sb, float(pic->h)};
-    const float fillRight = left + w * fill;
+    const SlicedPieces pieces =
+        NineSlice(art, {float(pic->w), float(pic->h)}, d.slice, borderScale, {c.x - w / 2, c.y - h / 2}, {w, h}, fill);
     SDL_SetTextureColorMod(pic->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
     SDL_SetTextureAlphaMod(pic->texture, Channel(d.color.a));
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            float x0 = xs[col], x1 = xs[col + 1], u0 = us[col], u1 = us[col + 1];
-            const float y0 = ys[row], y1 = ys[row + 1], v0 = vs[row], v1 = vs[row + 1];
-            if (x1 <= x0 || y1 <= y0 || u1 - u0 < 0.5f || v1 - v0 < 0.5f || x0 >= fillRight) continue;
-            // A fill cuts the sliced picture from the right, as it does a whole one.
-            if (x1 > fillRight) {
-                u1 = u0 + (u1 - u0) * (fillRight - x0) / (x1 - x0);
-                x1 = fillRight;
-            }
-            const SDL_Rect src{int(std::lround(u0)), int(std::lround(v0)), std::max(1, int(std::lround(u1 - u0))),
-                               std::max(1, int(std::lround(v1 - v0)))};
-            const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-            // Every piece turns about the centre of the whole rect.
-            const SDL_FPoint pivot{c.x - x0, c.y - y0};
-            SDL_RenderCopyExF(renderer_, pic->texture, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
-        }
+    for (const SlicePiece& p : pieces) {
+        const SDL_Rect src{int(p.srcX), int(p.srcY), int(p.srcW), int(p.srcH)};
+        const SDL_FRect dst{p.x, p.y, p.w, p.h};
+        // Every piece turns about the centre of the whole rect.
+        const SDL_FPoint pivot{c.x - p.x, c.y - p.y};
+        SDL_RenderCopyExF(renderer_, pic->texture, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/SvgSize.h"
 #include "engine/base/Log.h"
+#include "engine/platform/common/NineSlice.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/web/WebPage.h"
 
@@ -79,6 +80,7 @@ float WebFrontend::Aspect(const std::string& sprite) {
 }
 
 void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
+    if (!d.slice.Empty() && !d.sprite.empty() && DrawSliced(d, box)) return;
     float w = d.size.x * box.scale, h = d.size.y * box.scale;
     if (d.keepAspect && !d.sprite.empty()) {
         const Vec2 fitted = FitAspect({w, h}, Aspect(d.sprite));
@@ -100,6 +102,40 @@ void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
     }
     // No picture: a plain rect in the image's colour.
     tt_js_rect(c.x, c.y, w, h, d.rotation, fill, k.r, k.g, k.b, k.a);
+}
+
+Vec2 WebFrontend::ArtSize(const std::string& sprite) {
+    if (auto it = artSizes_.find(sprite); it != artSizes_.end()) return it->second;
+    Vec2 size{0, 0};
+    if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end())
+        if (auto s = DeclaredSvgSizeOfFile(entry->second.file)) size = {float(s->w), float(s->h)};
+    return artSizes_[sprite] = size;
+}
+
+bool WebFrontend::DrawSliced(const DrawItem& d, const Letterbox& box) {
+    if (reported_.count(d.sprite)) return false;
+    const Vec2 art = ArtSize(d.sprite);
+    auto entry = sprites_.entries.find(d.sprite);
+    if (art.x <= 0 || art.y <= 0 || entry == sprites_.entries.end()) return false;
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    if (w < 0.5f || h < 0.5f || d.fill <= 0) return true;
+    if (!SizeAllowed(d.sprite, entry->second.file)) return false;
+    // The whole picture rasterised once at the scale its corners are drawn
+    // at, drawn as the nine pieces the window draws.
+    const Vec2 borderScale{d.sliceScale.x * box.scale, d.sliceScale.y * box.scale};
+    const Vec2 raster = SliceRasterSize(art, borderScale);
+    const Vec2 c = box.ToWindow(d.center);
+    const SlicedPieces pieces = NineSlice(art, raster, d.slice, borderScale, {c.x - w / 2, c.y - h / 2}, {w, h}, d.fill);
+    double flat[9 * 8];
+    int n = 0;
+    for (const SlicePiece& p : pieces)
+        for (float v : {p.srcX, p.srcY, p.srcW, p.srcH, p.x, p.y, p.w, p.h}) flat[n++] = v;
+    const Color& k = d.color;
+    const int drawn = tt_js_sliced(entry->second.file.c_str(), raster.x, raster.y, c.x, c.y, d.rotation, k.r, k.g, k.b,
+                                   k.a, flat, pieces.count);
+    if (drawn >= 0) return true;
+    Report(d.sprite, entry->second.file + " cannot be drawn");
+    return false;
 }
 
 const WebFrontend::Block& WebFrontend::Layout(const std::string& text, int px, int wrapWidth) {

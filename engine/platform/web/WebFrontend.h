@@ -53,7 +53,9 @@ private:
     };
     void Draw(const std::vector<DrawItem>& overlay);
     void DrawImage(const DrawItem& d, const Letterbox& box);
+    bool DrawSliced(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
+    Vec2 ArtSize(const std::string& sprite);
     const Block& Layout(const std::string& text, int px, int wrapWidth);
     float Aspect(const std::string& sprite);
     bool SizeAllowed(const std::string& sprite, const std::string& file);
@@ -69,6 +71,7 @@ private:
     long framesStepped_ = 0;
     std::map<std::tuple<std::string, int, int>, Block> blocks_;
     std::map<std::string, float> aspects_;
+    std::map<std::string, Vec2> artSizes_;
     std::set<std::string> reported_;
 };
 

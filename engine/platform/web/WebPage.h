@@ -11,6 +11,11 @@ void tt_js_begin(int barR, int barG, int barB, double clipX, double clipY, doubl
 // 1 drawn, 0 still loading (a redraw follows when it arrives), -1 cannot be drawn.
 int tt_js_image(const char* file, double cx, double cy, double w, double h, double rotation, double fill, double r,
                 double g, double b, double a);
+// A sliced picture: rasterised at rasterW x rasterH, tinted, and drawn as
+// `count` pieces (`pieces`: source x, y, w, h in the raster, then target x,
+// y, w, h), all turned about (cx, cy). Answers as tt_js_image.
+int tt_js_sliced(const char* file, double rasterW, double rasterH, double cx, double cy, double rotation, double r,
+                 double g, double b, double a, const double* pieces, int count);
 void tt_js_rect(double cx, double cy, double w, double h, double rotation, double fill, double r, double g, double b,
                 double a);
 // One line whose box starts at (x, y) (top left), turned about (pivotX, pivotY).

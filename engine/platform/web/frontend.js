@@ -120,6 +120,24 @@
         ctx.restore();
         return 1;
       },
+      // A sliced picture: its raster cut into the pieces the wasm side
+      // worked out (source rect, then target rect, eight numbers a piece),
+      // every piece turned about the whole rect's centre.
+      sliced(file, rw, rh, cx, cy, rot, r, g, b, a, pieces) {
+        const p = page.picture(file);
+        if (p.state < 0) return -1;
+        if (p.state === 0) return 0;
+        const src = page.raster(file, p, rw, rh, r, g, b);
+        ctx.save();
+        ctx.translate(cx, cy);
+        if (rot) ctx.rotate((rot * Math.PI) / 180);
+        ctx.globalAlpha = Math.min(1, a);
+        for (let i = 0; i + 8 <= pieces.length; i += 8)
+          ctx.drawImage(src, pieces[i], pieces[i + 1], pieces[i + 2], pieces[i + 3],
+            pieces[i + 4] - cx, pieces[i + 5] - cy, pieces[i + 6], pieces[i + 7]);
+        ctx.restore();
+        return 1;
+      },
       rect(cx, cy, w, h, rot, fill, r, g, b, a) {
         ctx.save();
         ctx.translate(cx, cy);

@@ -5,6 +5,9 @@ mergeInto(LibraryManager.library, {
   tt_js_image: function (file, cx, cy, w, h, rot, fill, r, g, b, a) {
     return Module.page.image(UTF8ToString(file), cx, cy, w, h, rot, fill, r, g, b, a);
   },
+  tt_js_sliced: function (file, rw, rh, cx, cy, rot, r, g, b, a, pieces, count) {
+    return Module.page.sliced(UTF8ToString(file), rw, rh, cx, cy, rot, r, g, b, a, HEAPF64.subarray(pieces >> 3, (pieces >> 3) + count * 8));
+  },
   tt_js_rect: function (cx, cy, w, h, rot, fill, r, g, b, a) { Module.page.rect(cx, cy, w, h, rot, fill, r, g, b, a); },
   tt_js_text: function (line, x, y, px, r, g, b, a, rot, pivotX, pivotY) {
     Module.page.text(UTF8ToString(line), x, y, px, r, g, b, a, rot, pivotX, pivotY);
