@@ -3,6 +3,7 @@
 // read the scenario language's ${...} values. The answers are JSON.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -69,5 +70,32 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_overlay() {
         for (const eng::DrawItem& d : host->Overlay())
             if (d.kind == eng::DrawItem::Kind::Text) texts.push_back(d.text);
     return Answer(texts);
+}
+
+// Dress the first text at or below PATH as `fields` says (JSON: text,
+// fontSize, alignment as the nine anchors' number, padding [l, t, r, b],
+// shrinkToFit, minFontSize), so a test can watch the page lay it out.
+EMSCRIPTEN_KEEPALIVE const char* tt_debug_set_text(const char* path, const char* fields) {
+    eng::App* app = tomato_web::RunningApp();
+    if (!app) return Answer({{"error", "no run"}});
+    eng::Object* o = eng::sim::Scenario::Resolve(*app, path);
+    eng::Text* t = o ? o->FindBelow<eng::Text>(true) : nullptr;
+    if (!t) return Answer({{"error", std::string("no text at ") + path}});
+    const nlohmann::json j = nlohmann::json::parse(fields, nullptr, false);
+    if (!j.is_object()) return Answer({{"error", "fields are not a JSON object"}});
+    try {
+        if (j.contains("text")) t->text = j["text"].get<std::string>();
+        if (j.contains("fontSize")) t->fontSize = j["fontSize"].get<int>();
+        if (j.contains("alignment")) t->alignment = eng::TextAlign(std::clamp(j["alignment"].get<int>(), 0, 8));
+        if (j.contains("padding")) {
+            const auto& p = j["padding"];
+            t->padding = {p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>(), p.at(3).get<float>()};
+        }
+        if (j.contains("shrinkToFit")) t->shrinkToFit = j["shrinkToFit"].get<bool>();
+        if (j.contains("minFontSize")) t->minFontSize = j["minFontSize"].get<int>();
+    } catch (const nlohmann::json::exception& e) {
+        return Answer({{"error", e.what()}});
+    }
+    return Answer({{"ok", true}});
 }
 }

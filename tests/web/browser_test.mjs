@@ -129,6 +129,29 @@ async function look(page, [x, y, w, h], ink = [0, 0, 0], tolerance = 40) {
   }, [x, y, w, h, ink, tolerance]);
 }
 
+// The box (CSS pixels) of the pixels within `tolerance` of `ink` in a CSS
+// rect, or null when there are none.
+async function inkBox(page, [x, y, w, h], ink, tolerance = 30) {
+  return page.evaluate(([x, y, w, h, ink, tolerance]) => {
+    const canvas = document.getElementById('game');
+    const s = canvas.width / canvas.getBoundingClientRect().width;
+    const X = Math.round(x * s), Y = Math.round(y * s), W = Math.max(1, Math.round(w * s)), H = Math.max(1, Math.round(h * s));
+    const data = canvas.getContext('2d').getImageData(X, Y, W, H).data;
+    let box = null;
+    for (let j = 0; j < H; ++j)
+      for (let i = 0; i < W; ++i) {
+        const k = (j * W + i) * 4;
+        const d = Math.abs(data[k] - ink[0]) + Math.abs(data[k + 1] - ink[1]) + Math.abs(data[k + 2] - ink[2]);
+        if (d > tolerance) continue;
+        if (!box) box = { left: i, right: i, top: j, bottom: j };
+        box.left = Math.min(box.left, i), box.right = Math.max(box.right, i);
+        box.top = Math.min(box.top, j), box.bottom = Math.max(box.bottom, j);
+      }
+    if (!box) return null;
+    return { left: (X + box.left) / s, right: (X + box.right + 1) / s, top: (Y + box.top) / s, bottom: (Y + box.bottom + 1) / s };
+  }, [x, y, w, h, ink, tolerance]);
+}
+
 // An object's rect in CSS pixels.
 async function rectOf(page, where) {
   const o = await find(page, where);
@@ -136,6 +159,13 @@ async function rectOf(page, where) {
   const scale = box.box.scale / 3;
   const w = o.size[0] * scale, h = o.size[1] * scale;
   return { o, scale, left: o.css[0] - w / 2, top: o.css[1] - h / 2, w, h };
+}
+
+async function setText(page, where, fields) {
+  const got = await page.evaluate(([p, f]) => JSON.parse(window.tomato.module.ccall('tt_debug_set_text', 'string',
+    ['string', 'string'], [p, JSON.stringify(f)])), [where, fields]);
+  assert.equal(got.error, undefined, `${where}: ${got.error}`);
+  await settle(page);
 }
 
 async function shot(page, name) {
@@ -237,6 +267,36 @@ describe('the web page on a phone', () => {
     // Past the left border is the art's middle stretched: the badge's white, not the star's yellow.
     assert.ok(cmp.middle.every((v, i) => Math.abs(v - cmp.artMiddle[i]) < 24), `middle ${cmp.middle} against ${cmp.artMiddle}`);
     await shot(page, 'web_shop');
+    await context.close();
+  });
+
+  test('lays a text out inside its padding, and shrinks one to fit its room', async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    const where = 'Canvas/Panel_Main/Text_Email';
+    const r = await rectOf(page, where);
+    const ink = r.o.color.map((c) => Math.round(c * 255));
+    // Around the label, clear of the buttons above (their dark outlines are not its colour).
+    const around = [r.left - 10, r.top - 8, r.w + 20, r.h + 40];
+    // Left aligned with 500 canvas pixels kept free at the left: the text starts there.
+    await setText(page, where, { text: '客服邮箱', alignment: 3, padding: [500, 0, 0, 0] });
+    const padded = await inkBox(page, around, ink);
+    assert.ok(padded, 'no text drawn');
+    const roomLeft = r.left + 500 * r.scale;
+    assert.ok(padded.left >= roomLeft - 1 && padded.left < roomLeft + 12, `text starts at ${padded.left}, the room at ${roomLeft}`);
+    // Too large for its rect: unshrunk it wraps and runs out above and below.
+    const long = '客服邮箱：tomato.table.help@tomatotable.games';
+    await setText(page, where, { text: long, fontSize: 120, alignment: 4, padding: [40, 0, 40, 0], shrinkToFit: false });
+    const over = await inkBox(page, around, ink);
+    assert.ok(over && (over.top < r.top - 2 || over.bottom > r.top + r.h + 2), `a 120 px text within its rect: ${JSON.stringify(over)}`);
+    // Shrunk, the whole block fits inside the padding.
+    await setText(page, where, { shrinkToFit: true, minFontSize: 10 });
+    const fit = await inkBox(page, around, ink);
+    assert.ok(fit, 'no text drawn');
+    assert.ok(fit.top >= r.top - 1 && fit.bottom <= r.top + r.h + 1, `shrunk text runs out of its rect: ${JSON.stringify(fit)}`);
+    assert.ok(fit.left >= r.left + 40 * r.scale - 1 && fit.right <= r.left + r.w - 40 * r.scale + 1,
+      `shrunk text runs into its padding: ${JSON.stringify(fit)} in ${JSON.stringify(r)}`);
+    await shot(page, 'web_text_fit');
     await context.close();
   });
 

@@ -1,6 +1,7 @@
 #include "engine/platform/common/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <linebreak.h>
 
@@ -194,6 +195,43 @@ int FitFontSize(int size, int minSize, Vec2 room, const std::function<Vec2(int p
         (fits(mid) ? lo : hi) = mid;
     }
     return lo;
+}
+
+TextRoom TextRoomOf(const DrawItem& d, const Letterbox& box) {
+    TextRoom r;
+    r.px = std::max(1, int(std::lround(float(d.fontSize) * box.scale)));
+    r.minPx = std::max(1, int(std::lround(float(d.minFontSize) * box.scale)));
+    r.shrink = d.shrinkToFit;
+    const float padL = d.padding.left * box.scale, padR = d.padding.right * box.scale;
+    const float padT = d.padding.top * box.scale, padB = d.padding.bottom * box.scale;
+    r.w = std::max(1.0f, d.size.x * box.scale - padL - padR);
+    r.h = std::max(1.0f, d.size.y * box.scale - padT - padB);
+    r.wrap = std::max(1, int(std::floor(r.w)));
+    r.height = std::max(1, int(std::floor(r.h)));
+    r.pivot = box.ToWindow(d.center);
+    // The room's centre sits off the rect's by half the difference of opposite paddings.
+    const Vec2 c{r.pivot.x + (padL - padR) / 2, r.pivot.y + (padT - padB) / 2};
+    r.left = c.x - r.w / 2;
+    r.top = c.y - r.h / 2;
+    return r;
+}
+
+int TextSizeIn(const TextRoom& room, const std::function<Vec2(int px)>& blockSize) {
+    if (!room.shrink) return room.px;
+    return FitFontSize(room.px, room.minPx, Vec2{float(room.wrap), float(room.height)}, blockSize);
+}
+
+Vec2 PlaceBlock(const TextRoom& room, TextAlign align, float blockW, float blockH) {
+    const int hAlign = int(align) % 3, vAlign = int(align) / 3;
+    const float cx = room.left + room.w / 2, cy = room.top + room.h / 2;
+    const float x = hAlign == 0 ? room.left : hAlign == 1 ? cx - blockW / 2 : room.left + room.w - blockW;
+    const float y = vAlign == 0 ? room.top : vAlign == 1 ? cy - blockH / 2 : room.top + room.h - blockH;
+    return {std::round(x), std::round(y)};
+}
+
+int LineOffset(TextAlign align, int blockW, int lineW) {
+    const int hAlign = int(align) % 3;
+    return hAlign == 0 ? 0 : hAlign == 1 ? (blockW - lineW) / 2 : blockW - lineW;
 }
 
 }  // namespace eng

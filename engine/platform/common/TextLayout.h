@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/platform/common/Letterbox.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -32,5 +34,32 @@ std::vector<std::string> WrapText(const std::string& text, int maxWidth, const M
 // that `blockSize(px)` measures fits `room` (a bisection: blocks grow with
 // the size); `minSize` when none does.
 int FitFontSize(int size, int minSize, Vec2 room, const std::function<Vec2(int px)>& blockSize);
+
+// Where a text of the draw list goes in the window, the same for every
+// front end: its size in window pixels, and the room inside its padding,
+// where it is wrapped and aligned.
+struct TextRoom {
+    int px = 1;               // the size asked for
+    int minPx = 1;            // shrinkToFit lowers the size no further
+    bool shrink = false;      // shrinkToFit
+    int wrap = 1;             // lines wrap at this width
+    int height = 1;           // the room's height in whole pixels (what shrinkToFit fits)
+    float left = 0, top = 0;  // the room's top left
+    float w = 1, h = 1;       // the room's size (at least one pixel each way)
+    Vec2 pivot;               // the rect's centre: a turned text turns about it
+};
+TextRoom TextRoomOf(const DrawItem& d, const Letterbox& box);
+
+// The size to draw at: the one asked for, or with shrinkToFit the largest
+// down to minPx at which `blockSize(px)` (the wrapped block at that size)
+// fits the room.
+int TextSizeIn(const TextRoom& room, const std::function<Vec2(int px)>& blockSize);
+
+// The top left of a block of `blockW` x `blockH` aligned in the room by the
+// nine anchors, on whole pixels (glyphs stay sharp).
+Vec2 PlaceBlock(const TextRoom& room, TextAlign align, float blockW, float blockH);
+
+// Where a line of `lineW` starts in a block of `blockW`, as `align` puts it.
+int LineOffset(TextAlign align, int blockW, int lineW);
 
 }  // namespace eng

@@ -211,17 +211,24 @@ eng::Box SdlRenderer::DrawnBounds(const DrawItem& d, const Letterbox& box) {
     onWindow.size = {d.size.x * box.scale, d.size.y * box.scale};
     eng::Box b = RectBounds(onWindow);
     if (d.kind != DrawItem::Kind::Text || d.text.empty() || d.fontSize <= 0) return b;
-    // A text block may run past its rect (more lines than fit): its own box counts too.
-    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
-    const float w = onWindow.size.x, h = onWindow.size.y;
-    const Layout* block = LayoutOf(d.text, px, std::max(1, int(std::floor(w))));
+    // A text block may run past its rect (more lines than fit): its own box counts too,
+    // laid out as DrawText lays it out.
+    const TextRoom room = TextRoomOf(d, box);
+    const int px = room.shrink ? FittedSize(d.text, room.px, room.minPx, room.wrap, room.height) : room.px;
+    const Layout* block = LayoutOf(d.text, px, room.wrap);
     if (!block) return b;
-    // Turned about the rect's centre, the block stays within the circle through its farthest corner.
-    const float reach = std::hypot(std::max(w, float(block->w)), std::max(h, float(block->h)));
-    const float r = d.rotation == 0 ? 0 : reach;
-    if (r > 0) return b.Union({c.x - r, c.y - r, c.x + r, c.y + r});
     const float bw = float(block->w), bh = float(block->h);
-    return b.Union({c.x - std::max(w, bw), c.y - std::max(h, bh), c.x + std::max(w, bw), c.y + std::max(h, bh)});
+    const Vec2 at = PlaceBlock(room, d.align, bw, bh);
+    // Glyphs may reach a little past their advance and line (italics, accents).
+    const float margin = std::ceil(float(px) / 4);
+    const eng::Box placed{at.x - margin, at.y - margin, at.x + bw + margin, at.y + bh + margin};
+    if (d.rotation == 0) return b.Union(placed);
+    // Turned about the rect's centre, the block stays within the circle through its farthest corner.
+    float reach = 0;
+    for (const Vec2 p : {Vec2{placed.left, placed.top}, Vec2{placed.right, placed.top}, Vec2{placed.left, placed.bottom},
+                         Vec2{placed.right, placed.bottom}})
+        reach = std::max(reach, std::hypot(p.x - c.x, p.y - c.y));
+    return b.Union({c.x - reach, c.y - reach, c.x + reach, c.y + reach});
 }
 
 bool SdlRenderer::CoversCanvas(const DrawItem& d, const Letterbox& box, const SDL_Rect& canvas) {
@@ -293,28 +300,20 @@ bool SdlRenderer::DrawSliced(const DrawItem& d, const Letterbox& box) {
 
 void SdlRenderer::DrawText(const DrawItem& d, const Letterbox& box) {
     if (d.text.empty() || d.fontSize <= 0) return;
-    int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
-    // The room inside the padding: wrapped and aligned there.
-    const float padL = d.padding.left * box.scale, padR = d.padding.right * box.scale;
-    const float padT = d.padding.top * box.scale, padB = d.padding.bottom * box.scale;
-    const float w = std::max(1.0f, d.size.x * box.scale - padL - padR), h = std::max(1.0f, d.size.y * box.scale - padT - padB);
-    const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
-    const int wrap = std::max(1, int(std::floor(w)));
-    if (d.shrinkToFit) px = FittedSize(d.text, px, std::max(1, int(std::lround(d.minFontSize * box.scale))), wrap, int(std::floor(h)));
-    const Vec2 rc = box.ToWindow(d.center);
-    // The centre of the room inside the padding; a turned item still turns about its rect's centre.
-    const Vec2 c{rc.x + (padL - padR) / 2, rc.y + (padT - padB) / 2};
-    const float left = c.x - w / 2, top = c.y - h / 2;
+    // Wrapped and aligned in the room inside the padding, at the size that fits it (the shared rules).
+    const TextRoom room = TextRoomOf(d, box);
+    const int wrap = room.wrap;
+    const int px = room.shrink ? FittedSize(d.text, room.px, room.minPx, wrap, room.height) : room.px;
+    const int hAlign = int(d.align) % 3;
     if (d.rotation != 0) {
         // A turned text turns as one block about its rect's centre.
         const Cached* block = TextBlock(d.text, px, wrap, hAlign);
         if (!block) return;
         SDL_SetTextureColorMod(block->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
         SDL_SetTextureAlphaMod(block->texture, Channel(d.color.a));
-        const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - block->w / 2.0f : left + w - block->w);
-        const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - block->h / 2.0f : top + h - block->h);
-        const SDL_FRect dst{x, y, float(block->w), float(block->h)};
-        const SDL_FPoint pivot{rc.x - x, rc.y - y};
+        const Vec2 at = PlaceBlock(room, d.align, float(block->w), float(block->h));
+        const SDL_FRect dst{at.x, at.y, float(block->w), float(block->h)};
+        const SDL_FPoint pivot{room.pivot.x - at.x, room.pivot.y - at.y};
         SDL_RenderCopyExF(renderer_, block->texture, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
         return;
     }
@@ -323,16 +322,15 @@ void SdlRenderer::DrawText(const DrawItem& d, const Letterbox& box) {
     TTF_Font* font = Font(px);
     const Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
     if (!layout) return;
-    // Whole window pixels keep glyphs sharp.
-    const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - layout->w / 2.0f : left + w - layout->w);
-    const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - layout->h / 2.0f : top + h - layout->h);
+    const Vec2 at = PlaceBlock(room, d.align, float(layout->w), float(layout->h));
+    const float x = at.x, y = at.y;
     const int skip = TTF_FontLineSkip(font);
     const Uint8 r = Channel(d.color.r), g = Channel(d.color.g), b = Channel(d.color.b), a = Channel(d.color.a);
     // However long the text, no more lines are drawn than a block may hold.
     const size_t shown = std::min(layout->lines.size(), size_t(std::max(1, kMaxTextHeight / std::max(1, skip))));
     for (size_t i = 0; i < shown; ++i) {
         const int lw = layout->widths[i];
-        int pen = int(x) + (hAlign == 0 ? 0 : hAlign == 1 ? (layout->w - lw) / 2 : layout->w - lw);
+        int pen = int(x) + LineOffset(d.align, layout->w, lw);
         uint32_t previous = 0;
         for (const std::string& ch : SplitCodePoints(layout->lines[i])) {
             const uint32_t cp = DecodeCodePoint(ch);

@@ -157,24 +157,34 @@ const WebFrontend::Block& WebFrontend::Layout(const std::string& text, int px, i
     return blocks_[key] = std::move(b);
 }
 
+int WebFrontend::FittedSize(const std::string& text, const TextRoom& room) {
+    const auto key = std::make_tuple(text, room.px, room.minPx, room.wrap, room.height);
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    // Laid out and measured, not drawn: only the size found is drawn.
+    const int size = TextSizeIn(room, [&](int p) {
+        const Block& b = Layout(text, p, room.wrap);
+        return Vec2{float(b.width), float(std::max(1, b.skip * int(b.lines.size())))};
+    });
+    // Sizes are few (one per counter and window size); a typewriter's prefixes would not be.
+    if (fitted_.size() > 512) fitted_.clear();
+    return fitted_[key] = size;
+}
+
 void WebFrontend::DrawText(const DrawItem& d, const Letterbox& box) {
     if (d.text.empty() || d.fontSize <= 0) return;
-    const int px = std::max(1, int(std::lround(d.fontSize * box.scale)));
-    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
-    const int align = int(d.align), hAlign = align % 3, vAlign = align / 3;
-    const Block& b = Layout(d.text, px, std::max(1, int(std::floor(w))));
+    // Wrapped and aligned in the room inside the padding, at the size that
+    // fits it: the window's rules (TextRoomOf, TextSizeIn, PlaceBlock).
+    const TextRoom room = TextRoomOf(d, box);
+    const int px = room.shrink ? FittedSize(d.text, room) : room.px;
+    const Block& b = Layout(d.text, px, room.wrap);
     const int blockH = std::max(1, b.skip * int(b.lines.size()));
-    const Vec2 c = box.ToWindow(d.center);
-    const float left = c.x - w / 2, top = c.y - h / 2;
-    // Whole device pixels keep glyphs sharp.
-    const float x = std::round(hAlign == 0 ? left : hAlign == 1 ? c.x - b.width / 2.0f : left + w - b.width);
-    const float y = std::round(vAlign == 0 ? top : vAlign == 1 ? c.y - blockH / 2.0f : top + h - blockH);
+    const Vec2 at = PlaceBlock(room, d.align, float(b.width), float(blockH));
     const Color& k = d.color;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         if (b.lines[i].empty()) continue;
-        const int lw = b.widths[i];
-        const int lx = hAlign == 0 ? 0 : hAlign == 1 ? (b.width - lw) / 2 : b.width - lw;
-        tt_js_text(b.lines[i].c_str(), x + lx, y + float(i) * b.skip, px, k.r, k.g, k.b, k.a, d.rotation, c.x, c.y);
+        const int lx = LineOffset(d.align, b.width, b.widths[i]);
+        tt_js_text(b.lines[i].c_str(), at.x + lx, at.y + float(i) * b.skip, px, k.r, k.g, k.b, k.a, d.rotation, room.pivot.x,
+                   room.pivot.y);
     }
 }
 

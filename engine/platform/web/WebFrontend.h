@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/common/FrontendCore.h"
+#include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -55,6 +56,7 @@ private:
     void DrawImage(const DrawItem& d, const Letterbox& box);
     bool DrawSliced(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
+    int FittedSize(const std::string& text, const TextRoom& room);
     Vec2 ArtSize(const std::string& sprite);
     const Block& Layout(const std::string& text, int px, int wrapWidth);
     float Aspect(const std::string& sprite);
@@ -72,6 +74,7 @@ private:
     std::map<std::tuple<std::string, int, int>, Block> blocks_;
     std::map<std::string, float> aspects_;
     std::map<std::string, Vec2> artSizes_;
+    std::map<std::tuple<std::string, int, int, int, int>, int> fitted_;
     std::set<std::string> reported_;
 };
 

@@ -124,3 +124,100 @@ TEST(TextLayout, FitsTheFontSizeToTheRoom) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// What every front end does with a text of the draw list, with a font whose
+// every character is `px` wide and whose lines are `px` apart: the room, the
+// size, the lines, where the block and each line go.
+struct Laid {
+    int px;
+    std::vector<std::string> lines;
+    Vec2 at;
+    std::vector<int> offsets;
+    Vec2 pivot;
+};
+
+Laid LayOut(const DrawItem& d, const Letterbox& box) {
+    auto measureAt = [](int px) { return [px](const std::string& s) { return int(SplitCodePoints(s).size()) * px; }; };
+    auto block = [&](const std::vector<std::string>& lines, int px) {
+        int w = 0;
+        for (const auto& l : lines) w = std::max(w, measureAt(px)(l));
+        return Vec2{float(w), float(px * int(lines.size()))};
+    };
+    const TextRoom room = TextRoomOf(d, box);
+    Laid out;
+    out.px = TextSizeIn(room, [&](int px) { return block(WrapText(d.text, room.wrap, measureAt(px)), px); });
+    out.lines = WrapText(d.text, room.wrap, measureAt(out.px));
+    const Vec2 b = block(out.lines, out.px);
+    out.at = PlaceBlock(room, d.align, b.x, b.y);
+    for (const auto& l : out.lines) out.offsets.push_back(LineOffset(d.align, int(b.x), measureAt(out.px)(l)));
+    out.pivot = room.pivot;
+    return out;
+}
+
+TEST(TextRoom, LaysOutPaddingAndShrinkToFitTheSameForEveryFrontEnd) {
+    // Half scale, the canvas 10 px right and 20 px down in the window: a rect
+    // at the canvas's centre has its centre at (280, 500) in the window.
+    const Letterbox box{{1080, 1920}, 0.5f, 10, 20};
+    struct Case {
+        const char* what;
+        std::string text;
+        Vec2 size;  // canvas pixels
+        Edges padding;
+        TextAlign align;
+        bool shrink;
+        int minFontSize;
+        int px;
+        std::vector<std::string> lines;
+        Vec2 at;
+        std::vector<int> offsets;
+    } cases[] = {
+        {"no padding: centred in the rect", "积分:12", {400, 100}, {}, TextAlign::MiddleCenter, false, 16, 20, {"积分:12"},
+         {230, 490}, {0}},
+        {"padding on the left moves the room's centre right", "积分:12", {400, 100}, {100, 0, 0, 0},
+         TextAlign::MiddleCenter, false, 16, 20, {"积分:12"}, {255, 490}, {0}},
+        {"left aligned, the text starts inside the padding", "积分:12", {400, 100}, {100, 0, 0, 0}, TextAlign::MiddleLeft,
+         false, 16, 20, {"积分:12"}, {230, 490}, {0}},
+        {"padding narrows the width lines wrap at", "今天想吃一个苹果呀", {400, 200}, {40, 0, 40, 0}, TextAlign::UpperLeft,
+         false, 16, 20, {"今天想吃一个苹", "果呀"}, {200, 450}, {0, 0}},
+        {"lower right: bottom and right padding hold it off the edges", "好", {400, 200}, {0, 0, 20, 40},
+         TextAlign::LowerRight, false, 16, 20, {"好"}, {350, 510}, {0}},
+        {"without shrinkToFit a long text keeps its size and runs over", "今天想吃苹果", {200, 60}, {40, 0, 0, 0},
+         TextAlign::MiddleCenter, false, 16, 20, {"今天想吃", "苹果"}, {250, 480}, {0, 20}},
+        {"shrinkToFit: the largest size whose block fits the room", "今天想吃苹果", {200, 60}, {40, 0, 0, 0},
+         TextAlign::MiddleCenter, true, 16, 15, {"今天想吃", "苹果"}, {260, 485}, {0, 15}},
+        {"shrinkToFit stops at the smallest size", "今天想吃苹果", {200, 60}, {40, 0, 0, 0}, TextAlign::MiddleCenter, true,
+         36, 18, {"今天想吃", "苹果"}, {254, 482}, {0, 18}},
+        {"shrinkToFit leaves a text that fits alone", "积分:1", {400, 100}, {40, 0, 0, 0}, TextAlign::MiddleCenter, true,
+         16, 20, {"积分:1"}, {250, 490}, {0}},
+        {"padding wider than the rect leaves a room of one pixel", "好", {100, 100}, {200, 0, 0, 0},
+         TextAlign::MiddleCenter, false, 16, 20, {"好"}, {320, 490}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawItem d;
+        d.kind = DrawItem::Kind::Text;
+        d.text = c.text;
+        d.center = {540, 960};
+        d.size = c.size;
+        d.fontSize = 40;
+        d.padding = c.padding;
+        d.align = c.align;
+        d.shrinkToFit = c.shrink;
+        d.minFontSize = c.minFontSize;
+        const Laid got = LayOut(d, box);
+        EXPECT_EQ(got.px, c.px);
+        EXPECT_EQ(got.lines, c.lines);
+        EXPECT_FLOAT_EQ(got.at.x, c.at.x);
+        EXPECT_FLOAT_EQ(got.at.y, c.at.y);
+        EXPECT_EQ(got.offsets, c.offsets);
+        // A turned text turns about its rect's centre, whatever its padding.
+        EXPECT_FLOAT_EQ(got.pivot.x, 280);
+        EXPECT_FLOAT_EQ(got.pivot.y, 500);
+    }
+}
+
+}  // namespace
+}  // namespace eng
