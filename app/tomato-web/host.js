@@ -8,7 +8,7 @@
 //
 // Without one, this default hands every request to the page's own stand-in:
 // a pretend rewarded ad with a countdown, the exit prompt, notices, and the
-// service values from host.json beside the page.
+// program's service values, or those of a host.json put beside the page.
 'use strict';
 window.tomatoHost = window.tomatoHost || {
   call(method, ...args) {

@@ -46,9 +46,9 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         config.settings = std::make_shared<eng::WebStore>("tomato-table/settings");
         config.speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
         config.host = std::make_shared<eng::WebHost>();
-        // The stand-in dresses in the game's own cards and buttons; its
-        // service values come from host.json beside the page (the page copies
-        // it in when there is one).
+        // The stand-in dresses in the game's own cards and buttons. Its
+        // service values are these; a host.json beside the page (none is
+        // shipped; the page copies one in when the site has it) overrides them.
         const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
         // A watched ad's reward goes to the shop's ad keeper.
         const eng::HostReward reward{"ADSS", "AddProp_CallBack"};

@@ -194,6 +194,9 @@ describe('the web page on a phone', () => {
     const below = await look(page, [20, 844 * 0.55, 350, 40], ink);
     assert.ok(below.inked < below.pixels * 0.05, `title colour below the title: ${below.inked}`);
     assert.deepEqual((await look(page, [195, 4, 1, 1])).first, BAR);
+    // The service label shows the sample account the program gives its
+    // stand-in host (the page ships no values of its own).
+    assert.equal(await textOf(page, 'Canvas/Panel_Main/Text_Email'), '客服邮箱：tomato.table.help@tomatotable.games');
     await shot(page, 'web');
     await context.close();
   });

@@ -334,7 +334,8 @@
     const ready = new Promise((resolve) => (Module.onRuntimeInitialized = resolve));
     const font = new FontFace(FONT, `url(${options.font})`);
     const fontReady = font.load().then((f) => document.fonts.add(f), () => tomato.log.push(`font ${options.font} cannot be loaded`));
-    // The stand-in host's service values, beside the page when the site has them.
+    // A publisher's service values for the stand-in host, beside the page when the site has them
+    // (none is shipped: the program's own are used then).
     const services = fetch('host.json').then((r) => (r.ok ? r.text() : null), () => null);
     await loadScript(options.data);
     await loadScript(options.module);
@@ -344,11 +345,14 @@
       Module.FS.mkdirTree('/page');
       Module.FS.writeFile('/page/host.json', servicesText);
     }
+    // The module is the page's before the run begins: the start screen's
+    // first requests (its service values) reach the stand-in while it starts.
+    tomato.module = Module;
     if (!Module._tt_start()) {
+      tomato.module = null;
       tomato.failed = true;
       return;
     }
-    tomato.module = Module;
 
     // Pointer events, touch and mouse alike, go to the front end as they
     // come (it keeps the first finger down and one press per step). A touch's
