@@ -67,4 +67,16 @@ SlicedPieces NineSlice(Vec2 art, Vec2 raster, const Edges& slice, Vec2 borderSca
     return out;
 }
 
+namespace {
+Vec2 BorderScale(const DrawItem& d, const Letterbox& box) { return {d.sliceScale.x * box.scale, d.sliceScale.y * box.scale}; }
+}  // namespace
+
+Vec2 SliceRasterSize(const DrawItem& d, const Letterbox& box, Vec2 art) { return SliceRasterSize(art, BorderScale(d, box)); }
+
+SlicedPieces NineSlice(const DrawItem& d, const Letterbox& box, Vec2 art, Vec2 raster) {
+    const Vec2 size{d.size.x * box.scale, d.size.y * box.scale};
+    const Vec2 c = box.ToWindow(d.center);
+    return NineSlice(art, raster, d.slice, BorderScale(d, box), {c.x - size.x / 2, c.y - size.y / 2}, size, d.fill);
+}
+
 }  // namespace eng

@@ -2,6 +2,8 @@
 #include <array>
 
 #include "engine/base/Math.h"
+#include "engine/platform/common/Letterbox.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
@@ -43,5 +45,10 @@ Vec2 SliceRasterSize(Vec2 art, Vec2 borderScale);
 //   whole picture.
 // A rotation is the caller's: every piece turns about the rect's centre.
 SlicedPieces NineSlice(Vec2 art, Vec2 raster, const Edges& slice, Vec2 borderScale, Vec2 topLeft, Vec2 size, float fill);
+
+// The same for a sliced image of the draw list in a window fitted by `box`:
+// its borders at the rect's scale (`sliceScale`) in window pixels.
+Vec2 SliceRasterSize(const DrawItem& d, const Letterbox& box, Vec2 art);
+SlicedPieces NineSlice(const DrawItem& d, const Letterbox& box, Vec2 art, Vec2 raster);
 
 }  // namespace eng

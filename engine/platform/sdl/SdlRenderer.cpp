@@ -275,20 +275,15 @@ void SdlRenderer::DrawImage(const DrawItem& d, const Letterbox& box) {
 bool SdlRenderer::DrawSliced(const DrawItem& d, const Letterbox& box) {
     const Vec2 art = ArtSize(d.sprite);
     if (art.x <= 0 || art.y <= 0) return false;
-    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
-    const float fill = std::clamp(d.fill, 0.0f, 1.0f);
-    if (w < 0.5f || h < 0.5f || fill <= 0) return true;
+    if (d.size.x * box.scale < 0.5f || d.size.y * box.scale < 0.5f || d.fill <= 0) return true;
     // Rasterise the whole picture once at the scale its corners are drawn at.
-    const Vec2 borderScale{d.sliceScale.x * box.scale, d.sliceScale.y * box.scale};
-    const Vec2 raster = SliceRasterSize(art, borderScale);
+    const Vec2 raster = SliceRasterSize(d, box, art);
     const Cached* pic = Picture(d.sprite, int(raster.x), int(raster.y));
     if (!pic) return false;
-    const Vec2 c = box.ToWindow(d.center);
-    const SlicedPieces pieces =
-        NineSlice(art, {float(pic->w), float(pic->h)}, d.slice, borderScale, {c.x - w / 2, c.y - h / 2}, {w, h}, fill);
     SDL_SetTextureColorMod(pic->texture, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b));
     SDL_SetTextureAlphaMod(pic->texture, Channel(d.color.a));
-    for (const SlicePiece& p : pieces) {
+    const Vec2 c = box.ToWindow(d.center);
+    for (const SlicePiece& p : NineSlice(d, box, art, {float(pic->w), float(pic->h)})) {
         const SDL_Rect src{int(p.srcX), int(p.srcY), int(p.srcW), int(p.srcH)};
         const SDL_FRect dst{p.x, p.y, p.w, p.h};
         // Every piece turns about the centre of the whole rect.

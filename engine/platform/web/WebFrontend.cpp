@@ -117,19 +117,17 @@ bool WebFrontend::DrawSliced(const DrawItem& d, const Letterbox& box) {
     const Vec2 art = ArtSize(d.sprite);
     auto entry = sprites_.entries.find(d.sprite);
     if (art.x <= 0 || art.y <= 0 || entry == sprites_.entries.end()) return false;
-    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
-    if (w < 0.5f || h < 0.5f || d.fill <= 0) return true;
+    if (d.size.x * box.scale < 0.5f || d.size.y * box.scale < 0.5f || d.fill <= 0) return true;
     if (!SizeAllowed(d.sprite, entry->second.file)) return false;
     // The whole picture rasterised once at the scale its corners are drawn
     // at, drawn as the nine pieces the window draws.
-    const Vec2 borderScale{d.sliceScale.x * box.scale, d.sliceScale.y * box.scale};
-    const Vec2 raster = SliceRasterSize(art, borderScale);
-    const Vec2 c = box.ToWindow(d.center);
-    const SlicedPieces pieces = NineSlice(art, raster, d.slice, borderScale, {c.x - w / 2, c.y - h / 2}, {w, h}, d.fill);
+    const Vec2 raster = SliceRasterSize(d, box, art);
+    const SlicedPieces pieces = NineSlice(d, box, art, raster);
     double flat[9 * 8];
     int n = 0;
     for (const SlicePiece& p : pieces)
         for (float v : {p.srcX, p.srcY, p.srcW, p.srcH, p.x, p.y, p.w, p.h}) flat[n++] = v;
+    const Vec2 c = box.ToWindow(d.center);
     const Color& k = d.color;
     const int drawn = tt_js_sliced(entry->second.file.c_str(), raster.x, raster.y, c.x, c.y, d.rotation, k.r, k.g, k.b,
                                    k.a, flat, pieces.count);

@@ -106,23 +106,15 @@
         return e.canvas;
       },
       image(file, cx, cy, w, h, rot, fill, r, g, b, a) {
-        const p = page.picture(file);
-        if (p.state < 0) return -1;
-        if (p.state === 0) return 0;
-        const src = page.raster(file, p, w, h, r, g, b);
-        ctx.save();
-        ctx.translate(cx, cy);
-        if (rot) ctx.rotate((rot * Math.PI) / 180);
-        ctx.globalAlpha = Math.min(1, a);
-        // A fill cuts from the right; the picture still turns about its whole rect's centre.
-        const sw = Math.max(1, Math.round(src.width * fill));
-        ctx.drawImage(src, 0, 0, sw, src.height, -w / 2, -h / 2, w * fill, h);
-        ctx.restore();
-        return 1;
+        // One piece: a fill cuts from the right; the picture still turns about its whole rect's centre.
+        const W = Math.max(1, Math.round(w)), H = Math.max(1, Math.round(h));
+        return page.sliced(file, w, h, cx, cy, rot, r, g, b, a,
+          [0, 0, Math.max(1, Math.round(W * fill)), H, cx - w / 2, cy - h / 2, w * fill, h]);
       },
-      // A sliced picture: its raster cut into the pieces the wasm side
-      // worked out (source rect, then target rect, eight numbers a piece),
-      // every piece turned about the whole rect's centre.
+      // The picture rasterised at rw x rh and tinted, drawn as pieces (eight
+      // numbers each: the source rect in the raster, then the target rect),
+      // every piece turned about the whole rect's centre (cx, cy). A sliced
+      // picture's nine are the wasm side's (NineSlice).
       sliced(file, rw, rh, cx, cy, rot, r, g, b, a, pieces) {
         const p = page.picture(file);
         if (p.state < 0) return -1;
