@@ -72,13 +72,6 @@ bool WebFrontend::SizeAllowed(const std::string& sprite, const std::string& file
     return false;
 }
 
-float WebFrontend::Aspect(const std::string& sprite) {
-    if (auto it = aspects_.find(sprite); it != aspects_.end()) return it->second;
-    auto entry = sprites_.entries.find(sprite);
-    const float aspect = entry == sprites_.entries.end() ? 1.0f : DeclaredSvgAspect(entry->second.file).value_or(1.0f);
-    return aspects_[sprite] = aspect;
-}
-
 void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
     if (!d.slice.Empty() && !d.sprite.empty() && DrawSliced(d, box)) return;
     float w = d.size.x * box.scale, h = d.size.y * box.scale;
@@ -104,12 +97,18 @@ void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
     tt_js_rect(c.x, c.y, w, h, d.rotation, fill, k.r, k.g, k.b, k.a);
 }
 
+// The size the picture's SVG declares (never found by rasterising it); none for any other.
 Vec2 WebFrontend::ArtSize(const std::string& sprite) {
     if (auto it = artSizes_.find(sprite); it != artSizes_.end()) return it->second;
     Vec2 size{0, 0};
     if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end())
         if (auto s = DeclaredSvgSizeOfFile(entry->second.file)) size = {float(s->w), float(s->h)};
     return artSizes_[sprite] = size;
+}
+
+float WebFrontend::Aspect(const std::string& sprite) {
+    const Vec2 s = ArtSize(sprite);
+    return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
 }
 
 bool WebFrontend::DrawSliced(const DrawItem& d, const Letterbox& box) {

@@ -72,7 +72,6 @@ private:
     uint64_t framesDrawn_ = 0;
     long framesStepped_ = 0;
     std::map<std::tuple<std::string, int, int>, Block> blocks_;
-    std::map<std::string, float> aspects_;
     std::map<std::string, Vec2> artSizes_;
     std::map<std::tuple<std::string, int, int, int, int>, int> fitted_;
     std::set<std::string> reported_;
