@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the sprite catalogue: every picture exists and parses as SVG, and every
-# sprite name written in docs/CONTENT.md's tables has a catalogue entry.
+# Checks the sprite catalogue: every picture exists and parses as SVG, every emoji
+# copy is named by a sprite, and every sprite name written in docs/CONTENT.md's
+# tables has a catalogue entry.
 # Run from anywhere; needs python3.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -39,6 +40,13 @@ for name, entry in sorted(sprites.items()):
         continue
     if tag.rsplit("}", 1)[-1] != "svg":
         problems.append(f"{name}: {path} has root <{tag}>, not <svg>")
+
+# The copies hold only what the catalogue names: tools/copy_emoji.sh removes any other.
+if os.path.isdir(twemoji):
+    used = {e["twemoji"] for e in sprites.values() if "twemoji" in e}
+    for pic in sorted(os.listdir(twemoji)):
+        if pic.endswith(".svg") and pic[:-4] not in used:
+            problems.append(f"{os.path.join(twemoji, pic)}: no sprite names it (tools/copy_emoji.sh drops it)")
 
 # Sprite names in the content tables are the backticked lower-case words of table rows.
 content = os.path.join(root, "docs", "CONTENT.md")
