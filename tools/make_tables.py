@@ -2,14 +2,19 @@
 """Draws the three dining tables (assets/art/table.svg, table_red.svg,
 boss_table.svg): a checked cloth over a deep tabletop seen from a little
 above, so that the dishes and the juicer stand on it, with the cloth's front
-hanging down and the legs' feet below it. Run from anywhere:
-python3 tools/make_tables.py
+hanging down and the legs' feet below it. The table is wider than the
+picture: its back edge spans the whole width, so no wall shows beside it at
+any height, and its sides run out past the picture towards the front (the
+picture is drawn at the canvas's full width, so they never show). Run from
+anywhere: python3 tools/make_tables.py
 """
 import os
 
 W, H = 1080, 640
 BACK_Y, FRONT_Y, HEM_Y = 30, 556, 596      # the top's back and front edges, the hem
-BACK_L, BACK_R = 70, 1010                  # the back edge is narrower: it is further away
+BACK_L, BACK_R = 0, W                      # the back edge spans the picture
+SPREAD = 90                                # the front edge is wider by this on each side: it is nearer
+FRONT_L, FRONT_R = -SPREAD, W + SPREAD
 COLS, ROWS = 12, 7
 OUTLINE = "#3B2314"
 
@@ -41,8 +46,13 @@ def row_edges():
 def x_at(col, y):
     # Column lines run from the back edge to the front edge.
     t = (y - BACK_Y) / (FRONT_Y - BACK_Y)
-    left, right = lerp(BACK_L, 0, t), lerp(BACK_R, W, t)
+    left, right = lerp(BACK_L, FRONT_L, t), lerp(BACK_R, FRONT_R, t)
     return lerp(left, right, col / COLS)
+
+
+def front_x(col):
+    # Where a column meets the front edge; the hanging front continues it straight down.
+    return lerp(FRONT_L, FRONT_R, col / COLS)
 
 
 def cell_colour(r, c, p):
@@ -52,11 +62,10 @@ def cell_colour(r, c, p):
 
 def scallops():
     # The hem's bottom edge, one scallop per column.
-    d = f"L{W} {HEM_Y}"
-    step = W / COLS
+    d = f"L{FRONT_R} {HEM_Y}"
     for i in range(COLS, 0, -1):
-        x0 = i * step
-        d += f" Q{x0 - step / 2:.1f} {HEM_Y + 22} {x0 - step:.1f} {HEM_Y}"
+        x0, x1 = front_x(i), front_x(i - 1)
+        d += f" Q{(x0 + x1) / 2:.1f} {HEM_Y + 22} {x1:.1f} {HEM_Y}"
     return d
 
 
@@ -64,8 +73,8 @@ def svg(comment, p):
     # Only shapes, fills and gradients: the game's SVG reader draws no clip paths.
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">',
            f"  <!-- {comment}; made by tools/make_tables.py -->"]
-    top = f"M{BACK_L} {BACK_Y} L{BACK_R} {BACK_Y} L{W} {FRONT_Y} L0 {FRONT_Y} Z"
-    cloth = f"M{BACK_L} {BACK_Y} L{BACK_R} {BACK_Y} L{W} {FRONT_Y} {scallops()} L0 {FRONT_Y} Z"
+    top = f"M{BACK_L} {BACK_Y} L{BACK_R} {BACK_Y} L{FRONT_R} {FRONT_Y} L{FRONT_L} {FRONT_Y} Z"
+    cloth = f"M{BACK_L} {BACK_Y} L{BACK_R} {BACK_Y} L{FRONT_R} {FRONT_Y} {scallops()} L{FRONT_L} {FRONT_Y} Z"
     out.append("  <defs>")
     out.append('    <linearGradient id="depth" x1="0" y1="0" x2="0" y2="1">')
     out.append('      <stop offset="0" stop-color="#000000" stop-opacity="0.18"/>')
@@ -89,18 +98,17 @@ def svg(comment, p):
     # The hanging front: straight squares under the front edge's columns, the
     # last row running on into each column's scallop.
     hem_rows = [FRONT_Y, (FRONT_Y + HEM_Y) / 2, HEM_Y]
-    step = W / COLS
     for r in range(2):
         for c in range(COLS):
             colour = cell_colour(r + ROWS, c, p)
             if colour == p["light"]:
                 continue
-            x0, x1 = c * step, (c + 1) * step
+            x0, x1 = front_x(c), front_x(c + 1)
             y0, y1 = hem_rows[r], hem_rows[r + 1]
             d = f"M{x0:.1f} {y0:.1f} L{x1:.1f} {y0:.1f} L{x1:.1f} {y1:.1f}"
             d += f" Q{(x0 + x1) / 2:.1f} {y1 + 22 if r == 1 else y1:.1f} {x0:.1f} {y1:.1f} Z"
             out.append(f'  <path d="{d}" fill="{colour}"/>')
-    hem = f"M0 {FRONT_Y} L{W} {FRONT_Y} {scallops()} Z"
+    hem = f"M{FRONT_L} {FRONT_Y} L{FRONT_R} {FRONT_Y} {scallops()} Z"
     out.append(f'  <path d="{hem}" fill="#000000" opacity="0.12"/>')
     out.append(f'  <path d="{top}" fill="url(#depth)"/>')
     out.append(f'  <path d="{cloth}" fill="none" stroke="{OUTLINE}" stroke-width="8" stroke-linejoin="round"/>')
