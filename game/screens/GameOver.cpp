@@ -26,16 +26,19 @@ struct EndLook {
     const char* body;
     const char* face;
     const char* eyes;
+    // A picture of the ending's own scene that the screen shows instead (""
+    // for none): it goes from the scene, so it is drawn once, above the card.
+    const char* takenFromScene;
 };
 constexpr std::array<EndLook, 6> kEndLooks{{
-    {"结局一 · 怒火吞天", "tomato_angry", "tomato_angry_say", ""},
-    {"结局二 · 一刀两半", "tomato", "tomato_knife", ""},
-    {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", ""},
-    {"结局四 · 餐桌安宁", "tomato_dead", "", ""},
-    {"结局五 · 甜甜的梦", "restart_big", "", ""},
-    // The scene's own last picture (its empty dish, without the scene's dark
-    // backdrop), which the screen would otherwise cover.
-    {"结局六 · 饿晕了", "ending_nofood_dish", "", ""},
+    {"结局一 · 怒火吞天", "tomato_angry", "tomato_angry_say", "", ""},
+    {"结局二 · 一刀两半", "tomato", "tomato_knife", "", ""},
+    {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", "", ""},
+    {"结局四 · 餐桌安宁", "tomato_dead", "", "", ""},
+    {"结局五 · 甜甜的梦", "restart_big", "", "", ""},
+    // The scene's empty dish, which the card would otherwise half cover; its
+    // dark room stays behind the screen.
+    {"结局六 · 饿晕了", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},
 }};
 
 // The closing steps of every ending (1 to 6): the end screen with the
@@ -53,6 +56,7 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
         picture.FindOrThrow(layer).Get<eng::Image>()->sprite = sprite;
         picture.FindOrThrow(layer).SetActive(*sprite != 0);
     }
+    if (*look.takenFromScene) canvas.FindOrThrow(look.takenFromScene).SetActive(false);
     end.SetActive(true);
     eng::Audio::Music("");
     eng::Audio::Play("ending" + std::to_string(ending));

@@ -8,6 +8,7 @@
 #include "../GameFixture.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Object.h"
+#include "engine/render/DrawList.h"
 #include "game/anger/BossManager.h"
 #include "game/props/Props.h"
 #include "game/table/DishJuicer.h"
@@ -115,8 +116,10 @@ TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
             << TextAt(kEnd + "/Title");
         const std::string picture = head->At(kEnd + "/Picture").Get<eng::Image>()->sprite;
         EXPECT_TRUE(pictures.insert(picture).second) << picture << " is another ending's";
-        EXPECT_LT(head->At(kEnd + "/Picture").rect.WorldPosition().y + 300,
-                  head->At(kEnd + "/Card").rect.WorldPosition().y - 450 + 1);
+        const eng::Rect& pictureRect = head->At(kEnd + "/Picture").rect;
+        const eng::Rect& cardRect = head->At(kEnd + "/Card").rect;
+        EXPECT_LE(pictureRect.WorldPosition().y + pictureRect.size.y / 2,
+                  cardRect.WorldPosition().y - cardRect.size.y / 2);
         EXPECT_EQ(Requests(e.ad), 1);
         for (const Ending& other : kEndings) {
             if (other.ad != e.ad) {
@@ -137,6 +140,57 @@ TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
         EXPECT_EQ(*Bar().propsCount, (std::array<int32_t, 6>{}));
         EXPECT_EQ(game::Global::GetPointsAll(), points);
         EXPECT_FALSE(EndShown());
+    }
+}
+
+// What a player sees on an end screen: the scene stays dimmed behind it, and
+// the screen's picture stands where the tomato stood, so nothing the scene
+// still draws of the tomato (or of the picture itself) shows beside it as a
+// second, dim copy.
+TEST_F(Endings, TheScreensPictureIsDrawnOnceOverWhatTheSceneLeft) {
+    const std::vector<std::string> tomatoes{"Canvas/Panel_GO/Tomato", "Canvas/Panel_Boss/Image_Tomato"};
+    for (const Ending& e : kEndings) {
+        SCOPED_TRACE("ending " + std::to_string(e.number));
+        store->DeleteAll();
+        Open();
+        // Ending 4 comes at the end of the boss's death, which leaves the dead tomato shown.
+        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Tomato").SetActive(true);
+        Start(e.number);
+        UntilEndShown();
+        head->Frame();
+
+        const Object& picture = head->At(kEnd + "/Picture");
+        const std::vector<eng::DrawItem>& items = app->LastDrawList().items;
+        // Nothing drawn before the knife scene's black cover can be seen.
+        size_t seen = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].sprite == "overlay_black" && items[i].color.a == 1) seen = i + 1;
+        auto on = [](const eng::DrawItem& d, const Object& o) {
+            for (const Object* p = d.object; p; p = p->Parent())
+                if (p == &o) return true;
+            return false;
+        };
+        const auto own = std::find_if(items.begin(), items.end(), [&](const auto& d) { return d.object == &picture; });
+        ASSERT_NE(own, items.end());
+        const eng::Vec2 lo = own->center - own->size * 0.5f, hi = own->center + own->size * 0.5f;
+        int drawnElsewhere = 0;
+        for (size_t i = seen; i < items.size(); ++i) {
+            const eng::DrawItem& d = items[i];
+            if (d.kind != eng::DrawItem::Kind::Image || on(d, picture)) continue;
+            const bool tomato = std::any_of(tomatoes.begin(), tomatoes.end(),
+                                            [&](const std::string& t) { return on(d, head->At(t)); });
+            if (!tomato && d.sprite != own->sprite) continue;
+            SCOPED_TRACE(d.object->name + " showing " + d.sprite);
+            const eng::Vec2 dlo = d.center - d.size * 0.5f, dhi = d.center + d.size * 0.5f;
+            EXPECT_TRUE(dlo.x >= lo.x - 0.5f && dlo.y >= lo.y - 0.5f && dhi.x <= hi.x + 0.5f && dhi.y <= hi.y + 0.5f)
+                << "sticks out from under the picture";
+            drawnElsewhere += d.sprite == own->sprite;
+        }
+        // Ending 6's dish goes from its scene to the screen; its dark room stays behind.
+        if (e.number == 6) {
+            EXPECT_EQ(drawnElsewhere, 0);
+            EXPECT_TRUE(head->At(e.picture).IsActiveInTree());
+        }
     }
 }
 
