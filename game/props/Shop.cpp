@@ -3,9 +3,11 @@
 #include "engine/assets/Template.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
+#include "game/props/PriceTip.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
 
@@ -101,6 +103,18 @@ void StartUI::UpdatePropsCount() {
 // At or past the top: an ad asked for before the count reached 9 may still
 // bring it to 10, and nothing may go further.
 bool StartUI::isMax(int32_t count) const { return (*Global::propsCount)[count] >= (count == 5 ? 1 : 9); }
+
+void StartUI::PlaceTipCard() {
+    if (!tipSlot || !tip || tip->ChildCount() == 0) return;
+    Object& card = *tip->GetChild(0);
+    auto box = [](const eng::Rect& r) {
+        const eng::Vec2 scale = r.WorldScale(), size{r.Size().x * scale.x, r.Size().y * scale.y};
+        return CanvasBox{r.WorldPosition() - size * 0.5f, size};
+    };
+    const CanvasBox placed = PriceTipCard(box(tipSlot->rect), eng::Input::Pointer(), box(card.rect).size,
+                                          eng::App::Current().Config().canvas);
+    card.rect.SetWorldPosition(placed.Centre());
+}
 
 void StartUI::ShowText(bool isShow) {
     for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);

@@ -29,7 +29,10 @@ void StartUI::Start() {
 }
 
 void StartUI::Update() {
-    if (tip && tip->IsActiveInTree()) tip->rect.SetWorldPosition(eng::Input::Pointer());
+    if (tip && tip->IsActiveInTree()) {
+        tip->rect.SetWorldPosition(eng::Input::Pointer());
+        PlaceTipCard();
+    }
     // Escape (a phone's back key) on the main panel asks to quit, as EXIT does.
     if (eng::Input::KeyPressed(eng::Key::Escape) && ADSS::Instance) {
         const Object* main = object().FindChild("Panel_Main");

@@ -53,6 +53,8 @@ public:
     eng::Ref<eng::Button> enter_Button;
     eng::Template video;
     int buyIndex = -1;
+    // The shop slot whose price the tip shows (set by its DiscTip on hover).
+    eng::Ref<eng::Object> tipSlot;
 
     void Setup() override;
     void Start() override;
@@ -77,6 +79,8 @@ public:
     // `count` is a prop index.
     bool isMax(int32_t count) const;
     void ShowText(bool isShow);
+    // Stand the tip's card on `tipSlot` (PriceTipCard), under the pointer across.
+    void PlaceTipCard();
 
     static void Register(eng::Fields<StartUI>& f);
     static void ResetStatics() { run_ = {}; }

@@ -4,7 +4,9 @@
 
 #include "engine/anim/Jolt.h"
 #include "engine/host/Host.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Widgets.h"
+#include "game/props/PriceTip.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
 
@@ -161,10 +163,6 @@ TEST_F(Shop, EverySlotShowsItsCountAndPriceAndHoverAddsTheTipAndTheHighlight) {
     EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot_hover");
     EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 0.8f);
     EXPECT_EQ(At(SlotPath(4) + "/Image_Prop").Get<eng::Image>()->sprite, "prop_candy");
-    // The tip hangs below the pointer: clear of the slot's count above it.
-    const float tipTop = At("Canvas/Panel_Top/Tip/Image").rect.WorldPosition().y -
-                         At("Canvas/Panel_Top/Tip/Image").rect.size.y / 2;
-    EXPECT_GT(tipTop, At(SlotPath(4) + "/Text").rect.WorldPosition().y + 28);
 
     // The video tab belongs to the slot: the pointer stays over it.
     head->Hover(SlotPath(4) + "/Button_Video/Image");
@@ -175,6 +173,39 @@ TEST_F(Shop, EverySlotShowsItsCountAndPriceAndHoverAddsTheTipAndTheHighlight) {
     for (int s = 0; s < 6; ++s) EXPECT_TRUE(Active(SlotPath(s) + "/Text"));
     EXPECT_EQ(At(SlotPath(4)).Get<eng::Image>()->sprite, "shop_slot");
     EXPECT_FLOAT_EQ(At(SlotPath(4) + "/Image_Prop").rect.scale.x, 1.0f);
+}
+
+// What a player sees while the tip shows: wherever the pointer rests on a
+// slot (its corners, its edges, its video tab), the tip's card lies on no
+// slot's count or price, nor on the points line, and stays on the canvas.
+TEST_F(Shop, TheTipCoversNoCountPriceOrPointsLineAndStaysOnTheCanvas) {
+    Open({{"points", 260}});
+    auto drawn = [this](const std::string& path) {
+        const eng::Object* o = &At(path);
+        for (const eng::DrawItem& d : app->LastDrawList().items)
+            if (d.object == o) return game::CanvasBox{d.center - d.size * 0.5f, d.size};
+        ADD_FAILURE() << path << " is not drawn";
+        return game::CanvasBox{};
+    };
+    const std::vector<eng::Vec2> spots{{0.01f, 0.01f}, {0.5f, 0.01f}, {0.99f, 0.01f}, {0.01f, 0.5f}, {0.5f, 0.5f},
+                                       {0.99f, 0.5f},  {0.01f, 0.99f}, {0.5f, 0.99f}, {0.99f, 0.99f}, {0.5f, 0.85f}};
+    const eng::Vec2 canvas = app->Config().canvas;
+    for (int s = 0; s < 6; ++s) {
+        const eng::Rect& slot = At(SlotPath(s)).rect;
+        const eng::Vec2 corner = slot.WorldPosition() - slot.Size() * 0.5f;
+        for (const eng::Vec2 f : spots) {
+            SCOPED_TRACE("slot " + std::to_string(s) + " at " + std::to_string(f.x) + "," + std::to_string(f.y));
+            head->Point({corner.x + f.x * slot.Size().x, corner.y + f.y * slot.Size().y});
+            ASSERT_TRUE(Active("Canvas/Panel_Top/Tip"));
+            const game::CanvasBox card = drawn("Canvas/Panel_Top/Tip/Image");
+            EXPECT_TRUE(card.Inside({{0, 0}, canvas}));
+            EXPECT_FALSE(card.Overlaps(drawn("Canvas/Panel_Shop/Points"))) << "on the points line";
+            for (int other = 0; other < 6; ++other) {
+                EXPECT_FALSE(card.Overlaps(drawn(SlotPath(other) + "/Text"))) << "on the count of slot " << other;
+                EXPECT_FALSE(card.Overlaps(drawn(SlotPath(other) + "/Text/Price"))) << "on the price of slot " << other;
+            }
+        }
+    }
 }
 
 // Every tap on a slot answers: a purchase pops the count and the points, a
