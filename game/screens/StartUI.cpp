@@ -76,15 +76,21 @@ void StartUI::InitUI() {
     Panel_Shop->SetActive(false);
     Ref<Object> shop = Panel_Shop;
 
-    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shop] {
+    // The shop's card stands in front of the title and the tomato ("Panel"),
+    // all but the top of the title, which would show cut in half above it: the
+    // panel goes while the shop shows.
+    Ref<Object> header = panel;
+    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shop, header] {
         ADSS::Instance->ShowShopAD();
         main->SetActive(false);
+        header->SetActive(false);
         shop->SetActive(true);
     });
     Ref<Object> top = &object().FindOrThrow("Panel_Top");
-    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shop, top] {
+    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shop, top, header] {
         top->GetChild(0)->SetActive(false);
         shop->SetActive(false);
+        header->SetActive(true);
         main->SetActive(true);
     });
     object().FindOrThrow("Panel_Main/EXIT").Get<Button>()->onClick.AddListener([] { ADSS::Instance->GameExit(); });

@@ -43,6 +43,8 @@ TEST_F(StartScreen, ShopAsksForItsAdAndOpensAtOnce) {
     EXPECT_EQ(Requests("ShowShopAD"), 1);
     EXPECT_TRUE(Active("Canvas/Panel_Shop"));
     EXPECT_FALSE(Active("Canvas/Panel_Main"));
+    // The title would show cut in half above the shop's card.
+    EXPECT_FALSE(Active("Canvas/Panel/Text_Title"));
 }
 
 TEST_F(StartScreen, ReturnHidesATipThatIsStillShown) {
@@ -56,6 +58,8 @@ TEST_F(StartScreen, ReturnHidesATipThatIsStillShown) {
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
     EXPECT_FALSE(Active("Canvas/Panel_Shop"));
     EXPECT_TRUE(Active("Canvas/Panel_Main"));
+    EXPECT_TRUE(Active("Canvas/Panel/Text_Title"));
+    EXPECT_TRUE(Active("Canvas/Panel/tomato"));
 }
 
 TEST_F(StartScreen, ThePriceTipFollowsThePointerOnlyWhileShown) {
