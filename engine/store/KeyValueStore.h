@@ -6,8 +6,9 @@
 
 namespace eng {
 
-// Integers by key. An absent key reads 0. Implementations: MemoryStore
-// (tests, bots) and FileStore (the desktop game).
+// Integers by key. An absent key reads 0. Implementations: the text stores
+// (TextStore.h): MemoryStore (tests, bots), FileStore (the desktop game) and
+// WebStore (the browser).
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;

@@ -1,18 +1,24 @@
 #include "engine/store/MemoryStore.h"
 
+#include "engine/base/Log.h"
+#include "engine/store/StoreText.h"
+
 namespace eng {
 
-int32_t MemoryStore::GetInt(const std::string& key, int32_t fallback) const {
-    auto it = values.find(key);
-    return it == values.end() ? fallback : it->second;
+MemoryStore::MemoryStore(std::string_view text) : text_(text) {
+    // An empty text is a store never written, as a missing file is.
+    if (!text.empty()) ReadFrom(text, "the text it opened on");
 }
 
-void MemoryStore::SetInt(const std::string& key, int32_t value) { values[key] = value; }
+void MemoryStore::Save() {
+    text_ = StoreText::Write(values);
+    ReadFrom(text_, "the text it wrote");
+}
 
-bool MemoryStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
-
-void MemoryStore::DeleteAll() { values.clear(); }
-
-std::map<std::string, int32_t> MemoryStore::All() const { return values; }
+void MemoryStore::ReadFrom(std::string_view text, const char* what) {
+    StoreText::Contents read = StoreText::Read(text);
+    values = std::move(read.values);
+    if (!read.damage.empty()) Log::Write(std::string("store: memory store: ") + what + " is damaged (" + read.damage + ")");
+}
 
 }  // namespace eng

@@ -1,25 +1,33 @@
 #pragma once
-#include "engine/store/KeyValueStore.h"
+#include <string>
+#include <string_view>
+
+#include "engine/store/TextStore.h"
 
 namespace eng {
 
-// A store that lives only as long as the process: tests and bots, where no
-// run may see another run's values.
-class MemoryStore : public KeyValueStore {
+// A store that lives only as long as the process (tests and bots, where no
+// run may see another run's values), kept as the store's text like the file
+// and the browser's stores: a flush writes the text a file would hold and
+// reads the values back from it, so a value the text cannot carry is lost
+// here as it would be on the desktop.
+class MemoryStore : public TextStore {
 public:
-    // The value for `key`, or `fallback` when the key is absent.
-    int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
-    // Store `value` under `key`.
-    void SetInt(const std::string& key, int32_t value) override;
-    // True when `key` holds a value.
-    bool HasKey(const std::string& key) const override;
-    // Remove every key.
-    void DeleteAll() override;
-    // Every key and value, sorted by key.
-    std::map<std::string, int32_t> All() const override;
+    MemoryStore() = default;
+    // Opens on `text` as the file store opens on a file holding it (a damaged
+    // text gives the values before its first bad line, with a log line; an
+    // empty one is a store never written).
+    explicit MemoryStore(std::string_view text);
+
+    // What the last flush wrote ("" before the first).
+    const std::string& Text() const { return text_; }
 
 private:
-    std::map<std::string, int32_t> values;
+    void Save() override;
+    // Take the values from `text`; `what` names it in the log line about damage.
+    void ReadFrom(std::string_view text, const char* what);
+
+    std::string text_;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TempDir.h"
+#include "engine/base/Log.h"
 #include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"
 
@@ -14,6 +15,8 @@ using namespace eng;
 struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
+    // The store as the next launch opens it, from what `old` flushed.
+    std::function<std::unique_ptr<KeyValueStore>(const TempDir&, const KeyValueStore& old)> reopen;
 };
 
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
@@ -75,10 +78,55 @@ TEST_P(StoreContract, AllIsSortedByKey) {
     EXPECT_EQ(store->All(), want);
 }
 
+TEST_P(StoreContract, TheNextLaunchReadsWhatWasFlushedAndNothingElse) {
+    store->SetInt("points", 120);
+    store->SetInt("props3", -1);
+    store->Flush();
+    store->SetInt("level", 4);  // never flushed: the launch ended without its frame's flush
+    auto next = GetParam().reopen(dir, *store);
+    EXPECT_EQ(next->All(), (std::map<std::string, int32_t>{{"points", 120}, {"props3", -1}}));
+
+    next->DeleteAll();
+    next->Flush();
+    EXPECT_TRUE(GetParam().reopen(dir, *next)->All().empty());
+}
+
+// A key the text cannot hold is refused by every store, not kept in memory
+// only to vanish at the next launch.
+TEST_P(StoreContract, AKeyTheTextCannotHoldIsRefused) {
+    for (const char* key : {"", "a=b", "two\nlines", "cr\r"}) {
+        store->SetInt(key, 1);
+        EXPECT_FALSE(store->HasKey(key)) << key;
+    }
+    EXPECT_TRUE(store->All().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreContract,
     ::testing::Values(
-        StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
-        StoreKind{"File",
-                  [](const TempDir& d) { return std::make_unique<FileStore>(d.Path("store.txt")); }}),
+        StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); },
+                  [](const TempDir&, const KeyValueStore& old) {
+                      return std::make_unique<MemoryStore>(dynamic_cast<const MemoryStore&>(old).Text());
+                  }},
+        StoreKind{"File", [](const TempDir& d) { return std::make_unique<FileStore>(d.Path("store.txt")); },
+                  [](const TempDir& d, const KeyValueStore&) {
+                      return std::make_unique<FileStore>(d.Path("store.txt"));
+                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The memory store opens on a text as the file store opens on its file.
+TEST(MemoryStore, OpensOnAWrittenTextAndOnADamagedOneWithWhatCameBefore) {
+    Log::Clear();
+    MemoryStore first;
+    first.SetInt("points", 7);
+    first.SetInt("props1", 2);
+    EXPECT_EQ(first.Text(), "") << "nothing written before the first flush";
+    first.Flush();
+    EXPECT_EQ(MemoryStore(first.Text()).All(), first.All());
+    EXPECT_TRUE(Log::Lines().empty());
+
+    const std::string cut = first.Text().substr(0, first.Text().find("props1"));
+    EXPECT_EQ(MemoryStore(cut).All(), (std::map<std::string, int32_t>{{"points", 7}}));
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("damaged"), std::string::npos) << Log::Lines()[0];
+}
