@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../GameFixture.h"
+#include "engine/platform/common/TextLayout.h"
 #include "game/anger/AngerMax.h"
+#include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
 
 namespace {
@@ -179,6 +184,40 @@ TEST_F(Dialogue, TheTypewriterClearsTypesAndLeavesDraggingAloneWhenAsked) {
     RunScript(*head, DM().TextDeal("", 0.2f, 0.1f, 0.2f, true));
     EXPECT_EQ(Said(), "");
     EXPECT_FALSE(GM().isCanDrag);
+}
+
+// How the tomato's requests read in its bubble: wrapped as the front ends wrap
+// them (each character of these lines is one em wide in the game's Chinese
+// font), no line break falls inside the name of the food asked for, as in
+// "巧克" / "力～".
+TEST_F(Dialogue, EveryRequestWrapsInTheBubbleWithNoFoodsNameCut) {
+    Launch();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> said{
+        {"apple", {"苹果"}},       {"bread", {"面包"}},          {"cheese", {"奶酪"}},
+        {"banana", {"香蕉"}},      {"egg", {"鸡蛋"}},            {"milk", {"牛奶"}},
+        {"meat", {"肉肉"}},        {"fish", {"鱼"}},             {"rice", {"米饭"}},
+        {"potato", {"土豆"}},      {"corn", {"玉米棒"}},         {"butter", {"黄油"}},
+        {"carrot", {"胡萝卜"}},    {"grapes", {"葡萄"}},         {"strawberry", {"草莓"}},
+        {"watermelon", {"西瓜"}},  {"chocolate", {"巧克力"}},    {"lemon", {"柠檬"}},
+        {"breadcheese", {"三明治", "面包", "奶酪"}},             {"breadmeat", {"汉堡包", "面包", "肉肉"}},
+        {"ricefish", {"寿司", "米饭", "鱼"}},                    {"cornbutter", {"爆米花", "玉米", "黄油"}},
+        {"eggmilk", {"布丁", "鸡蛋", "牛奶"}},                   {"bananamilk", {"香蕉奶昔", "香蕉", "牛奶"}},
+        {"potatomeat", {"土豆炖肉"}},
+    };
+    const eng::Text& bubble = *DM().dialog_Text;
+    const eng::Rect& room = bubble.object().rect;
+    const int width = int(room.Size().x * room.WorldScale().x - bubble.padding.left - bubble.padding.right);
+    const int em = bubble.fontSize;
+    auto measure = [em](const std::string& s) { return int(eng::SplitCodePoints(s).size()) * em; };
+    for (const auto& [food, names] : said) {
+        SCOPED_TRACE(food);
+        const std::optional<std::string> line = game::TxtReader::GetContent(food);
+        ASSERT_TRUE(line.has_value());
+        const std::vector<std::string> lines = eng::WrapText(DM().strs[0] + *line, width, measure);
+        std::string joined;
+        for (const std::string& l : lines) joined += (joined.empty() ? "" : "|") + l;
+        for (const std::string& name : names) EXPECT_NE(joined.find(name), std::string::npos) << joined << " cuts " << name;
+    }
 }
 
 }  // namespace
