@@ -35,7 +35,9 @@ constexpr std::array<EndLook, 6> kEndLooks{{
     {"结局二 · 一刀两半", "tomato", "tomato_knife", "", ""},
     {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", "", ""},
     {"结局四 · 餐桌安宁", "tomato_dead", "", "", ""},
-    {"结局五 · 甜甜的梦", "restart_big", "", "", ""},
+    // The sleeping tomato takes the place of the scene's own, which its
+    // smaller drawing would leave showing round it.
+    {"结局五 · 甜甜的梦", "restart_big", "", "", "Panel_GO/Tomato"},
     // The scene's empty dish, which the card would otherwise half cover; its
     // dark room stays behind the screen.
     {"结局六 · 饿晕了", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},

@@ -191,6 +191,12 @@ TEST_F(Endings, TheScreensPictureIsDrawnOnceOverWhatTheSceneLeft) {
             EXPECT_EQ(drawnElsewhere, 0);
             EXPECT_TRUE(head->At(e.picture).IsActiveInTree());
         }
+        // Ending 5's sleeping tomato is drawn smaller than the scene's, which goes.
+        if (e.number == 5) {
+            EXPECT_FALSE(std::any_of(items.begin() + std::ptrdiff_t(seen), items.end(), [&](const eng::DrawItem& d) {
+                return on(d, head->At("Canvas/Panel_GO/Tomato"));
+            })) << "the scene's tomato round the sleeping one";
+        }
     }
 }
 
