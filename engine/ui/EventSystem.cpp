@@ -45,35 +45,45 @@ Object* ClickTarget(Object* o) {
     return nullptr;
 }
 
-// The topmost graphic taking hits at `p` in `o`'s subtree: the draw order
-// walked backwards (children drawn last, so they are tried first).
-Graphic* HitBelow(Object& o, const WorldPlace* parent, Vec2 p) {
-    if (!o.IsActiveSelf() || o.DestroyPending()) return nullptr;
-    // The place is made only where it is needed: for children, or a graphic to test.
-    WorldPlace place;
-    bool placed = false;
-    auto& kids = o.Children();
-    if (!kids.empty()) {
-        place = WorldPlace::Below(parent, o.rect);
-        placed = true;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (Graphic* g = HitBelow(**it, &place, p)) return g;
-    }
+bool Walked(const Object& o) { return o.IsActiveSelf() && !o.DestroyPending(); }
+
+// Of an object's own graphics only the topmost that takes hits counts:
+// they all fill its rect.
+[[gnu::always_inline]] inline Graphic* OwnHitTaker(const Object& o) {
     auto& comps = o.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         auto* g = As<Graphic>(it->get());
-        if (!g || !g->enabled() || g->DestroyPending() || !g->takesHits) continue;
-        if (!placed) place = WorldPlace::Below(parent, o.rect);
-        return place.Contains(p) ? g : nullptr;
+        if (g && g->takesHits && g->enabled() && !g->DestroyPending()) return g;
     }
     return nullptr;
+}
+
+// The topmost graphic taking hits at `p` in the subtree of `o` (active, not
+// going): the draw order walked backwards (children drawn last, so they are
+// tried first). An object without children is tried here, without a call.
+Graphic* HitBelow(const Object& o, const WorldPlace* parent, Vec2 p) {
+    Graphic* own = OwnHitTaker(o);
+    auto& kids = o.Children();
+    if (!own && kids.empty()) return nullptr;
+    const WorldPlace place = WorldPlace::Below(parent, o.rect);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const Object& kid = **it;
+        if (!Walked(kid)) continue;
+        if (!kid.Children().empty()) {
+            if (Graphic* g = HitBelow(kid, &place, p)) return g;
+        } else if (Graphic* g = OwnHitTaker(kid); g && WorldPlace::Below(&place, kid.rect).Contains(p)) {
+            return g;
+        }
+    }
+    return own && place.Contains(p) ? own : nullptr;
 }
 }  // namespace
 
 Graphic* EventSystem::HitTest(Vec2 p) {
     auto& roots = World::Current().Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (Graphic* g = HitBelow(**it, nullptr, p)) return g;
+        if (Walked(**it))
+            if (Graphic* g = HitBelow(**it, nullptr, p)) return g;
     return nullptr;
 }
 
@@ -124,12 +134,35 @@ void EventSystem::Process() {
 
 Look EventSystem::LookOf(const Object& obj) {
     const Selectable* s = First<Selectable>(obj);
-    if (!s) return Look::Normal;
-    if (!s->acceptsInput) return Look::Disabled;
+    return s ? LookReader().Of(obj, *s) : Look::Normal;
+}
+
+LookReader::LookReader() {
     const EventState& st = State();
-    const bool over = std::any_of(st.hovered.begin(), st.hovered.end(), [&](const Ref<Object>& r) { return r.get() == &obj; });
-    if (st.held && st.pressed.get() == &obj && over) return Look::Pressed;
-    if (over && !st.held) return Look::Hover;
+    held_ = st.held;
+    pressed_ = st.pressed.get();
+    for (const Ref<Object>& r : st.hovered) {
+        const Object* o = r.get();
+        if (!o) continue;
+        if (hoveredCount_ == kMaxHovered) {
+            tooDeep_ = true;
+            break;
+        }
+        hovered_[hoveredCount_++] = o;
+    }
+}
+
+Look LookReader::Of(const Object& obj, const Selectable& s) const {
+    if (!s.acceptsInput) return Look::Disabled;
+    bool over = false;
+    if (tooDeep_) {
+        const auto& hovered = State().hovered;
+        over = std::any_of(hovered.begin(), hovered.end(), [&](const Ref<Object>& r) { return r.get() == &obj; });
+    } else {
+        for (int i = 0; i < hoveredCount_ && !over; ++i) over = hovered_[i] == &obj;
+    }
+    if (held_ && pressed_ == &obj && over) return Look::Pressed;
+    if (over && !held_) return Look::Hover;
     return Look::Normal;
 }
 

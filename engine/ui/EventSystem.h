@@ -9,6 +9,7 @@
 namespace eng {
 
 class Graphic;
+class Selectable;
 
 // The event system's part of the run state.
 struct EventState {
@@ -36,6 +37,25 @@ public:
     static Graphic* HitTest(Vec2 p);
     // Back to no selection and no hover.
     static void Reset();
+};
+
+// The pointer's state as the looks read it, taken once for a walk that asks
+// for many objects' looks (the draw list): the same answers as LookOf
+// without going back to the event system's handles for every object. Valid
+// until the next frame's events or a destroy.
+class LookReader {
+public:
+    LookReader();
+    // The look of `obj` whose first enabled selectable is `s` (as LookOf).
+    Look Of(const Object& obj, const Selectable& s) const;
+
+private:
+    static constexpr int kMaxHovered = 32;
+    const Object* pressed_ = nullptr;
+    bool held_ = false;
+    int hoveredCount_ = 0;
+    bool tooDeep_ = false;  // a hover chain longer than the array: ask the handles
+    const Object* hovered_[kMaxHovered] = {};
 };
 
 }  // namespace eng
