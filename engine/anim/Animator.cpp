@@ -17,7 +17,7 @@ namespace {
 bool IsVec2(const nlohmann::json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 }  // namespace
 
-void Animator::Check(const nlohmann::json& j, LoadContext& c) {
+void Animator::Check(Animator& self, const nlohmann::json& j, LoadContext& c) {
     if (j.is_null()) return;
     if (!j.is_object()) c.Fail("expected a controller object, found " + j.dump());
     if (j.contains("default") && !j["default"].is_string()) c.Fail("\"default\" must be a state name");
@@ -67,24 +67,67 @@ void Animator::Check(const nlohmann::json& j, LoadContext& c) {
             if (t.contains("value") && !t["value"].is_boolean()) c.Fail("a transition's \"value\" must be true or false");
         }
     }
+    // Every state named must be one of "states".
+    auto isState = [&j](const std::string& name) { return j.contains("states") && j["states"].contains(name); };
+    if (j.contains("default") && !isState(j["default"].get<std::string>()))
+        c.Fail("\"default\" names no state \"" + j["default"].get<std::string>() + "\"");
+    std::vector<std::pair<std::string, std::string>> targets;  // (state, path) for each track below the object
+    if (j.contains("states")) {
+        for (auto& [name, st] : j["states"].items()) {
+            if (st.contains("next") && !isState(st["next"].get<std::string>()))
+                c.Fail("state \"" + name + "\": \"next\" names no state \"" + st["next"].get<std::string>() + "\"");
+            if (!st.contains("clip") || !st["clip"].contains("tracks")) continue;
+            for (auto& t : st["clip"]["tracks"])
+                if (t.contains("target") && !t["target"].get<std::string>().empty())
+                    targets.emplace_back(name, t["target"].get<std::string>());
+        }
+    }
+    if (j.contains("transitions")) {
+        for (auto& t : j["transitions"]) {
+            const std::string to = t["to"].get<std::string>();
+            if (!isState(to)) c.Fail("a transition's \"to\" names no state \"" + to + "\"");
+            const std::string from = t.value("from", "Any");
+            if (from != "Any" && !isState(from)) c.Fail("a transition's \"from\" names no state \"" + from + "\"");
+        }
+    }
+    // The objects the tracks move, once the scene's objects exist.
+    if (!targets.empty() && c.deferred) {
+        LoadContext where = c;
+        Animator* animator = &self;
+        c.deferred->push_back([where, animator, targets]() {
+            for (auto& [state, path] : targets)
+                if (!animator->object().Find(path))
+                    where.Fail("state \"" + state + "\": a track's target \"" + path + "\" is no object below this one");
+        });
+    }
 }
 
 void Animator::Build() {
     hasController_ = controller.is_object();
     states_.clear();
     transitions_.clear();
+    default_ = kNone;
+    restart_ = false;
     if (!hasController_) return;
     // An absent list reads as an empty one (held here: a range loop must not run over a temporary).
     static const nlohmann::json kNoObject = nlohmann::json::object(), kNoList = nlohmann::json::array();
     auto listed = [](const nlohmann::json& j, const char* key, const nlohmann::json& none) -> const nlohmann::json& {
         return j.contains(key) ? j[key] : none;
     };
-    static const std::map<std::string, Property> kProperties = {
+    static const std::vector<std::pair<std::string, Property>> kProperties = {
         {"position", Property::Position}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
         {"alpha", Property::Alpha},       {"sprite", Property::Sprite}, {"active", Property::Active}};
-    for (auto& [name, st] : listed(controller, "states", kNoObject).items()) {
-        State& state = states_[name];
-        if (st.contains("next")) state.next = st["next"].get<std::string>();
+    const nlohmann::json& states = listed(controller, "states", kNoObject);
+    // The states first, so a "next" can name any of them by number.
+    for (auto& [name, st] : states.items()) {
+        State state;
+        state.name = name;
+        states_.push_back(std::move(state));
+    }
+    size_t i = 0;
+    for (auto& [name, st] : states.items()) {
+        State& state = states_[i++];
+        if (st.contains("next")) state.next = StateNamed(st["next"].get<std::string>());
         if (!st.contains("clip")) continue;
         const auto& clip = st["clip"];
         state.hasClip = true;
@@ -93,7 +136,9 @@ void Animator::Build() {
         for (auto& t : listed(clip, "tracks", kNoList)) {
             Track track;
             track.target = t.value("target", "");
-            track.property = kProperties.at(t.value("property", ""));
+            const std::string property = t.value("property", "");
+            for (auto& [n, p] : kProperties)
+                if (n == property) track.property = p;
             for (auto& k : t["keys"]) {
                 Key key;
                 key.time = k[0].get<float>();
@@ -108,46 +153,70 @@ void Animator::Build() {
                 }
                 track.keys.push_back(std::move(key));
             }
+            track.object = track.target.empty() ? &object() : object().Find(track.target);
             state.tracks.push_back(std::move(track));
         }
     }
+    // A "from" naming no state never matches (the load refuses one; this is
+    // for a controller set from code).
+    constexpr int kNever = -2;
     for (auto& t : listed(controller, "transitions", kNoList)) {
         Transition tr;
-        tr.from = t.value("from", "Any");
-        tr.to = t["to"].get<std::string>();
-        if (t.contains("trigger")) tr.trigger = t["trigger"].get<std::string>();
-        else if (t.contains("bool")) tr.flag = t["bool"].get<std::string>();
+        const std::string from = t.value("from", "Any");
+        if (from != "Any") tr.from = StateNamed(from) == kNone ? kNever : StateNamed(from);
+        tr.to = StateNamed(t["to"].get<std::string>());
+        if (t.contains("trigger")) tr.trigger = ParamNamed(triggers_, t["trigger"].get<std::string>());
+        else if (t.contains("bool")) tr.flag = ParamNamed(flags_, t["bool"].get<std::string>());
         tr.value = t.value("value", true);
-        transitions_.push_back(std::move(tr));
+        transitions_.push_back(tr);
     }
+    if (controller.contains("default")) default_ = StateNamed(controller["default"].get<std::string>());
+    restart_ = controller.value("restart", false);
+}
+
+int Animator::StateNamed(const std::string& name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return int(i);
+    return kNone;
+}
+
+int Animator::ParamNamed(std::vector<Param>& params, const std::string& name) {
+    for (size_t i = 0; i < params.size(); ++i)
+        if (params[i].name == name) return int(i);
+    params.push_back(Param{name});
+    return int(params.size()) - 1;
 }
 
 void Animator::Setup() {
     Build();
-    if (hasController_ && controller.contains("default")) Enter(controller["default"].get<std::string>());
+    if (default_ != kNone) Enter(default_);
 }
 
 void Animator::OnActivated() {
-    if (controller.is_object() && controller.value("restart", false) && controller.contains("default") &&
-        controller["default"].is_string()) {
-        triggers_.clear();
-        Enter(controller["default"].get<std::string>());
+    if (restart_ && default_ != kNone) {
+        for (Param& t : triggers_) t.count = 0;
+        Enter(default_);
     }
 }
 
-void Animator::Fire(const std::string& name) { triggers_.push_back(name); }
-void Animator::SetFlag(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::Fire(const std::string& name) { triggers_[size_t(ParamNamed(triggers_, name))].count++; }
+void Animator::SetFlag(const std::string& name, bool value) { flags_[size_t(ParamNamed(flags_, name))].on = value; }
 bool Animator::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    for (const Param& f : flags_)
+        if (f.name == name) return f.on;
+    return false;
+}
+
+const std::string& Animator::CurrentState() const {
+    static const std::string kNoState;
+    return state_ == kNone ? kNoState : states_[size_t(state_)].name;
 }
 
 const Animator::State* Animator::Current() const {
-    auto it = states_.find(state_);
-    return it != states_.end() && it->second.hasClip ? &it->second : nullptr;
+    return state_ != kNone && states_[size_t(state_)].hasClip ? &states_[size_t(state_)] : nullptr;
 }
 
-void Animator::Enter(const std::string& state) {
+void Animator::Enter(int state) {
     state_ = state;
     stateTime_ = 0;
     Apply();
@@ -156,17 +225,17 @@ void Animator::Enter(const std::string& state) {
 void Animator::Update() {
     if (!hasController_) return;
     // Transitions: the first that matches, in authored order.
-    for (auto& t : transitions_) {
-        if (t.to.empty() || (t.from != "Any" && t.from != state_)) continue;
+    for (const Transition& t : transitions_) {
+        if (t.to == kNone || (t.from != kNone && t.from != state_)) continue;
         bool take = false;
-        if (t.trigger) {
-            auto it = std::find(triggers_.begin(), triggers_.end(), *t.trigger);
-            if (it != triggers_.end()) {
-                triggers_.erase(it);
+        if (t.trigger != kNone) {
+            int& count = triggers_[size_t(t.trigger)].count;
+            if (count > 0) {
+                --count;
                 take = true;
             }
-        } else if (t.flag) {
-            take = GetBool(*t.flag) == t.value && t.to != state_;
+        } else if (t.flag != kNone) {
+            take = flags_[size_t(t.flag)].on == t.value && t.to != state_;
         }
         if (take) {
             Enter(t.to);
@@ -175,8 +244,8 @@ void Animator::Update() {
     }
     // Triggers not used this frame stay set, as an animator's do.
     stateTime_ += Clock::delta;
-    if (const State* st = Current(); st && !st->loop && st->length > 0 && stateTime_ >= st->length && st->next) {
-        const std::string next = *st->next;
+    if (const State* st = Current(); st && !st->loop && st->length > 0 && stateTime_ >= st->length && st->next != kNone) {
+        const int next = st->next;
         Apply();
         Enter(next);
         return;
@@ -190,15 +259,19 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t
 }  // namespace
 
 void Animator::Apply() {
-    const State* st = Current();
-    if (!st) return;
+    if (!Current()) return;
+    State* st = &states_[size_t(state_)];
     float t = stateTime_;
     if (st->loop && st->length > 0) t = std::fmod(t, st->length);
     else if (st->length > 0) t = std::min(t, st->length);
     for (auto& track : st->tracks) {
         if (track.keys.empty()) continue;
-        Object* o = track.target.empty() ? &object() : object().Find(track.target);
-        if (!o) continue;
+        Object* o = track.object.get();
+        if (!o) {
+            o = track.target.empty() ? &object() : object().Find(track.target);
+            if (!o) continue;
+            track.object = o;
+        }
         // The keys around `t` and how far between them it lies.
         const auto& keys = track.keys;
         size_t i = 0;

@@ -1,12 +1,11 @@
 #pragma once
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/base/Math.h"
 
 namespace eng {
@@ -40,8 +39,8 @@ public:
     // Set a boolean parameter; transitions on it are checked every update.
     void SetFlag(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    // The state now playing.
-    const std::string& CurrentState() const { return state_; }
+    // The state now playing ("" before the first).
+    const std::string& CurrentState() const;
     // Seconds into the current state's clip.
     float StateTime() const { return stateTime_; }
 
@@ -50,13 +49,17 @@ public:
     void Update() override;
 
     static void Register(Fields<Animator>& f);
-    // Vet authored controller data, so a bad clip fails at load, not in play.
-    static void Check(const nlohmann::json& controller, LoadContext& c);
+    // Vet authored controller data, so a bad clip fails at load, not in
+    // play: its values, the states it names, and (once the scene's objects
+    // exist) the objects its tracks move below the animator's own.
+    static void Check(Animator& self, const nlohmann::json& controller, LoadContext& c);
 
 private:
     // The controller in typed form, built once at set-up from the field,
-    // which was vetted at load; an update reads only this.
+    // which was vetted at load: states, transitions and parameters by
+    // number, each track's object found. An update compares no names.
     enum class Property { Position, Scale, Rotation, Alpha, Sprite, Active };
+    static constexpr int kNone = -1;  // no state; as a transition's "from": any state
     struct Key {
         float time = 0;
         Vec2 vec;            // position, scale
@@ -66,36 +69,49 @@ private:
     };
     struct Track {
         std::string target;  // a path below the animator's object; empty: the object itself
+        Ref<Object> object;  // the target, found at set-up (again when it is gone)
         Property property = Property::Position;
         std::vector<Key> keys;
     };
     struct State {
+        std::string name;
         bool hasClip = false;
         float length = 0;
         bool loop = false;
         std::vector<Track> tracks;
-        std::optional<std::string> next;
+        int next = kNone;
     };
     struct Transition {
-        std::string from = "Any";
-        std::string to;
-        std::optional<std::string> trigger;
-        std::optional<std::string> flag;
+        int from = kNone;
+        int to = kNone;
+        int trigger = kNone;  // a trigger's number, or
+        int flag = kNone;     // a boolean's number
         bool value = true;
+    };
+    // A trigger or boolean by name; fired or set before the controller is
+    // built, it is kept all the same.
+    struct Param {
+        std::string name;
+        int count = 0;      // a trigger: times fired and not yet used
+        bool on = false;    // a boolean
     };
 
     void Build();
+    int StateNamed(const std::string& name) const;
+    static int ParamNamed(std::vector<Param>& params, const std::string& name);
     const State* Current() const;
-    void Enter(const std::string& state);
+    void Enter(int state);
     void Apply();
 
     bool hasController_ = false;
-    std::map<std::string, State> states_;
+    bool restart_ = false;
+    int default_ = kNone;
+    std::vector<State> states_;
     std::vector<Transition> transitions_;
-    std::string state_;
+    int state_ = kNone;
     float stateTime_ = 0;
-    std::map<std::string, bool> bools_;
-    std::vector<std::string> triggers_;
+    std::vector<Param> flags_;
+    std::vector<Param> triggers_;
 };
 
 }  // namespace eng

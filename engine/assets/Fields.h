@@ -288,6 +288,20 @@ public:
         };
         return *this;
     }
+    // The same, for a check that also looks at the component being loaded
+    // (through LoadContext::deferred, once the whole tree exists: the
+    // objects its value names below the component's own object).
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    Fields& Add(const std::string& name, V B::*member, void (*check)(T&, const Json&, LoadContext&)) {
+        Add(name, member);
+        auto plain = std::move(info_.fields.back().load);
+        info_.fields.back().load = [plain, check](Component& c, const Json& j, LoadContext& ctx) {
+            check(dynamic_cast<T&>(c), j, ctx);
+            plain(c, j, ctx);
+        };
+        return *this;
+    }
 
 private:
     TypeInfo& info_;

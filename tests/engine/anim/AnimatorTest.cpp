@@ -140,3 +140,40 @@ TEST(AnimatorDataTest, MalformedClipDataIsRefusedAtLoad) {
       "transitions": [{"to": "S", "trigger": 3}, 5]}}]}]})"}),
                  SceneError);
 }
+
+// A trigger fired and a boolean set before the animator is set up (its
+// object not yet shown) are there when it is.
+TEST(AnimatorSetUpTest, TriggersAndBooleansFromBeforeSetUpCount) {
+    struct Run : EngineTest {
+        void TestBody() override {}
+    } run;
+    run.Boot({R"({"objects": [{"name": "Face", "active": false, "components": [{"type": "Image"}, {"type": "Animator", "controller": {
+      "default": "Idle", "states": {"Idle": {}, "Eat": {"next": "Idle", "clip": {"length": 0.5}}, "Angry": {}},
+      "transitions": [{"from": "Idle", "to": "Eat", "trigger": "eat"},
+                      {"from": "Idle", "to": "Angry", "bool": "angry", "value": true}]}}]}]})"});
+    Object* face = run.app->FindByName("Face");
+    auto* anim = face->Get<Animator>();
+    anim->Fire("eat");
+    anim->SetFlag("angry", true);
+    face->SetActive(true);
+    run.Step();
+    EXPECT_EQ(anim->CurrentState(), "Eat");
+    EXPECT_TRUE(anim->GetBool("angry"));
+    run.Steps(31);  // the clip ends: Idle, and the boolean takes it on
+    EXPECT_EQ(anim->CurrentState(), "Angry");
+}
+
+// A track's object is found when the animator is set up; when it is
+// destroyed and another takes its name and place, the track moves that one.
+TEST_F(AnimatorTest, ATrackFindsItsObjectAgainWhenItIsGone) {
+    anim->Fire("eat");
+    Step();
+    Object::Destroy(face->FindChild("Crumbs"));
+    Step();
+    EXPECT_EQ(face->FindChild("Crumbs"), nullptr);
+    Object* crumbs = Spawn(R"({"objects": [{"name": "Crumbs", "components": [{"type": "Image"}]}]})");
+    crumbs->SetParent(face, false);
+    Steps(10);
+    EXPECT_LT(crumbs->Get<Image>()->color.a, 0.9f);
+    EXPECT_EQ(anim->CurrentState(), "Eat");
+}

@@ -145,6 +145,24 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
         {"animator track of an unknown property", Anim(R"({"states": {"S": {"clip": {"tracks": [{"property": "colour", "keys": []}]}}}})"),
          {"A", "Animator.controller", "colour"}},
         {"animator transition without a target", Anim(R"({"transitions": [{"trigger": "go"}]})"), {"A", "Animator.controller", "to"}},
+        {"animator default that is no state", Anim(R"({"default": "Idel", "states": {"Idle": {}}})"),
+         {"scene.json", "A", "Animator.controller", "default", "Idel"}},
+        {"animator next that is no state", Anim(R"({"states": {"Eat": {"next": "Idel"}, "Idle": {}}})"),
+         {"A", "Animator.controller", "Eat", "next", "Idel"}},
+        {"animator transition to no state", Anim(R"({"states": {"Idle": {}}, "transitions": [{"to": "Eat", "trigger": "eat"}]})"),
+         {"A", "Animator.controller", "to", "Eat"}},
+        {"animator transition from no state",
+         Anim(R"({"states": {"Idle": {}}, "transitions": [{"from": "Sleep", "to": "Idle", "trigger": "wake"}]})"),
+         {"A", "Animator.controller", "from", "Sleep"}},
+        {"animator track moving no object below it",
+         R"({"objects": [{"name": "A", "children": [{"name": "Crumbs"}], "components": [{"type": "Animator", "controller":
+           {"states": {"Eat": {"clip": {"tracks": [{"target": "Crumb", "property": "alpha", "keys": [[0, 1]]}]}}}}}]}]})",
+         {"scene.json", "A", "Animator.controller", "Eat", "Crumb"}},
+        {"template's animator track moving no object below it",
+         R"({"templates": {"T": {"name": "T", "components": [{"type": "Animator", "controller":
+           {"states": {"Spin": {"clip": {"tracks": [{"target": "Wheel", "property": "rotation", "keys": [[0, 1]]}]}}}}}]}},
+           "objects": []})",
+         {"scene.json", "templates/T", "Animator.controller", "Spin", "Wheel"}},
     };
     for (const Case& c : cases) {
         Write("scene.json", c.doc);
