@@ -13,7 +13,7 @@ bool IsMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
 constexpr int kChannels = 24;
 }  // namespace
 
-SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) {
+SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) : files_(catalogue.files) {
     if (mute) {
         Log::Write("audio: muted (--mute): playing nothing");
         return;
@@ -25,17 +25,6 @@ SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) {
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
-    for (auto& [name, file] : catalogue.files) {
-        if (IsMusic(name)) {
-            Mix_Music* m = Mix_LoadMUS(file.c_str());
-            if (!m) throw FrontendError(file + ": sound \"" + name + "\" cannot be decoded: " + Mix_GetError());
-            music_[name] = m;
-        } else {
-            Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-            if (!c) throw FrontendError(file + ": sound \"" + name + "\" cannot be decoded: " + Mix_GetError());
-            chunks_[name] = c;
-        }
-    }
     Mix_VolumeMusic(MIX_MAX_VOLUME / 3);
 }
 
@@ -43,29 +32,47 @@ SdlSpeakers::~SdlSpeakers() {
     if (!open_) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (auto& [n, m] : music_) Mix_FreeMusic(m);
-    for (auto& [n, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [n, m] : music_)
+        if (m) Mix_FreeMusic(m);
+    for (auto& [n, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+Mix_Chunk* SdlSpeakers::Chunk(const std::string& name) {
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
+    auto file = files_.find(name);
+    if (file == files_.end() || IsMusic(name)) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV(file->second.c_str());
+    if (!c) Log::Write(file->second + ": sound \"" + name + "\" cannot be decoded: " + Mix_GetError());
+    return chunks_[name] = c;
+}
+
+Mix_Music* SdlSpeakers::Music(const std::string& name) {
+    if (auto it = music_.find(name); it != music_.end()) return it->second;
+    auto file = files_.find(name);
+    if (file == files_.end() || !IsMusic(name)) return nullptr;
+    Mix_Music* m = Mix_LoadMUS(file->second.c_str());
+    if (!m) Log::Write(file->second + ": sound \"" + name + "\" cannot be decoded: " + Mix_GetError());
+    return music_[name] = m;
+}
+
 void SdlSpeakers::Play(const std::string& name) {
     if (!open_) return;
-    auto it = chunks_.find(name);
-    if (it == chunks_.end()) return;
     // A full mixer drops the sound rather than cutting one that plays.
-    Mix_PlayChannel(-1, it->second, 0);
+    if (Mix_Chunk* c = Chunk(name)) Mix_PlayChannel(-1, c, 0);
 }
 
 void SdlSpeakers::PlayMusic(const std::string& name) {
     if (!open_ || name == playing_) return;
     playing_ = name;
-    auto it = music_.find(name);
-    if (it == music_.end()) {
+    Mix_Music* m = Music(name);
+    if (!m) {
         Mix_FadeOutMusic(300);
         return;
     }
-    Mix_FadeInMusic(it->second, -1, 400);
+    Mix_FadeInMusic(m, -1, 400);
 }
 
 }  // namespace eng

@@ -11,8 +11,11 @@ namespace eng {
 
 // The desktop's speakers: SDL2_mixer plays the catalogue's sounds. Without an
 // audio device (or with `mute`) it plays nothing and says so once in the log;
-// it never stops the game from starting. A file the mixer cannot decode is a
-// FrontendError naming it.
+// it never stops the game from starting. A sound is decoded when it is first
+// played (a short one is a few milliseconds; the music streams), so start-up
+// decodes nothing and only the sounds a run plays are held. The catalogue
+// has vetted every file already; one the mixer still cannot decode is logged
+// once, naming it, and stays silent.
 class SdlSpeakers : public Speakers {
 public:
     SdlSpeakers(const SoundCatalogue& catalogue, bool mute);
@@ -25,9 +28,18 @@ public:
     // True when sounds reach a device.
     bool Open() const { return open_; }
 
+    // Sounds and music decoded so far.
+    size_t Decoded() const { return chunks_.size() + music_.size(); }
+
 private:
+    // The decoded sound or music `name`, decoding it on first use; nullptr when
+    // the catalogue lacks it or the mixer cannot decode it (logged once).
+    Mix_Chunk* Chunk(const std::string& name);
+    Mix_Music* Music(const std::string& name);
+
     bool open_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::string> files_;  // name -> file, from the catalogue
+    std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: cannot be decoded
     std::map<std::string, Mix_Music*> music_;
     std::string playing_;
 };
