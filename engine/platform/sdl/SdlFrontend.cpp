@@ -36,10 +36,19 @@ bool IsSoftwareGl() {
 // `choice`: empty picks for the machine (an accelerated renderer unless it is
 // GL drawn on the CPU, then SDL's software one); "software"; or an SDL
 // render driver's name ("opengl", "opengles2", ...), which is used as asked.
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+    // SDL would hand the software renderer's window surface to a GL texture
+    // to present it: on a machine without a GPU that loads Mesa and LLVM
+    // (about 0.1 s and tens of MiB) to copy one picture. X's shared memory
+    // does it directly. (SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
     SDL_Renderer* r = nullptr;
     if (choice == "software") {
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        r = SoftwareRenderer(window);
     } else if (!choice.empty()) {
         for (int i = 0; i < SDL_GetNumRenderDrivers() && !r; ++i) {
             SDL_RendererInfo info{};
@@ -54,7 +63,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
             SDL_DestroyRenderer(r);
             r = nullptr;
         }
-        if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!r) r = SoftwareRenderer(window);
     }
     if (r) {
         SDL_RendererInfo info{};
