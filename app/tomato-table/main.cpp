@@ -169,8 +169,9 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     return ok ? 0 : 1;
 }
 
-// Load the sprite catalogue and every scene headless, as an installed or
-// moved game would at start; no window, nothing saved.
+// Load the sprite catalogue, read every picture it names (the window reads
+// each only when it first draws it) and load every scene headless, as an
+// installed or moved game would; no window, nothing saved.
 int Check(const std::string& assets) {
     const eng::SpriteCatalogue sprites = eng::SpriteCatalogue::Load(assets);
     eng::CheckPictures(sprites);

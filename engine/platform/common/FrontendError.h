@@ -14,8 +14,12 @@ public:
 };
 
 // Every picture the catalogue names can be read from the asset source, else
-// one FrontendError naming the first missing one: a missing picture is a
-// message at start-up, not a hole in play.
+// one FrontendError naming the first missing one (`tomato-table --check`).
+// The window does not wait for it at start: it reads each picture when it is
+// first drawn and names one that cannot be read then (MissingPicture).
 void CheckPictures(const SpriteCatalogue& sprites);
+
+// What to say of sprite `name` whose picture `file` cannot be read.
+std::string MissingPicture(const std::string& name, const std::string& file);
 
 }  // namespace eng

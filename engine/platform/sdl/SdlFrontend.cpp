@@ -90,7 +90,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     } catch (const std::exception& e) {
         throw FrontendError(e.what());
     }
-    CheckPictures(sprites);
+    // Pictures are read when first drawn (a missing one is named then); `--check` reads them all.
     const std::string font = FindFont(options_.fontFile);
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");

@@ -40,7 +40,7 @@ struct FrontendOptions {
 // draw list only when the core says it changed. What is here is SDL's part.
 class SdlFrontend {
 public:
-    // Open the window; throws FrontendError (no display, no font, a sprite without its picture file).
+    // Open the window; throws FrontendError (no display, no font, a bad sprite catalogue).
     explicit SdlFrontend(const FrontendOptions& options);
     ~SdlFrontend();
     SdlFrontend(const SdlFrontend&) = delete;

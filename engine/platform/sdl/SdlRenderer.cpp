@@ -445,7 +445,8 @@ const SdlRenderer::Cached* SdlRenderer::Picture(const std::string& sprite, int w
     const auto bytes = Assets::Read(file);
     SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
     if (!rw) {
-        Report(sprite, file + " cannot be read");
+        // Pictures are read when first drawn, so this is where a missing one is named.
+        if (reported_.insert(sprite).second) Log::Write(MissingPicture(sprite, file) + "; drawn as a plain rect");
         return nullptr;
     }
     const bool svg = IsSvg(file);

@@ -29,6 +29,13 @@ check 2 "--size needs"       "$game" --size 99x960
 check 2 "--size needs"       "$game" --size 540x-960
 check 2 "--size needs"       "$game" --size 540x99999999
 check 2 "--script and --shots go together" "$game" --script a.scn
+# The window reads a picture when it first draws it; --check reads them all.
+assets=$(cd "$(dirname "$0")/../../../assets" && pwd)
+gone=$(mktemp -d)
+cp -r "$assets/." "$gone/" && rm "$gone/art/table.svg" "$gone/emoji/1f34e.svg"
+check 0 "pictures"           "$game" --check --assets "$assets"
+check 1 "sprite apple: picture $gone/emoji/1f34e.svg cannot be read (and 1 more); tools/copy_emoji.sh" "$game" --check --assets "$gone"
+rm -rf "$gone"
 check 0 "tomato-sim 1."      "$sim" --version
 check 0 "usage: tomato-sim"  "$sim" --help
 check 2 "unknown option --bogus" "$sim" --bogus x.scn
