@@ -11,13 +11,14 @@ MemoryStore::MemoryStore(std::string_view text) : text_(text) {
 }
 
 void MemoryStore::Save() {
-    text_ = StoreText::Write(values);
+    text_ = StoreText::Write(values, texts);
     ReadFrom(text_, "the text it wrote");
 }
 
 void MemoryStore::ReadFrom(std::string_view text, const char* what) {
     StoreText::Contents read = StoreText::Read(text);
     values = std::move(read.values);
+    texts = std::move(read.texts);
     if (!read.damage.empty()) Log::Write(std::string("store: memory store: ") + what + " is damaged (" + read.damage + ")");
 }
 

@@ -18,6 +18,38 @@ std::string Hex8(uint32_t v) {
     return buf;
 }
 
+// A text value as it stands after "key=": quoted, its breaks escaped.
+std::string Quoted(const std::string& v) {
+    std::string out = "\"";
+    for (char ch : v) {
+        if (ch == '"' || ch == '\\') out += '\\', out += ch;
+        else if (ch == '\n') out += "\\n";
+        else if (ch == '\r') out += "\\r";
+        else out += ch;
+    }
+    return out + "\"";
+}
+
+// The text of a quoted value, or nullopt when it is not one.
+std::optional<std::string> Unquoted(std::string_view v) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return std::nullopt;
+    std::string out;
+    for (size_t i = 1; i + 1 < v.size(); ++i) {
+        char ch = v[i];
+        if (ch == '"') return std::nullopt;
+        if (ch == '\\') {
+            if (i + 2 >= v.size()) return std::nullopt;
+            const char e = v[++i];
+            if (e == 'n') ch = '\n';
+            else if (e == 'r') ch = '\r';
+            else if (e == '"' || e == '\\') ch = e;
+            else return std::nullopt;
+        }
+        out += ch;
+    }
+    return out;
+}
+
 }  // namespace
 
 uint32_t StoreText::Crc32(std::string_view body) {
@@ -41,10 +73,14 @@ bool StoreText::KeyFits(const std::string& key) {
     return !key.empty() && key.find_first_of("=\n\r") == std::string::npos;
 }
 
-std::string StoreText::Write(const std::map<std::string, int32_t>& values) {
+std::string StoreText::Write(const std::map<std::string, int32_t>& values, const std::map<std::string, std::string>& texts) {
+    // One sorted run of lines, numbers and texts merged.
+    std::map<std::string, std::string> lines;
+    for (const auto& [key, value] : values) lines[key] = std::to_string(value);
+    for (const auto& [key, value] : texts) lines[key] = Quoted(value);
     std::string text(kHeader);
     text += '\n';
-    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+    for (const auto& [key, value] : lines) text += key + "=" + value + "\n";
     text += std::string(kCheck) + Hex8(Crc32(text)) + "\n";
     text += kEnd;
     text += '\n';
@@ -96,11 +132,14 @@ StoreText::Contents StoreText::Read(std::string_view text) {
             std::string key(line.substr(0, eq));
             std::string_view num = line.substr(eq + 1);
             int32_t value = 0;
-            auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
-            if (ec != std::errc() || end != num.data() + num.size() || num.empty()) {
-                damage = where + "bad number";
-            } else if (values.count(key)) {
+            if (values.count(key) || out.texts.count(key)) {
                 damage = where + "key \"" + key + "\" twice";
+            } else if (!num.empty() && num.front() == '"') {
+                if (std::optional<std::string> t = Unquoted(num)) out.texts[key] = std::move(*t);
+                else damage = where + "bad text";
+            } else if (auto [end, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
+                       ec != std::errc() || end != num.data() + num.size() || num.empty()) {
+                damage = where + "bad number";
             } else {
                 values[key] = value;
             }

@@ -17,6 +17,10 @@ public:
     // Store `value` under `key` (written by the next flush); a key holding
     // '=', a line break or a carriage return is refused with a log line.
     void SetInt(const std::string& key, int32_t value) override;
+    std::string GetText(const std::string& key, const std::string& fallback = "") const override;
+    // Store the text `value` under `key` (written by the next flush); a key
+    // that does not fit is refused as SetInt refuses it.
+    void SetText(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     // Remove every key (written by the next flush).
     void DeleteAll() override;
@@ -31,6 +35,7 @@ protected:
     virtual void Save() = 0;
 
     std::map<std::string, int32_t> values;
+    std::map<std::string, std::string> texts;
     // False when what is there could not be read or kept aside: writing would destroy it.
     bool writable = true;
     // So a failing save logs once per failure streak, not on every change.

@@ -145,6 +145,11 @@ public:
 
     int32_t GetInt(const std::string& key, int32_t fallback) const override { return inner_->GetInt(key, fallback); }
     bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    // The game keeps no texts; they pass through unwatched.
+    std::string GetText(const std::string& key, const std::string& fallback) const override {
+        return inner_->GetText(key, fallback);
+    }
+    void SetText(const std::string& key, const std::string& value) override { inner_->SetText(key, value); }
     std::map<std::string, int32_t> All() const override { return inner_->All(); }
     void SetInt(const std::string& key, int32_t value) override {
         inner_->SetInt(key, value);

@@ -140,7 +140,8 @@ void FileStore::Load() {
 
     StoreText::Contents read = StoreText::Read(text);
     values = std::move(read.values);
-    if (!read.damage.empty()) KeepAside(read.damage, values.size());
+    texts = std::move(read.texts);
+    if (!read.damage.empty()) KeepAside(read.damage, values.size() + texts.size());
 }
 
 void FileStore::KeepAside(const std::string& reason, size_t valuesRead) {
@@ -178,7 +179,7 @@ void FileStore::KeepAside(const std::string& reason, size_t valuesRead) {
 void FileStore::Save() {
     if (!writable) return;
     const std::string tmp = path + ".tmp";
-    const std::string text = StoreText::Write(values);
+    const std::string text = StoreText::Write(values, texts);
 
     // The new file takes the old one's permission bits (a store the player
     // made read-only stays so); a new store gets the usual 0644 less umask.

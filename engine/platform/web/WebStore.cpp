@@ -36,6 +36,7 @@ void WebStore::Load() {
     if (!Get(key_, text)) return;
     StoreText::Contents read = StoreText::Read(text);
     values = std::move(read.values);
+    texts = std::move(read.texts);
     if (read.damage.empty()) return;
     // Never over an earlier kept-aside copy.
     std::string aside, existing;
@@ -55,7 +56,7 @@ void WebStore::Load() {
 
 void WebStore::Save() {
     if (!writable) return;
-    const bool ok = tt_js_storage_set(key_.c_str(), StoreText::Write(values).c_str()) != 0;
+    const bool ok = tt_js_storage_set(key_.c_str(), StoreText::Write(values, texts).c_str()) != 0;
     if (!ok && !lastSaveFailed)
         Log::Write("store: the browser refused to save " + key_ + " (storage full or switched off); values are kept in memory only");
     // After a failure the values wait in memory; the next change tries again.

@@ -70,6 +70,32 @@ TEST_P(StoreContract, DeleteAllForgetsEveryKey) {
     EXPECT_EQ(store->GetInt("points"), 3);
 }
 
+// A key holds a number or a text, whichever was stored last; a file store
+// keeps both across a reopen.
+TEST_P(StoreContract, AKeyHoldsANumberOrATextWhicheverCameLast) {
+    store->SetText("font", "/fonts/a.ttc");
+    store->SetInt("points", 4);
+    EXPECT_TRUE(store->HasKey("font"));
+    EXPECT_EQ(store->GetText("font"), "/fonts/a.ttc");
+    EXPECT_EQ(store->GetInt("font", 7), 7) << "a text is no number";
+    EXPECT_EQ(store->GetText("points", "none"), "none") << "a number is no text";
+    EXPECT_EQ(store->All(), (std::map<std::string, int32_t>{{"points", 4}}));
+    store->SetInt("font", 1);
+    EXPECT_EQ(store->GetText("font", "none"), "none");
+    store->SetText("font", "/fonts/b.ttc");
+    EXPECT_EQ(store->GetInt("font", 7), 7);
+    EXPECT_EQ(store->All().size(), 1u);
+    store->Flush();
+    if (std::string(GetParam().name) == "File") {
+        store.reset();
+        store = GetParam().make(dir);
+        EXPECT_EQ(store->GetText("font"), "/fonts/b.ttc");
+        EXPECT_EQ(store->GetInt("points"), 4);
+    }
+    store->DeleteAll();
+    EXPECT_FALSE(store->HasKey("font"));
+}
+
 TEST_P(StoreContract, AllIsSortedByKey) {
     store->SetInt("b", 2);
     store->SetInt("a", 1);

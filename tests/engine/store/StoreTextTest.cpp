@@ -47,6 +47,43 @@ TEST(StoreText, ADamagedTextSaysWhereAndKeepsWhatCameBefore) {
     EXPECT_EQ(StoreText::Read("tomato-table-store 1\na=1\nend\n").damage, "");
 }
 
+// A key may hold a text (a remembered file); numbers and texts share one
+// sorted run of lines, and a text written before texts existed reads as before.
+TEST(StoreText, TextsReadBackWhateverTheyHold) {
+    const std::map<std::string, int32_t> values{{"fullscreen", 1}, {"windowWidth", 600}};
+    const std::map<std::string, std::string> texts{
+        {"font", "/usr/share/fonts/wqy-microhei.ttc"},
+        {"odd", "a \"quoted\" \\ back\\slash\nnew line\r\n="},
+        {"empty", ""},
+        {"番茄", "字体"},
+    };
+    const std::string text = StoreText::Write(values, texts);
+    EXPECT_NE(text.find("\nempty=\"\"\nfont=\"/usr/share/fonts/wqy-microhei.ttc\"\nfullscreen=1\n"), std::string::npos) << text;
+    const StoreText::Contents back = StoreText::Read(text);
+    EXPECT_EQ(back.damage, "");
+    EXPECT_EQ(back.values, values);
+    EXPECT_EQ(back.texts, texts);
+
+    const struct {
+        const char* name;
+        std::string line;
+    } bad[] = {
+        {"no closing quote", "font=\"/usr/share"},
+        {"a bare quote inside", "font=\"a\"b\""},
+        {"an unknown escape", "font=\"a\\tb\""},
+        {"an escape at the end", "font=\"a\\\""},
+        {"a lone quote", "font=\""},
+    };
+    for (const auto& c : bad) {
+        const StoreText::Contents r = StoreText::Read("tomato-table-store 1\na=1\n" + c.line + "\nend\n");
+        EXPECT_NE(r.damage.find("line 3: bad text"), std::string::npos) << c.name << ": " << r.damage;
+        EXPECT_EQ(r.values, (std::map<std::string, int32_t>{{"a", 1}})) << c.name;
+        EXPECT_TRUE(r.texts.empty()) << c.name;
+    }
+    EXPECT_NE(StoreText::Read("tomato-table-store 1\nfont=\"x\"\nfont=2\nend\n").damage.find("key \"font\" twice"),
+              std::string::npos);
+}
+
 TEST(StoreText, KeysThatWouldBreakTheTextDoNotFit) {
     for (const char* bad : {"", "a=b", "a\nb", "a\rb"}) EXPECT_FALSE(StoreText::KeyFits(bad)) << bad;
     for (const char* ok : {"points", "check x", "道具"}) EXPECT_TRUE(StoreText::KeyFits(ok)) << ok;
