@@ -12,6 +12,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/platform/common/FontSettings.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/DrawList.h"
 #include "engine/store/KeyValueStore.h"
@@ -91,7 +92,8 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         throw FrontendError(e.what());
     }
     // Pictures are read when first drawn (a missing one is named then); `--check` reads them all.
-    const std::string font = FindFont(options_.fontFile);
+    bool remembered = false;
+    std::string font = FindFont(options_.fontFile, options_.settings.get(), &remembered);
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     // Touch already arrives as touch; its mouse echo would press twice.
@@ -138,7 +140,15 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
         throw FrontendError(std::string("cannot draw in the window: ") + SDL_GetError());
     }
     try {
-        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, std::move(sprites), font);
+        try {
+            renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, sprites, font);
+        } catch (const FrontendError&) {
+            // The remembered file is there but no longer opens as a font: look again.
+            if (!remembered) throw;
+            FontSettings::Forget(*options_.settings);
+            font = FindFont(options_.fontFile, options_.settings.get());
+            renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, sprites, font);
+        }
     } catch (...) {
         SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);

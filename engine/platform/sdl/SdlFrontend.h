@@ -20,10 +20,11 @@ class KeyValueStore;
 // How the desktop window is set up.
 struct FrontendOptions {
     std::string assetsDir;                  // sprites.json and the pictures it names
-    std::string fontFile;                   // empty: $TT_FONT, else a CJK font from fontconfig
+    std::string fontFile;                   // empty: $TT_FONT, else the remembered one, else fontconfig's
     int width = 540, height = 960;          // window size in screen points, when `settings` keeps none
-    // Where the window's size and fullscreen state are kept between starts
-    // (the player's settings store); empty: the window remembers nothing.
+    // Where the window's size and fullscreen state and the font found are
+    // kept between starts (the player's settings store); empty: the window
+    // remembers nothing.
     std::shared_ptr<KeyValueStore> settings;
     std::string title;                      // the window's title (the game's name)
     std::string iconFile;                   // an SVG for the window's icon; empty: none

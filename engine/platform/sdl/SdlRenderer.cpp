@@ -12,6 +12,7 @@
 #include "engine/assets/SvgSize.h"
 #include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
+#include "engine/platform/common/FontSettings.h"
 #include "engine/platform/common/NineSlice.h"
 #include "engine/platform/common/TextLayout.h"
 
@@ -61,7 +62,21 @@ std::string MatchCjk(const char* family) {
 }
 }  // namespace
 
-std::string FindFont(const std::string& explicitFile) {
+namespace {
+// A CJK font through fontconfig: its first match among the families we know.
+std::string SearchFontconfig() {
+    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC", "sans-serif:lang=zh-cn"}) {
+        const std::string file = MatchCjk(family);
+        if (!file.empty()) return file;
+    }
+    throw FrontendError(
+        "no font with Chinese characters found: fontconfig has none of \"WenQuanYi Micro Hei\", \"WenQuanYi Zen Hei\", "
+        "\"Noto Sans CJK SC\" (install fonts-wqy-microhei, or give --font FILE or TT_FONT=FILE)");
+}
+}  // namespace
+
+std::string FindFont(const std::string& explicitFile, KeyValueStore* settings, bool* fromMemory) {
+    if (fromMemory) *fromMemory = false;
     std::string file = explicitFile, source = "--font";
     if (file.empty())
         if (const char* env = std::getenv("TT_FONT"); env && *env) file = env, source = "TT_FONT";
@@ -69,13 +84,8 @@ std::string FindFont(const std::string& explicitFile) {
         if (!Readable(file)) throw FrontendError("font " + file + " (from " + source + ") cannot be read");
         return file;
     }
-    for (const char* family : {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Noto Sans CJK SC", "sans-serif:lang=zh-cn"}) {
-        file = MatchCjk(family);
-        if (!file.empty()) return file;
-    }
-    throw FrontendError(
-        "no font with Chinese characters found: fontconfig has none of \"WenQuanYi Micro Hei\", \"WenQuanYi Zen Hei\", "
-        "\"Noto Sans CJK SC\" (install fonts-wqy-microhei, or give --font FILE or TT_FONT=FILE)");
+    // Asking fontconfig costs every start its configuration and caches; once is enough.
+    return FontSettings::Choose(settings, SearchFontconfig, FontSettings::LooksLikeFont, fromMemory);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile)

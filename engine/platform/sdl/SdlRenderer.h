@@ -19,9 +19,14 @@
 
 namespace eng {
 
-// The font to draw with: `explicitFile` if given, else $TT_FONT, else a CJK
-// font found through fontconfig. Throws FrontendError naming what it tried.
-std::string FindFont(const std::string& explicitFile);
+class KeyValueStore;
+
+// The font to draw with: `explicitFile` if given, else $TT_FONT, else the one
+// remembered in `settings` (FontSettings) while it is still there, else a
+// CJK font found through fontconfig, remembered in `settings` from then on
+// (`settings` may be null: nothing remembered). Throws FrontendError naming
+// what it tried. `fromMemory`, when given, says whether it was the remembered one.
+std::string FindFont(const std::string& explicitFile, KeyValueStore* settings = nullptr, bool* fromMemory = nullptr);
 
 // Draws draw lists with one SDL renderer: SVG pictures rasterised at the
 // size they are drawn and text laid out with SDL_ttf, both cached.

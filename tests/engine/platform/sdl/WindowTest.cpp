@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/app/App.h"
 #include "engine/app/RunState.h"
@@ -15,6 +17,7 @@
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "engine/platform/headless/Headless.h"
+#include "engine/platform/common/FontSettings.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/ui/EventSystem.h"
 
@@ -417,6 +420,29 @@ TEST(Window, RemembersItsSizeAndFullscreenInTheSettings) {
     window.ReadInput();
     ASSERT_FALSE(window.Fullscreen());
     EXPECT_EQ(settings->GetInt(WS::kFullscreenKey, -1), 0);
+}
+
+// A remembered font whose file is still there but no longer opens as one
+// is forgotten at start and found anew, so no start is stuck on it.
+TEST(Window, ARememberedFontThatNoLongerOpensIsFoundAnew) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    ::unsetenv("TT_FONT");
+    const std::string broken = "/tmp/tt-broken-font-" + std::to_string(::getpid()) + ".ttc";
+    std::ofstream(broken, std::ios::binary) << std::string("ttcf\0\2\0\0", 8) << "and then nothing a font holds";
+    auto settings = std::make_shared<MemoryStore>();
+    settings->SetText(FontSettings::kFontKey, broken);
+    FrontendOptions o = FixtureWindow::Options();
+    o.settings = settings;
+    {
+        SdlFrontend window(o);
+        EXPECT_EQ(settings->GetText(FontSettings::kFontKey), FindFont("")) << "fontconfig's font is remembered now";
+    }
+    std::remove(broken.c_str());
 }
 
 TEST(Window, MissingFontIsOneClearError) {
