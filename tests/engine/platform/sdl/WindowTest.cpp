@@ -35,7 +35,7 @@ bool NeedsVirtualDisplay(int& exitCode) {
     }
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // SDL unloads the X11 libraries on SDL_Quit; what they leave cannot be named for a suppression.
-    const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' /proc/") + std::to_string(getpid()) +
+    const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' /proc/") + std::to_string(getpid()) +
                             "/exe --gtest_filter=" + info->test_suite_name() + "." + info->name();
     exitCode = std::system(cmd.c_str());
     return true;
