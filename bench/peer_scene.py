@@ -9,6 +9,9 @@ import subprocess
 import sys
 
 assets, drawlist, font, out = sys.argv[1:5]
+# The bare program opens these paths from wherever it runs: a relative one
+# would leave it without pictures (and quick to start) without a word.
+assets = os.path.abspath(assets)
 os.makedirs(os.path.join(out, "png"), exist_ok=True)
 files = {}
 for name, e in json.load(open(os.path.join(assets, "sprites.json")))["sprites"].items():
