@@ -199,6 +199,21 @@ void Animator::OnActivated() {
     }
 }
 
+double Animator::UpdateDue() const {
+    if (!hasController_) return Due::kOnInput;
+    for (const Transition& t : transitions_) {
+        if (t.to == kNone || (t.from != kNone && t.from != state_)) continue;
+        if (t.trigger != kNone ? triggers_[size_t(t.trigger)].count > 0
+                               : t.flag != kNone && flags_[size_t(t.flag)].on == t.value && t.to != state_)
+            return Due::kNextFrame;
+    }
+    const State* st = Current();
+    if (!st) return Due::kOnInput;
+    // Played once: it moves until its end, then holds there (or goes on to its next state).
+    if (!st->loop && st->length > 0) return stateTime_ < st->length || st->next != kNone ? Due::kNextFrame : Due::kOnInput;
+    return st->tracks.empty() ? Due::kOnInput : Due::kNextFrame;
+}
+
 void Animator::Fire(const std::string& name) { triggers_[size_t(ParamNamed(triggers_, name))].count++; }
 void Animator::SetFlag(const std::string& name, bool value) { flags_[size_t(ParamNamed(flags_, name))].on = value; }
 bool Animator::GetBool(const std::string& name) const {

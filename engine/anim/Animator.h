@@ -47,6 +47,10 @@ public:
     void Setup() override;
     void OnActivated() override;
     void Update() override;
+    // Every frame while a clip moves something or a transition is to be
+    // taken; otherwise (a clip that has ended, a state with nothing to move)
+    // it waits for what other steps do.
+    double UpdateDue() const override;
 
     static void Register(Fields<Animator>& f);
     // Vet authored controller data, so a bad clip fails at load, not in

@@ -22,6 +22,8 @@ void Jolt::Update() {
     Apply(left_ > 0 ? 1 - left_ / seconds : -1);
 }
 
+double Jolt::UpdateDue() const { return left_ > 0 ? Due::kNextFrame : Due::kOnInput; }
+
 void Jolt::OnDeactivated() {
     Apply(-1);
     left_ = 0;

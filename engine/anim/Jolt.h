@@ -27,6 +27,7 @@ public:
     int Plays() const { return plays_; }
 
     void Update() override;
+    double UpdateDue() const override;
     void OnDeactivated() override;
 
     static void Register(Fields<Jolt>& f);

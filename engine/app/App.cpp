@@ -6,6 +6,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/RunState.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
@@ -86,6 +87,22 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     // 7. The draw list, now or when it is asked for.
     drawStale_ = true;
     if (config_.drawListEveryStep) Render();
+}
+
+double App::NextDue() const {
+    // A host's callback is delivered at the start of a step.
+    if (pendingScene_ >= 0 || world_->DestroysQueued() || !HostMessages::Pending().empty()) return Due::kNextFrame;
+    for (const Ref<Component>& r : world_->WaitingStart())
+        if (const Component* c = r.get(); c && !c->started_ && !c->destroyPending_ && c->IsLive()) return Due::kNextFrame;
+    double due = Sequences::NextDue();
+    if (due == Due::kNextFrame) return due;
+    for (const Ref<Component>& r : world_->Updating())
+        if (const Component* c = r.get(); c && c->enabled_ && !c->destroyPending_ && c->IsLive() &&
+                                          !Component::HasNoUpdate(c->ClassId())) {
+            due = std::min(due, c->UpdateDue());
+            if (due == Due::kNextFrame) return due;
+        }
+    return due;
 }
 
 void App::Render() {

@@ -84,6 +84,12 @@ public:
     int AddSceneLoaded(std::function<void(int)> fn);
     void RemoveSceneLoaded(int id);
 
+    // After a step: when the run next needs a step of its own if no input
+    // comes (see Due): the earliest of its sequences' waits and of what its
+    // live components' updates say; Due::kNextFrame while anything waits to
+    // start or be destroyed, or a host's callback waits. A front end sleeps until then or until input.
+    double NextDue() const;
+
     // Ask the app to quit.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <ostream>
 
 #include "engine/base/RunPart.h"
@@ -53,6 +54,15 @@ struct Clock {
     static ClockState& State() { return RunPart<ClockState>::Get(); }
     // Back to the clock of a fresh run.
     static void Reset() { State() = ClockState{}; }
+};
+
+// When a run next needs a step of its own, if no input comes meanwhile: a
+// moment of game time (compared with Clock::timeExact), or one of these.
+struct Due {
+    // The next frame: something moves, or runs on real time.
+    static constexpr double kNextFrame = -std::numeric_limits<double>::infinity();
+    // Nothing: only input (or a host's callback) can change anything.
+    static constexpr double kOnInput = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/base/Clock.h"
 #include "engine/core/World.h"
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
@@ -68,6 +69,8 @@ std::vector<char>& NoUpdateClasses() {
     return classes;
 }
 }  // namespace
+
+double Component::UpdateDue() const { return Due::kNextFrame; }
 
 void Component::Update() {
     auto& classes = NoUpdateClasses();

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -40,6 +41,13 @@ public:
     // Every frame once started. A class without an Update of its own is
     // found out at the first call here and left out of the frame's updates.
     virtual void Update();
+    // When this component's Update next has work of its own if no input
+    // comes meanwhile: a moment of game time (Clock::timeExact),
+    // Due::kNextFrame (every frame: what a class with an Update says unless
+    // it knows better), or Due::kOnInput (it answers only input and what
+    // other steps change). A window with nothing due sleeps until input or
+    // the earliest due moment instead of stepping every frame.
+    virtual double UpdateDue() const;
     virtual void OnDeactivated() {}
     virtual void OnDestroy() {}
 

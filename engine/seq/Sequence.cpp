@@ -1,5 +1,7 @@
 #include "engine/seq/Sequence.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Clock.h"
 #include "engine/base/RunPart.h"
@@ -107,6 +109,25 @@ void Sequences::RethrowPending() {
         }
         std::rethrow_exception(e);
     }
+}
+
+double Sequences::NextDue() {
+    double due = Due::kOnInput;
+    for (auto& w : All()) {
+        auto s = w.lock();
+        if (!s || s->Ended() || !s->handle) continue;
+        if (s->waitingTime) {
+            // Resumed no sooner than the frame after the wait began. Named
+            // without the hair Ready() allows, so a frame at that moment finds it over.
+            const double at = s->resumeAt;
+            due = std::min(due, s->waitFrame >= Clock::frame && at <= Clock::timeExact ? Due::kNextFrame : at);
+        } else if (!s->awaited || s->awaited->Ended()) {
+            // Awaiting one that has ended, or caught between the two: the next frame says.
+            return Due::kNextFrame;
+        }
+        // Awaiting a running sequence: that one's own wait says when.
+    }
+    return due;
 }
 
 void Sequences::Reset() { List() = SequenceList{}; }

@@ -113,6 +113,11 @@ public:
     static void Reset();
     // Sequences that have not ended.
     static int Running();
+    // When the next one resumes if nothing else happens: the earliest end of
+    // a wait (game time), Due::kNextFrame for one that goes on next frame
+    // (a wait of 0, an awaited sequence that ended), Due::kOnInput when
+    // none is waiting on time.
+    static double NextDue();
 };
 
 }  // namespace eng

@@ -44,6 +44,12 @@ void BossManager::Setup() {
 
 void BossManager::OnActivated() { cur_time = Clock::time + 3.0f; }
 
+double BossManager::UpdateDue() const {
+    if (isEnterWhite && !isWhiteFull) return eng::Due::kNextFrame;
+    // The timer ticks on the first frame past cur_time.
+    return double(cur_time);
+}
+
 void BossManager::Update() {
     if (cur_time < Clock::time) {
         cur_time = Clock::time + 3.0f;

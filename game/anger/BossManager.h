@@ -51,6 +51,8 @@ public:
     void Setup() override;
     void OnActivated() override;
     void Update() override;
+    // The anger timer's next tick; every frame while the white fades in on real time.
+    double UpdateDue() const override;
 
     void BlackShow(bool black);
     void RedShow(bool red);

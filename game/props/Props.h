@@ -33,6 +33,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A press on the button, and counts that other steps change.
+    double UpdateDue() const override { return eng::Due::kOnInput; }
 
     // The boss fight begins: the bar stays on the knife, in the boss's look.
     void BoosKnife();

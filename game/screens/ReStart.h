@@ -25,6 +25,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Its keys: input only.
+    double UpdateDue() const override { return eng::Due::kOnInput; }
 
     // Ending 5's farewell, typed, then the app quits.
     eng::Sequence ZeroAngerReStartSay();

@@ -59,6 +59,8 @@ public:
     void Setup() override;
     void Start() override;
     void Update() override;
+    // The tip follows the pointer; Escape asks to quit: input only.
+    double UpdateDue() const override { return eng::Due::kOnInput; }
     void OnDestroy() override;
 
     void InitGameOver();

@@ -65,6 +65,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The held food follows the pointer and a press lets it go: input only.
+    double UpdateDue() const override { return eng::Due::kOnInput; }
     void OnDestroy() override;
 
     void Reset_CurrentFoodPos();

@@ -1,0 +1,51 @@
+// The screens a player leaves alone rest: once they have settled, the app
+// names nothing due (a window then sleeps until input), and stepping on
+// anyway changes nothing a player would see. So the rest is honest.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/RunState.h"
+#include "engine/base/Clock.h"
+#include "engine/render/DrawList.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/screens/ScreensFixture.h"
+
+namespace {
+
+// Ten seconds of frames without input after the app first names nothing
+// due: it keeps naming nothing, and the picture stays as it was.
+void ExpectAtRest(eng::App& app, eng::Headless& head) {
+    ASSERT_TRUE(head.RunUntil([&] { return app.NextDue() == eng::Due::kOnInput; }, 30))
+        << "still due at " << app.NextDue() << " (game time " << app.State().clock.part.timeExact << ")";
+    const eng::DrawList seen = app.LastDrawList();
+    for (int i = 0; i < 600; ++i) {
+        head.Frame();
+        ASSERT_EQ(app.NextDue(), eng::Due::kOnInput) << "frame " << i;
+    }
+    EXPECT_TRUE(app.LastDrawList() == seen);
+}
+
+class StartScreenAtRest : public ScreensFixture {};
+
+TEST_F(StartScreenAtRest, TheStartScreenRestsUntilInput) {
+    Launch();
+    ExpectAtRest(*app, *head);
+    // A press wakes it; what the press starts (the shop panel) settles again.
+    head->Tap("Canvas/Panel_Main/Shop");
+    ExpectAtRest(*app, *head);
+}
+
+class TableAtRest : public GameFixture {};
+
+// The food dealt, the tomato's request typed: the table waits for the player.
+TEST_F(TableAtRest, ADealtTableRestsWhileTheTomatoWaits) {
+    Launch();
+    UntilCanDrag();
+    ExpectAtRest(*app, *head);
+    // A food held up follows the pointer: moves wake it, and it rests again.
+    TapFood(WantedDish());
+    ExpectAtRest(*app, *head);
+}
+
+}  // namespace
