@@ -1,7 +1,9 @@
 #include "engine/platform/common/DesktopHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -86,6 +88,14 @@ void DesktopHost::Update(float realSeconds) {
         noticeLeft_ -= realSeconds;
         if (noticeLeft_ <= 0) notice_.clear();
     }
+}
+
+double DesktopHost::NextChange() const {
+    double left = std::numeric_limits<double>::infinity();
+    // The count shows whole seconds, rounded up.
+    if (adLeft_ > 0) left = double(adLeft_) - (std::ceil(double(adLeft_)) - 1);
+    if (noticeLeft_ > 0) left = std::min(left, double(noticeLeft_));
+    return left;
 }
 
 InputFrame DesktopHost::Filter(const InputFrame& in) {

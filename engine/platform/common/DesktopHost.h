@@ -57,6 +57,9 @@ public:
 
     // Let `realSeconds` pass (the ad counts down in real time, whatever the game's time scale).
     void Update(float realSeconds);
+    // Real seconds until the stand-in changes by itself (the ad's count
+    // goes down a second or the ad ends, a notice goes); infinity: never.
+    double NextChange() const;
     // Take this frame's input; returns what the game still gets (a prompt or an ad keeps the pointer and keys).
     InputFrame Filter(const InputFrame& in);
     // What to draw over the canvas, in canvas pixels.

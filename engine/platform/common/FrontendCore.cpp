@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/app/RunState.h"
+#include "engine/base/Clock.h"
+#include "engine/host/Host.h"
+
 namespace eng {
 
 float FramePacer::Begin(double now) {
-    const float step = float(std::min(now - last_, kMaxStep));
+    const double cap = std::max(kMaxStep, restUntil_ - last_ + kMaxStep);
+    const float step = float(std::clamp(now - last_, 0.0, cap));
+    next_ = now >= next_ && now < next_ + kFrameSeconds ? next_ + kFrameSeconds : now + kFrameSeconds;
     last_ = now;
-    next_ = std::max(next_ + kFrameSeconds, now);
+    restUntil_ = -kForever;
     return step;
 }
 
@@ -81,18 +87,25 @@ bool FrontendCore::ReleaseWaiting() const {
 FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, double now) {
     FrameResult r;
     canvas_ = app.Config().canvas;
+    // A frame that takes input, or that a due moment asked for, is not a quiet one.
+    const bool quiet = pointerQueue_.empty() && keys_.empty() && now < wakeAt_;
+    const bool pausedBefore = pause && pause->Shown();
     float dt = pacer_.Begin(now);
     while (true) {
         InputFrame in = NextInput();
         // The pause panel holds the whole app: no step, so game time stands still.
         if (pause && pause->Take(in, pause->Allows(app.ActiveSceneIndex()) && !(host && host->Modal()))) {
             if (host) host->Update(dt);
+            // The time up to the panel's coming was the game's: the next step
+            // has it (a rest may have made it long); the time it showed is not.
+            if (!pausedBefore) owedToApp_ += dt;
             r.back = pause->BackRequested();
             break;
         }
         if (host) in = host->Filter(in);
         if (beforeStep) in = beforeStep(app, in);
-        app.Step(beforeStep ? float(FramePacer::kFrameSeconds) : dt, in);
+        app.Step(beforeStep ? float(FramePacer::kFrameSeconds) : dt + owedToApp_, in);
+        owedToApp_ = 0;
         ++r.steps;
         changedSinceDraw_ = changedSinceDraw_ || app.DrawListChanged();
         if (host) host->Update(dt);
@@ -107,7 +120,50 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
         dt = 0;
     }
     r.draw = NeedsDraw(app, host);
+    quietFrames_ = quiet && !r.draw ? quietFrames_ + 1 : 0;
+    PlanRest(app, host, now);
     return r;
+}
+
+void FrontendCore::PlanRest(const App& app, const DesktopHost* host, double now) {
+    // A recording steps every frame, as its replay does.
+    if (beforeStep || forceRedraw) {
+        wakeAt_ = -FramePacer::kForever;
+        return;
+    }
+    double at = FramePacer::kForever;
+    // Behind the pause panel the app's time stands still: only the host's runs.
+    if (!(pause && pause->Shown())) {
+        const double due = app.NextDue();
+        const ClockState& clock = app.State().clock.part;
+        if (due == Due::kNextFrame || due <= clock.timeExact) {
+            at = -FramePacer::kForever;
+        } else if (due != Due::kOnInput && clock.scale > 0) {
+            // Game time runs at `scale` times real time from this frame on.
+            at = now + (due - clock.timeExact) / double(clock.scale);
+        }
+    }
+    if (host) at = std::min(at, now + host->NextChange());
+    wakeAt_ = at;
+    if (at > -FramePacer::kForever) pacer_.RestUntil(at);
+}
+
+bool FrontendCore::ActionWaiting() const {
+    return !keys_.empty() || std::any_of(pointerQueue_.begin(), pointerQueue_.end(),
+                                         [](const PointerEvent& e) { return e.action != PointerAction::Move; });
+}
+
+bool FrontendCore::Resting() const {
+    return !beforeStep && !forceRedraw && !dirty_ && pointerQueue_.empty() && keys_.empty() &&
+           quietFrames_ >= kSettleFrames && wakeAt_ > -FramePacer::kForever && HostMessages::Pending().empty();
+}
+
+double FrontendCore::Left(double now) const {
+    if (beforeStep) return pacer_.Left(now);
+    // What a press, a release or a key does is shown without waiting for the beat.
+    if (ActionWaiting()) return 0;
+    if (!Resting()) return pacer_.Left(now);
+    return wakeAt_ - now;
 }
 
 bool FrontendCore::NeedsDraw(const App& app, const DesktopHost* host) const {

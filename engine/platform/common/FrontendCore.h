@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -14,7 +15,9 @@
 namespace eng {
 
 // The beat of a front end's frames: one frame every kFrameSeconds of real
-// time, each stepping the app by the real time since the last one, capped.
+// time while anything runs, each stepping the app by the real time since the
+// last one, capped; and the rests between, when the front end steps nothing
+// until input or a moment the app or the host named.
 class FramePacer {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60;
@@ -22,15 +25,29 @@ public:
     static constexpr double kMaxStep = 0.1;
 
     // Start the beat at `now` (seconds on any steady clock): the first frame is due at once.
-    void Restart(double now) { last_ = next_ = now; }
-    // Seconds until the next frame is due; 0 or less when it is due.
+    void Restart(double now) {
+        last_ = next_ = now;
+        restUntil_ = -kForever;
+    }
+    // Seconds until the next frame of the beat is due; 0 or less when it is due.
     double Left(double now) const { return next_ - now; }
+    // Nothing is due before `until` (kForever: nothing until input), so the
+    // next frame's step may count all the time up to it: a wait still ends
+    // on time after a rest. Only what goes past it is capped, as a stall.
+    void RestUntil(double until) { restUntil_ = until; }
     // A frame begins at `now`: its step (the real time since the last frame,
-    // capped at kMaxStep). A long stall restarts the beat instead of racing to catch up.
+    // capped at kMaxStep past the rest it ends, if any). On the beat the next
+    // frame follows a beat later; a frame off it (a press stepped at once,
+    // the end of a rest, a long stall) starts the beat anew from now.
     float Begin(double now);
+    // When the last frame began.
+    double Last() const { return last_; }
+
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
 
 private:
     double last_ = 0, next_ = 0;
+    double restUntil_ = -kForever;
 };
 
 // How a pointer event moved the pointer.
@@ -45,7 +62,12 @@ enum class PointerAction { Move, Down, Up };
 //
 // A front end feeds it its events as they arrive and calls Frame() once per
 // frame (a loop around it on the desktop, the page's animation frame in a
-// browser); it draws when the result says so and then calls Drawn().
+// browser); it draws when the result says so and then calls Drawn(). Left()
+// says when the next frame is due: at once for a press, a release or a key;
+// on the beat while anything runs; and once the app and the host say
+// nothing moves (App::NextDue, DesktopHost::NextChange) and a few frames
+// have changed nothing, only at the earliest moment they named, or at the
+// next input. Resting() says the last of these.
 class FrontendCore {
 public:
     // The drawing surface: its size in the window system's points (what
@@ -103,6 +125,15 @@ public:
     // The front end drew the app's last draw list with `overlay` over it.
     void Drawn(std::vector<DrawItem> overlay);
 
+    // Seconds from `now` until the next frame is due; 0 or less: now;
+    // infinity: until input. While recording, always the beat's.
+    double Left(double now) const;
+    // Nothing runs: the front end may step nothing until Left() says.
+    bool Resting() const;
+    // Frames that change nothing (no input, nothing drawn, nothing due)
+    // before a rest: what a step changes may show in an update of the next.
+    static constexpr int kSettleFrames = 2;
+
     FramePacer& Pacer() { return pacer_; }
     // Draw every frame, as a naive game loop would (benchmarks only).
     bool forceRedraw = false;
@@ -119,6 +150,10 @@ private:
         Vec2 pixels;  // surface pixels
     };
     void Push(PointerAction action, Vec2 points);
+    // A press, a release or a key waiting: the next frame is due at once.
+    bool ActionWaiting() const;
+    // After a frame at `now`: when the app and the host next need one.
+    void PlanRest(const App& app, const DesktopHost* host, double now);
 
     FramePacer pacer_;
     Vec2 canvas_ = AppConfig{}.canvas;
@@ -133,6 +168,11 @@ private:
     bool dirty_ = true;
     bool changedSinceDraw_ = false;
     std::vector<DrawItem> lastOverlay_;
+    // When the app or the host next has something due (the pacer's clock);
+    // -kForever: every frame (the beat), kForever: nothing until input.
+    double wakeAt_ = -FramePacer::kForever;
+    int quietFrames_ = 0;
+    float owedToApp_ = 0;  // real time of the frame that brought the pause panel
 };
 
 }  // namespace eng

@@ -277,7 +277,10 @@ WindowPlacement SdlFrontend::Placement() const {
 
 bool SdlFrontend::Wait() {
     if (!beatStarted_) core_.Pacer().Restart(Now()), beatStarted_ = true;
-    // Sleep until the next frame is due; input wakes us only to be queued.
+    // Sleep until the next frame is due: at once for a press, a release or a
+    // key, on the beat while anything runs, else at the moment the core names
+    // or at the next input. A long rest still looks once a second, for a
+    // host's callback sent from a thread of its own.
     while (true) {
         Pump();
         if (closed_) return false;
@@ -288,9 +291,9 @@ bool SdlFrontend::Wait() {
             core_.DropInput();
             continue;
         }
-        const double left = core_.Pacer().Left(Now());
+        const double left = core_.Left(Now());
         if (left <= 0) return true;
-        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(left * 1000))));
+        SDL_WaitEventTimeout(nullptr, left >= 1 ? 1000 : std::max(1, int(std::ceil(left * 1000))));
     }
 }
 
@@ -304,6 +307,8 @@ bool SdlFrontend::Step(App& app, DesktopHost* host) {
 
 void SdlFrontend::Run(App& app, DesktopHost* host, PausePanel* pause) {
     core_.pause = pause;
+    // A new run's first frames run and draw whatever the last run left resting.
+    core_.Invalidate();
     while (Wait() && Step(app, host)) {
     }
     core_.pause = nullptr;

@@ -52,9 +52,11 @@ public:
     // panel (then `pause->BackRequested()`): a loop of Wait() and Step().
     // Escape opens `pause` (when given) on the screens it allows.
     void Run(App& app, DesktopHost* host, PausePanel* pause = nullptr);
-    // Sleep until the next frame is due, queueing what arrives meanwhile;
-    // false once the window was closed. A hidden window waits here, with the
-    // game's time standing still.
+    // Sleep until the next frame is due (FrontendCore::Left: at once for a
+    // press, a release or a key; on the beat while anything runs; else until
+    // input or the next moment something is due), queueing what arrives
+    // meanwhile; false once the window was closed. A hidden window waits
+    // here, with the game's time standing still.
     bool Wait();
     // One frame: the core steps the app (twice when a press and its release
     // came together), then the window is drawn if anything changed; false

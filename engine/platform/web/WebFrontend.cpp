@@ -33,7 +33,10 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
     }
     // The first frame, and the first after the page was hidden, start the beat.
     if (restart_) core_.Pacer().Restart(now - FramePacer::kFrameSeconds), restart_ = false;
-    const FrontendCore::FrameResult r = core_.Frame(app_, standIn, now);
+    // While nothing runs, an animation frame steps nothing until input comes
+    // or the moment the core names arrives.
+    FrontendCore::FrameResult r;
+    if (!core_.Resting() || core_.Left(now) <= 0) r = core_.Frame(app_, standIn, now);
     framesStepped_ += r.steps;
     if (r.quit) {
         ended_ = true;

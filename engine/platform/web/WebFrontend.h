@@ -16,8 +16,8 @@ namespace eng {
 
 // The game in a browser page: the page calls Frame once per animation frame
 // and hands over pointer events as they come; the shared front-end core
-// (FrontendCore) turns them into the app's input, steps it and says when to
-// draw. The draw list is drawn on the page's canvas (library.js) at the
+// (FrontendCore) turns them into the app's input, steps it (not at all while
+// it rests) and says when to draw. The draw list is drawn on the page's canvas (library.js) at the
 // device's pixel ratio, letterboxed, when the core says so or a picture
 // arrived.
 class WebFrontend {
