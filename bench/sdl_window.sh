@@ -12,6 +12,8 @@ OUT=${BUILD:-/work/build-sdl}/bench-release
 RUNS=${1:-5}
 TYPE_SECONDS=${TYPE_SECONDS:-4}
 IDLE_SECONDS=${IDLE_SECONDS:-10}
+# The table has dealt and the tomato has typed its request by then.
+REST_MARK=${REST_MARK:-8}
 
 for tool in love rsvg-convert; do
   command -v $tool >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends love librsvg2-bin >/dev/null
@@ -25,7 +27,7 @@ g++ -O2 -std=c++20 -DTT_CLICK_LATENCY_PROGRAM "$REPO/bench/click_latency.cpp" -o
 FONT=${TT_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
 ASSETS=$REPO/assets
 STORE=$(mktemp -d)
-export OUT ASSETS FONT STORE RUNS TYPE_SECONDS IDLE_SECONDS REPO
+export OUT ASSETS FONT STORE RUNS TYPE_SECONDS IDLE_SECONDS REST_MARK REPO
 export TT_REPORT_TIMING=1 SDL_AUDIODRIVER=dummy
 
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
@@ -50,6 +52,15 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
       SDL_RENDER_DRIVER=$r run "bare_type_$r" $TYPE_SECONDS "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
       rm -f $STORE/store.txt
       run "game_idle_$r" $IDLE_SECONDS "$OUT/tomato-table" --assets "$ASSETS" --scene 0 --no-host --store $STORE/store.txt --renderer $r
+      # The same without its music, whose mixing is all the game does there.
+      rm -f $STORE/store.txt $STORE/settings.txt
+      run "game_idle_mute_$r" $IDLE_SECONDS "$OUT/tomato-table" --assets "$ASSETS" --scene 0 --no-host --store $STORE/store.txt --renderer $r --mute
+      # A dealt table while the tomato waits: CPU from REST_MARK seconds on, with and without music.
+      for m in "" --mute; do
+        rm -f $STORE/store.txt $STORE/settings.txt
+        run "game_rest${m:+_mute}_$r" $((REST_MARK + IDLE_SECONDS)) env TT_CPU_MARK_S=$REST_MARK "$OUT/tomato-table" \
+          --assets "$ASSETS" --scene 1 --no-host --store $STORE/store.txt --renderer $r $m
+      done
       SDL_RENDER_DRIVER=$r run "bare_every_$r" $IDLE_SECONDS "$OUT/sdl_bare" "$OUT/drawlist.json" "$OUT/peer/sprites-files.json" "$FONT" --animate
     done
     for r in software opengl; do

@@ -20,6 +20,16 @@ def idle_ms(r):
     return 1000 * (r["cpu_s"] - r["cpu_first_s"])
 
 
+def rest_ms_per_s(r):
+    # CPU per second from the mark (TT_CPU_MARK_S) to the end.
+    return 1000 * (r["cpu_s"] - r["cpu_mark_s"]) / (r["run_s"] - r["mark_s"])
+
+
+def every_ms_per_s(r):
+    # CPU per second after the first present.
+    return idle_ms(r) / (r["run_s"] - r["first_present_ms"] / 1000)
+
+
 def mib(r):
     return r["maxrss_kb"] / 1024
 
@@ -36,10 +46,11 @@ def cell(values):
     return "%.3g / %.3g" % (min(values), statistics.median(values)) if values else "—"
 
 
-def ratio(a, b, f):
+def ratio(a, b, f, g=None):
+    g = g or f
     if a not in runs or b not in runs:
         return "—"
-    return cell([f(x) / f(y) for x, y in zip(runs[a], runs[b]) if f(y) > 0])
+    return cell([f(x) / g(y) for x, y in zip(runs[a], runs[b]) if g(y) > 0])
 
 
 def value(a, f):
@@ -58,9 +69,18 @@ for r in ("software", "opengl"):
         ("peak memory (MiB), %s" % r, "game_type_", "bare_type_", "love_type_", mib),
         ("click to first changed pixel (ms), %s" % r, "click_game_", "click_bare_", "click_love_", latency),
     ]
+    rows[2:2] = [
+        ("idle CPU after the first frame, %s, muted; peers draw every frame (ms)" % r, "game_idle_mute_",
+         "bare_every_", "love_every_", idle_ms),
+        ("CPU per second on a dealt table at rest, %s; peers draw every frame (ms)" % r, "game_rest_",
+         "bare_every_", "love_every_", (rest_ms_per_s, every_ms_per_s)),
+        ("CPU per second on a dealt table at rest, %s, muted; peers draw every frame (ms)" % r, "game_rest_mute_",
+         "bare_every_", "love_every_", (rest_ms_per_s, every_ms_per_s)),
+    ]
     for title, g, b, l, f in rows:
-        print("| %s | %s | %s | %s | %s | %s |" % (title, value(g + r, f), value(b + r, f), value(l + r, f),
-                                                   ratio(g + r, b + r, f), ratio(g + r, l + r, f)))
+        fg, fp = f if isinstance(f, tuple) else (f, f)
+        print("| %s | %s | %s | %s | %s | %s |" % (title, value(g + r, fg), value(b + r, fp), value(l + r, fp),
+                                                   ratio(g + r, b + r, fg, fp), ratio(g + r, l + r, fg, fp)))
 for name in sorted(runs):
     if name.startswith("click_"):
         continue

@@ -275,9 +275,11 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         getrusage(RUSAGE_SELF, &ru);
         const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
         const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld cpu_s=%.3f cpu_first_s=%.3f run_s=%.3f maxrss_kb=%ld\n",
+        std::fprintf(stderr,
+                     "timing: first_present_ms=%.1f frames=%ld cpu_s=%.3f cpu_first_s=%.3f run_s=%.3f maxrss_kb=%ld "
+                     "mark_s=%.3f cpu_mark_s=%.3f\n",
                      window.FirstPresentSeconds() * 1000, window.FramesDrawn(), cpu, window.FirstPresentCpuSeconds(), run,
-                     ru.ru_maxrss);
+                     ru.ru_maxrss, window.MarkSeconds(), window.MarkCpuSeconds());
     }
     return 0;
 }

@@ -157,6 +157,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     }
     // Benchmarks only: draw every frame, as a naive game loop would.
     core_.forceRedraw = std::getenv("TT_FORCE_REDRAW") != nullptr;
+    if (const char* mark = std::getenv("TT_CPU_MARK_S")) markAfter_ = std::atof(mark);
     core_.beforeStep = options_.beforeStep;
     MeasureSurface();
 }
@@ -284,6 +285,10 @@ bool SdlFrontend::Wait() {
     while (true) {
         Pump();
         if (closed_) return false;
+        if (markAfter_ >= 0 && markSeconds_ < 0) {
+            const double up = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
+            if (up >= markAfter_) markSeconds_ = up, markCpu_ = double(std::clock()) / CLOCKS_PER_SEC;
+        }
         if (paused_) {
             // Game time stands still while nobody can see the game.
             SDL_WaitEventTimeout(nullptr, 250);

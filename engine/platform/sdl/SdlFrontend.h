@@ -74,6 +74,11 @@ public:
     double FirstPresentSeconds() const { return firstPresent_; }
     // The process's CPU seconds when the first frame was presented (benchmarks).
     double FirstPresentCpuSeconds() const { return firstPresentCpu_; }
+    // Benchmarks: with TT_CPU_MARK_S=SECONDS, the seconds from
+    // `options.started` and the process's CPU seconds when the window first
+    // looked after that long (it looks at least once a second); negative before.
+    double MarkSeconds() const { return markSeconds_; }
+    double MarkCpuSeconds() const { return markCpu_; }
     // Frames drawn and presented so far.
     long FramesDrawn() const { return framesDrawn_; }
     // The fit of the canvas into the window right now.
@@ -104,6 +109,7 @@ private:
     double firstPresent_ = -1;
     double firstPresentCpu_ = 0;
     long framesDrawn_ = 0;
+    double markAfter_ = -1, markSeconds_ = -1, markCpu_ = -1;
 };
 
 }  // namespace eng
