@@ -96,6 +96,8 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_set_text(const char* path, const char*
     } catch (const nlohmann::json::exception& e) {
         return Answer({{"error", e.what()}});
     }
+    // Changed outside a frame: a resting page would not look again until input.
+    if (eng::WebFrontend* fe = tomato_web::Frontend()) fe->Wake();
     return Answer({{"ok", true}});
 }
 }

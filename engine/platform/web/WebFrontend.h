@@ -39,6 +39,9 @@ public:
     // The page was hidden: the next frame starts a fresh beat, and what
     // arrived meanwhile is dropped.
     void Resume();
+    // The app was changed outside a frame (a test's hook): the next frame
+    // steps and draws even when the core rests.
+    void Wake() { core_.Invalidate(); }
 
     uint64_t FramesDrawn() const { return framesDrawn_; }
     long FramesStepped() const { return framesStepped_; }
