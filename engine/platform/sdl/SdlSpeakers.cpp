@@ -11,6 +11,12 @@ namespace {
 // Music names start so in the catalogue; everything else is a short sound.
 bool IsMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
 constexpr int kChannels = 24;
+// The mixer runs at the sounds' own format: every file we ship is mono at
+// 22050 Hz, so nothing is resampled or widened to stereo on every buffer
+// (that was most of what a resting window cost). A file in another format
+// is converted when it is read. 512 frames is the same 23 ms per buffer as
+// 1024 at 44.1 kHz, so a tap's sound comes as soon as it did.
+constexpr int kRate = 22050, kOutputChannels = 1, kFrames = 512;
 }  // namespace
 
 SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) : files_(catalogue.files) {
@@ -18,7 +24,7 @@ SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) : files_(ca
         Log::Write("audio: muted (--mute): playing nothing");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kFrames) != 0) {
         Log::Write(std::string("audio: no audio device (") + SDL_GetError() + "): playing nothing");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
