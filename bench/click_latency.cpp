@@ -1,14 +1,19 @@
 // Click to first changed pixel, from outside the program: a synthetic press
-// and release sent together (XTest), then the window's pixels read until any
-// of them differs from before the click.
-//   click_latency NAME X Y    (NAME: part of the window's title; X Y: window pixels)
-// prints "latency_ms=..." or "latency_ms=-1" when nothing changed within 2 s.
+// and release sent together (XTest), then the pixels around the click read
+// until any of them differs from before it.
+//   click_latency NAME X Y [CLICKS]   (NAME: part of the window's title; X Y:
+//                                      window pixels; CLICKS: default 1)
+// prints "latency_ms=..." for each click, or "latency_ms=-1" when nothing
+// changed within 2 s. It reads a square of kAround pixels each side of the
+// click, where both the game and the peers answer it: reading the whole
+// window took about 3 ms a time, as much as what it measured.
 // Built by sdl_window.sh, not by CMake (it has its own main).
 #ifdef TT_CLICK_LATENCY_PROGRAM
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +39,16 @@ Window Find(Display* d, Window w, const std::string& name) {
     return found;
 }
 
-std::vector<char> Pixels(Display* d, Window w, int width, int height) {
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+constexpr int kAround = 80;
+
+struct Box {
+    int x, y, w, h;
+};
+
+std::vector<char> Pixels(Display* d, Window w, Box b) {
+    XImage* img = XGetImage(d, w, b.x, b.y, unsigned(b.w), unsigned(b.h), AllPlanes, ZPixmap);
     if (!img) return {};
-    std::vector<char> out(img->data, img->data + size_t(img->bytes_per_line) * size_t(height));
+    std::vector<char> out(img->data, img->data + size_t(img->bytes_per_line) * size_t(b.h));
     XDestroyImage(img);
     return out;
 }
@@ -58,26 +69,34 @@ int main(int argc, char** argv) {
     }
     XWindowAttributes a{};
     XGetWindowAttributes(d, w, &a);
+    const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
+    const int clicks = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+    Box around{std::max(0, x - kAround), std::max(0, y - kAround), 0, 0};
+    around.w = std::min(a.width, x + kAround) - around.x;
+    around.h = std::min(a.height, y + kAround) - around.y;
     int rx = 0, ry = 0;
     Window child = 0;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), std::atoi(argv[2]), std::atoi(argv[3]), &rx, &ry, &child);
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
     // The pointer goes there first and the picture settles (hover), then the click.
     XTestFakeMotionEvent(d, -1, rx, ry, 0);
     XSync(d, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const std::vector<char> before = Pixels(d, w, a.width, a.height);
-    const auto start = std::chrono::steady_clock::now();
-    XTestFakeButtonEvent(d, 1, True, 0);
-    XTestFakeButtonEvent(d, 1, False, 0);
-    XFlush(d);
-    double ms = -1;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
-        if (Pixels(d, w, a.width, a.height) != before) {
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            break;
+    for (int i = 0; i < clicks; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const std::vector<char> before = Pixels(d, w, around);
+        const auto start = std::chrono::steady_clock::now();
+        XTestFakeButtonEvent(d, 1, True, 0);
+        XTestFakeButtonEvent(d, 1, False, 0);
+        XFlush(d);
+        double ms = -1;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+            if (Pixels(d, w, around) != before) {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                break;
+            }
         }
+        std::printf("latency_ms=%.2f\n", ms);
+        std::fflush(stdout);
     }
-    std::printf("latency_ms=%.2f\n", ms);
     XCloseDisplay(d);
     return 0;
 }

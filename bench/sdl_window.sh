@@ -12,6 +12,8 @@ OUT=${BUILD:-/work/build-sdl}/bench-release
 RUNS=${1:-5}
 TYPE_SECONDS=${TYPE_SECONDS:-4}
 IDLE_SECONDS=${IDLE_SECONDS:-10}
+# Clicks per program and round, each 0.7 s after the last.
+CLICKS=${CLICKS:-5}
 # The table has dealt and the tomato has typed its request by then.
 REST_MARK=${REST_MARK:-8}
 
@@ -27,16 +29,16 @@ g++ -O2 -std=c++20 -DTT_CLICK_LATENCY_PROGRAM "$REPO/bench/click_latency.cpp" -o
 FONT=${TT_FONT:-$(fc-match -f '%{file}' 'WenQuanYi Micro Hei')}
 ASSETS=$REPO/assets
 STORE=$(mktemp -d)
-export OUT ASSETS FONT STORE RUNS TYPE_SECONDS IDLE_SECONDS REST_MARK REPO
+export OUT ASSETS FONT STORE RUNS TYPE_SECONDS IDLE_SECONDS REST_MARK CLICKS REPO
 export TT_REPORT_TIMING=1 SDL_AUDIODRIVER=dummy
 
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   set -eu
   run() { name=$1; secs=$2; shift 2; timeout -s TERM $secs "$@" 2>&1 | grep "^timing:" | sed "s/^timing:/$name/"; }
-  # Click to first changed pixel: the program up for 3 s, then one click on
+  # Click to first changed pixel: the program up for 3 s, then CLICKS clicks on
   # the sound button of the start screen (the peers answer a click with a mark there).
   click() { name=$1; title=$2; shift 2; "$@" >/dev/null 2>&1 & pid=$!; sleep 3
-            "$OUT/click_latency" "$title" 75 50 | sed "s/^/$name /"; kill $pid; wait $pid 2>/dev/null || true; }
+            "$OUT/click_latency" "$title" 75 50 $CLICKS | sed "s/^/$name /"; kill $pid; wait $pid 2>/dev/null || true; }
   # The scene: the play scene as it stands once the greeting is typed.
   TT_DUMP_DRAWLIST=$OUT/drawlist.json SDL_RENDER_DRIVER=software timeout -s TERM 8 \
     "$OUT/tomato-table" --assets "$ASSETS" --scene 1 --no-host --store $STORE/dump.txt --renderer software >/dev/null 2>&1 || true

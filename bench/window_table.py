@@ -57,8 +57,9 @@ def value(a, f):
     return cell([f(x) for x in runs.get(a, [])])
 
 
-print("| figure (min / median of %d paired runs) | game | bare SDL2 | LÖVE | game / bare | game / LÖVE |" %
-      max(len(v) for v in runs.values()))
+print("| figure (min / median of %d paired runs; clicks: of %d) | game | bare SDL2 | LÖVE | game / bare | game / LÖVE |" %
+      (max(len(v) for k, v in runs.items() if not k.startswith("click_")),
+       max([len(v) for k, v in runs.items() if k.startswith("click_")] or [0])))
 print("|---|---:|---:|---:|---:|---:|")
 for r in ("software", "opengl"):
     rows = [
