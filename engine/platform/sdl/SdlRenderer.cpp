@@ -92,9 +92,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const 
     : renderer_(renderer), sprites_(std::move(sprites)), fontFile_(fontFile) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
     // Probe the font now, so a bad file is a start-up error rather than blank text later.
-    TTF_Font* probe = TTF_OpenFont(fontFile_.c_str(), 24);
-    if (!probe) throw FrontendError("font " + fontFile_ + " cannot be opened: " + TTF_GetError());
-    fonts_[24] = probe;
+    font_ = TTF_OpenFont(fontFile_.c_str(), 24);
+    if (!font_) throw FrontendError("font " + fontFile_ + " cannot be opened: " + TTF_GetError());
+    fontPx_ = 24;
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     const Uint32 px = 0xFFFFFFFF;
     SDL_UpdateTexture(white_, nullptr, &px, 4);
@@ -106,7 +107,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, c] : texts_) SDL_DestroyTexture(c.texture);
     for (auto& [k, g] : glyphs_)
         if (g.texture) SDL_DestroyTexture(g.texture);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (font_) TTF_CloseFont(font_);
     if (white_) SDL_DestroyTexture(white_);
     if (target_) SDL_DestroyTexture(target_);
 }
@@ -513,10 +514,13 @@ float SdlRenderer::Aspect(const std::string& sprite) {
 }
 
 TTF_Font* SdlRenderer::Font(int px) {
-    if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    return fonts_[px] = f;
+    // One face for every size: the light hinting's set-up of a face (about
+    // 1.5 ms for a CJK font) is made once, not once a size.
+    if (px != fontPx_) {
+        if (TTF_SetFontSize(font_, px) != 0) return nullptr;
+        fontPx_ = px;
+    }
+    return font_;
 }
 
 const SdlRenderer::Cached* SdlRenderer::TextBlock(const std::string& text, int px, int wrapWidth, int hAlign) {

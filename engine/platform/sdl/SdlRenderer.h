@@ -105,6 +105,7 @@ private:
     bool SizeAllowed(const std::string& sprite, const std::string& file);
     // The size a picture declares, in art pixels; 0 x 0 when unknown.
     Vec2 ArtSize(const std::string& sprite);
+    // The font at px pixels; what it returns is good until a call with another size.
     TTF_Font* Font(int px);
     const Cached* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
     const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
@@ -125,7 +126,8 @@ private:
     using FitKey = std::tuple<std::string, int, int, int, int>;
     std::map<FitKey, int> fitted_;
     std::map<std::string, Vec2> artSizes_;
-    std::map<int, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;
+    int fontPx_ = 0;  // the size font_ is set to
     std::set<std::string> reported_;
     uint64_t frame_ = 0;
     // The composed canvas: what was drawn last, where and how big.
