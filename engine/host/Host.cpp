@@ -37,6 +37,12 @@ void Host::Call(const std::string& method, const std::string& a, const std::stri
 void HostMessageQueue::Push(HostMessage m) {
     std::lock_guard lock(mutex_);
     items_.push_back(std::move(m));
+    if (wake_) wake_();
+}
+
+void HostMessageQueue::SetWake(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 std::vector<HostMessage> HostMessageQueue::Peek() {
@@ -89,6 +95,8 @@ std::string HostMessages::BoundedValue(const std::string& target, std::string va
 }
 
 void HostMessages::Reset() { Queue().Clear(); }
+
+void HostMessages::SetWake(std::function<void()> wake) { Queue().SetWake(std::move(wake)); }
 
 std::vector<HostMessage> HostMessages::Pending() { return Queue().Peek(); }
 

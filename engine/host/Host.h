@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,7 +57,9 @@ struct HostMessage {
 // (a host's own threads call back at any moment); taking is the frame loop's.
 class HostMessageQueue {
 public:
+    // Queues `m`, then calls the wake-up, if any, on the pushing thread.
     void Push(HostMessage m);
+    void SetWake(std::function<void()> wake);
     // Everything queued so far, in the order pushed; the queue is left empty.
     std::vector<HostMessage> TakeAll();
     // A copy of what is queued (a recorder looks before the frame takes it).
@@ -66,6 +69,7 @@ public:
 private:
     std::mutex mutex_;
     std::vector<HostMessage> items_;
+    std::function<void()> wake_;
 };
 
 // Callbacks from the host: object name, method name, one string. Queued and
@@ -84,6 +88,10 @@ public:
     static std::string BoundedValue(const std::string& target, std::string value);
     // Drop whatever is queued.
     static void Reset();
+    // Called after every Send, on the sending thread and under the queue's
+    // lock (so it is never called once cleared): a front end resting in its
+    // event wait is woken for the frame that delivers it. Empty: none.
+    static void SetWake(std::function<void()> wake);
     // What the next frame will deliver, in order (a session recorder writes it down).
     static std::vector<HostMessage> Pending();
 };

@@ -12,6 +12,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/host/Host.h"
 #include "engine/platform/common/FontSettings.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/DrawList.h"
@@ -158,11 +159,20 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
     // Benchmarks only: draw every frame, as a naive game loop would.
     core_.forceRedraw = std::getenv("TT_FORCE_REDRAW") != nullptr;
     if (const char* mark = std::getenv("TT_CPU_MARK_S")) markAfter_ = std::atof(mark);
+    // A host's callback from a thread of its own ends a rest at once: an
+    // event of our own wakes the wait (SDL_PushEvent is safe from any thread).
+    if (const Uint32 wake = SDL_RegisterEvents(1); wake != Uint32(-1))
+        HostMessages::SetWake([wake] {
+            SDL_Event e{};
+            e.type = wake;
+            SDL_PushEvent(&e);
+        });
     core_.beforeStep = options_.beforeStep;
     MeasureSurface();
 }
 
 SdlFrontend::~SdlFrontend() {
+    HostMessages::SetWake({});
     if (options_.settings) options_.settings->Flush();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
@@ -279,9 +289,9 @@ WindowPlacement SdlFrontend::Placement() const {
 bool SdlFrontend::Wait() {
     if (!beatStarted_) core_.Pacer().Restart(Now()), beatStarted_ = true;
     // Sleep until the next frame is due: at once for a press, a release or a
-    // key, on the beat while anything runs, else at the moment the core names
-    // or at the next input. A long rest still looks once a second, for a
-    // host's callback sent from a thread of its own.
+    // key, on the beat while anything runs, else at the moment the core names,
+    // at the next input or at a host's callback (its wake-up event); a long
+    // rest looks once a second all the same.
     while (true) {
         Pump();
         if (closed_) return false;

@@ -65,4 +65,25 @@ TEST_F(HostThreadsTest, CallbacksFromSeveralThreadsArriveOnceInOrderOnTheFrameTh
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kEach);
 }
 
+// A resting front end is woken by every callback, whichever thread sends it,
+// and a wake-up taken away is never called again.
+TEST_F(HostThreadsTest, EverySendWakesTheFrontEndUntilTheWakeIsTakenAway) {
+    Boot();
+    std::atomic<int> wakes{0};
+    HostMessages::SetWake([&wakes] { ++wakes; });
+    std::thread sender([] {
+        for (int n = 0; n < 3; ++n) HostMessages::Send("Target", "Take", std::to_string(n));
+    });
+    sender.join();
+    HostMessages::Send("Target", "Take", "main");
+    EXPECT_EQ(wakes.load(), 4);
+    EXPECT_EQ(HostMessages::Pending().size(), 4u);
+
+    HostMessages::SetWake({});
+    std::thread late([] { HostMessages::Send("Target", "Take", "late"); });
+    late.join();
+    EXPECT_EQ(wakes.load(), 4);
+    HostMessages::Reset();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +15,7 @@
 #include "engine/app/App.h"
 #include "engine/app/RunState.h"
 #include "engine/core/Component.h"
+#include "engine/host/Host.h"
 #include "engine/store/MemoryStore.h"
 #include "game/Game.h"
 #include "engine/platform/headless/Headless.h"
@@ -235,6 +237,31 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     Pixels without(bare);
     ASSERT_NE(without.s, nullptr);
     EXPECT_LT(inkIn(without, *say), 50);
+}
+
+// A host's callback sent from a thread of its own while the window rests in
+// its event wait puts an event in SDL's queue, so the wait ends at once
+// rather than at its next look; the window gone, sending wakes nothing.
+TEST(Window, AHostsCallbackFromAnotherThreadWakesTheEventWait) {
+    int exitCode = 0;
+    if (NeedsVirtualDisplay(exitCode)) {
+        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
+        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
+        return;
+    }
+    auto waiting = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT); };
+    {
+        FixtureWindow fw;
+        SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+        ASSERT_EQ(waiting(), 0);
+        std::thread host([] { HostMessages::Send("Nobody", "Reward"); });
+        host.join();
+        EXPECT_EQ(waiting(), 1);
+        HostMessages::Reset();
+    }
+    HostMessages::Send("Nobody", "Reward");
+    EXPECT_EQ(HostMessages::Pending().size(), 1u);
+    HostMessages::Reset();
 }
 
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
