@@ -91,7 +91,7 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
 
 double App::NextDue() const {
     // A host's callback is delivered at the start of a step.
-    if (pendingScene_ >= 0 || world_->DestroysQueued() || !HostMessages::Pending().empty()) return Due::kNextFrame;
+    if (pendingScene_ >= 0 || world_->DestroysQueued() || HostMessages::Waiting()) return Due::kNextFrame;
     for (const Ref<Component>& r : world_->WaitingStart())
         if (const Component* c = r.get(); c && !c->started_ && !c->destroyPending_ && c->IsLive()) return Due::kNextFrame;
     double due = Sequences::NextDue();

@@ -50,6 +50,11 @@ std::vector<HostMessage> HostMessageQueue::Peek() {
     return items_;
 }
 
+bool HostMessageQueue::Empty() {
+    std::lock_guard lock(mutex_);
+    return items_.empty();
+}
+
 std::vector<HostMessage> HostMessageQueue::TakeAll() {
     std::vector<HostMessage> out;
     std::lock_guard lock(mutex_);
@@ -99,5 +104,7 @@ void HostMessages::Reset() { Queue().Clear(); }
 void HostMessages::SetWake(std::function<void()> wake) { Queue().SetWake(std::move(wake)); }
 
 std::vector<HostMessage> HostMessages::Pending() { return Queue().Peek(); }
+
+bool HostMessages::Waiting() { return !Queue().Empty(); }
 
 }  // namespace eng

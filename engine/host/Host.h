@@ -64,6 +64,7 @@ public:
     std::vector<HostMessage> TakeAll();
     // A copy of what is queued (a recorder looks before the frame takes it).
     std::vector<HostMessage> Peek();
+    bool Empty();
     void Clear();
 
 private:
@@ -94,6 +95,8 @@ public:
     static void SetWake(std::function<void()> wake);
     // What the next frame will deliver, in order (a session recorder writes it down).
     static std::vector<HostMessage> Pending();
+    // Whether anything waits for the next frame (what a front end asks every frame, without a copy).
+    static bool Waiting();
 };
 
 }  // namespace eng

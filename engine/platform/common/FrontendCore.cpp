@@ -155,7 +155,7 @@ bool FrontendCore::ActionWaiting() const {
 
 bool FrontendCore::Resting() const {
     return !beforeStep && !forceRedraw && !dirty_ && pointerQueue_.empty() && keys_.empty() &&
-           quietFrames_ >= kSettleFrames && wakeAt_ > -FramePacer::kForever && HostMessages::Pending().empty();
+           quietFrames_ >= kSettleFrames && wakeAt_ > -FramePacer::kForever && !HostMessages::Waiting();
 }
 
 double FrontendCore::Left(double now) const {

@@ -89,11 +89,11 @@ std::string FindFont(const std::string& explicitFile, KeyValueStore* settings, b
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const std::string& fontFile)
-    : renderer_(renderer), sprites_(std::move(sprites)), fontFile_(fontFile) {
+    : renderer_(renderer), sprites_(std::move(sprites)) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
     // Probe the font now, so a bad file is a start-up error rather than blank text later.
-    font_ = TTF_OpenFont(fontFile_.c_str(), 24);
-    if (!font_) throw FrontendError("font " + fontFile_ + " cannot be opened: " + TTF_GetError());
+    font_ = TTF_OpenFont(fontFile.c_str(), 24);
+    if (!font_) throw FrontendError("font " + fontFile + " cannot be opened: " + TTF_GetError());
     fontPx_ = 24;
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);

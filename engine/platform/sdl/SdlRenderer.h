@@ -117,7 +117,6 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteCatalogue sprites_;
-    std::string fontFile_;
     SDL_Texture* white_ = nullptr;
     std::map<PictureKey, Cached> pictures_;
     std::map<TextKey, Cached> texts_;

@@ -13,8 +13,8 @@ bool IsMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
 constexpr int kChannels = 24;
 // The mixer runs at the sounds' own format: every file we ship is mono at
 // 22050 Hz, so nothing is resampled or widened to stereo on every buffer
-// (that was most of what a resting window cost). A file in another format
-// is converted when it is read. 512 frames is the same 23 ms per buffer as
+// (that was most of what a resting window cost). A sound in another format
+// is converted when it is read, music as it plays. 512 frames is the same 23 ms per buffer as
 // 1024 at 44.1 kHz, so a tap's sound comes as soon as it did.
 constexpr int kRate = 22050, kOutputChannels = 1, kFrames = 512;
 }  // namespace
