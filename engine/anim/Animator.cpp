@@ -199,14 +199,16 @@ void Animator::OnActivated() {
     }
 }
 
+bool Animator::Ready(const Transition& t) const {
+    if (t.to == kNone || (t.from != kNone && t.from != state_)) return false;
+    if (t.trigger != kNone) return triggers_[size_t(t.trigger)].count > 0;
+    return t.flag != kNone && flags_[size_t(t.flag)].on == t.value && t.to != state_;
+}
+
 double Animator::UpdateDue() const {
     if (!hasController_) return Due::kOnInput;
-    for (const Transition& t : transitions_) {
-        if (t.to == kNone || (t.from != kNone && t.from != state_)) continue;
-        if (t.trigger != kNone ? triggers_[size_t(t.trigger)].count > 0
-                               : t.flag != kNone && flags_[size_t(t.flag)].on == t.value && t.to != state_)
-            return Due::kNextFrame;
-    }
+    for (const Transition& t : transitions_)
+        if (Ready(t)) return Due::kNextFrame;
     const State* st = Current();
     if (!st) return Due::kOnInput;
     // Played once: it moves until its end, then holds there (or goes on to its next state).
@@ -241,21 +243,11 @@ void Animator::Update() {
     if (!hasController_) return;
     // Transitions: the first that matches, in authored order.
     for (const Transition& t : transitions_) {
-        if (t.to == kNone || (t.from != kNone && t.from != state_)) continue;
-        bool take = false;
-        if (t.trigger != kNone) {
-            int& count = triggers_[size_t(t.trigger)].count;
-            if (count > 0) {
-                --count;
-                take = true;
-            }
-        } else if (t.flag != kNone) {
-            take = flags_[size_t(t.flag)].on == t.value && t.to != state_;
-        }
-        if (take) {
-            Enter(t.to);
-            break;
-        }
+        if (!Ready(t)) continue;
+        // A trigger is used up by the transition it fires.
+        if (t.trigger != kNone) --triggers_[size_t(t.trigger)].count;
+        Enter(t.to);
+        break;
     }
     // Triggers not used this frame stay set, as an animator's do.
     stateTime_ += Clock::delta;

@@ -105,6 +105,8 @@ private:
     static int ParamNamed(std::vector<Param>& params, const std::string& name);
     const State* Current() const;
     void Enter(int state);
+    // `t` would be taken now: it leaves this state (or any), and its trigger is set or its flag holds.
+    bool Ready(const Transition& t) const;
     void Apply();
 
     bool hasController_ = false;
