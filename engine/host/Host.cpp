@@ -1,6 +1,7 @@
 #include "engine/host/Host.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/RunPart.h"
@@ -10,8 +11,18 @@ namespace eng {
 namespace {
 std::shared_ptr<HostActivity>& Current() { return RunPart<HostLink>::Get().activity; }
 HostMessageQueue& Queue() {
-    static HostMessageQueue q;
+    static HostMessageQueue q(HostMessages::kMaxWaiting);
     return q;
+}
+// Cuts `s` to at most `most` bytes, before a UTF-8 continuation byte so that
+// no character is split; true when it cut. A character's start is at most
+// three bytes back, so text that is not UTF-8 is cut near `most` all the same.
+bool CutText(std::string& s, size_t most) {
+    if (s.size() <= most) return false;
+    size_t cut = most;
+    while (cut > 0 && most - cut < 3 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s.resize(cut);
+    return true;
 }
 // A request never fails towards the game, and the game shows nothing of it.
 template <class F>
@@ -36,7 +47,8 @@ void Host::Call(const std::string& method, const std::string& a, const std::stri
 
 void HostMessageQueue::Push(HostMessage m) {
     std::lock_guard lock(mutex_);
-    items_.push_back(std::move(m));
+    if (items_.size() < most_) items_.push_back(std::move(m));
+    else ++dropped_;
     if (wake_) wake_();
 }
 
@@ -62,18 +74,42 @@ std::vector<HostMessage> HostMessageQueue::TakeAll() {
     return out;
 }
 
+size_t HostMessageQueue::TakeDropped() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(dropped_, 0);
+}
+
 void HostMessageQueue::Clear() {
     std::lock_guard lock(mutex_);
     items_.clear();
+    dropped_ = 0;
 }
 
 void HostMessages::Send(const std::string& object, const std::string& method, const std::string& arg) {
-    Queue().Push({object, method, arg});
+    // Only the kept part is copied: a huge value costs the sender, never the queue.
+    HostMessage m;
+    m.object = object.substr(0, kMaxNameBytes + 1);
+    m.method = method.substr(0, kMaxNameBytes + 1);
+    m.arg = arg.substr(0, kMaxValueBytes + 1);
+    const bool objectCut = CutText(m.object, kMaxNameBytes);
+    const bool methodCut = CutText(m.method, kMaxNameBytes);
+    m.nameCut = objectCut || methodCut;
+    m.valueCut = CutText(m.arg, kMaxValueBytes);
+    Queue().Push(std::move(m));
 }
 
 void HostMessages::Deliver(const World& world) {
+    if (size_t dropped = Queue().TakeDropped())
+        Log::Write("host messages dropped: " + std::to_string(dropped) + " sent while " + std::to_string(kMaxWaiting) +
+                   " waited");
     // Taken under the lock, delivered outside it: a callback may send again.
     for (auto& m : Queue().TakeAll()) {
+        const std::string target = m.object + "." + m.method;
+        if (m.nameCut) {
+            Log::Write("host message dropped: " + target + "... (name longer than " + std::to_string(kMaxNameBytes) +
+                       " bytes)");
+            continue;
+        }
         Object* obj = world.FindByName(m.object);
         std::function<void(const std::string&)> fn;
         if (obj)
@@ -81,22 +117,14 @@ void HostMessages::Deliver(const World& world) {
                 for (auto& hm : c->HostMethods())
                     if (hm.first == m.method && !fn) fn = hm.second;
         if (!fn) {
-            Log::Write("host message dropped: " + m.object + "." + m.method + (obj ? " (not host-callable)" : " (no such object)"));
+            Log::Write("host message dropped: " + target + (obj ? " (not host-callable)" : " (no such object)"));
             continue;
         }
-        fn(BoundedValue(m.object + "." + m.method, std::move(m.arg)));
+        if (m.valueCut)
+            Log::Write("host value for " + target + " cut to " + std::to_string(m.arg.size()) + " bytes (at most " +
+                       std::to_string(kMaxValueBytes) + ")");
+        fn(m.arg);
     }
-}
-
-std::string HostMessages::BoundedValue(const std::string& target, std::string value) {
-    if (value.size() <= kMaxValueBytes) return value;
-    // Cut before a UTF-8 continuation byte, never inside a character.
-    size_t cut = kMaxValueBytes;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    Log::Write("host value for " + target + " cut from " + std::to_string(value.size()) + " to " +
-               std::to_string(cut) + " bytes");
-    value.resize(cut);
-    return value;
 }
 
 void HostMessages::Reset() { Queue().Clear(); }

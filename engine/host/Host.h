@@ -48,28 +48,42 @@ public:
     static void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c);
 };
 
-// One callback from the host: a method of an object, with one string.
+// One callback from the host: a method of an object, with one string, as
+// queued (names and value already bounded by HostMessages::Send).
 struct HostMessage {
     std::string object, method, arg;
+    // The value was longer than HostMessages::kMaxValueBytes and was cut when queued.
+    bool valueCut = false;
+    // A name was longer than HostMessages::kMaxNameBytes: it was cut when
+    // queued, and the message goes nowhere.
+    bool nameCut = false;
 };
 
-// The callbacks waiting for the next frame. Pushing is safe from any thread
-// (a host's own threads call back at any moment); taking is the frame loop's.
+// The callbacks waiting for the next frame, at most `most` of them. Pushing is
+// safe from any thread (a host's own threads call back at any moment); taking
+// is the frame loop's.
 class HostMessageQueue {
 public:
-    // Queues `m`, then calls the wake-up, if any, on the pushing thread.
+    explicit HostMessageQueue(size_t most) : most_(most) {}
+    // Queues `m`, or drops it and counts it when `most` messages wait
+    // already; then calls the wake-up, if any, on the pushing thread.
     void Push(HostMessage m);
     void SetWake(std::function<void()> wake);
     // Everything queued so far, in the order pushed; the queue is left empty.
     std::vector<HostMessage> TakeAll();
+    // How many pushes were dropped since the last call, for a full queue.
+    size_t TakeDropped();
     // A copy of what is queued (a recorder looks before the frame takes it).
     std::vector<HostMessage> Peek();
     bool Empty();
+    // Drop whatever is queued, and the count of dropped pushes.
     void Clear();
 
 private:
     std::mutex mutex_;
+    const size_t most_;
     std::vector<HostMessage> items_;
+    size_t dropped_ = 0;
     std::function<void()> wake_;
 };
 
@@ -77,16 +91,25 @@ private:
 // delivered at the start of the next frame to host-callable methods only.
 class HostMessages {
 public:
-    // Queue a callback; safe from any thread.
+    // Most bytes of a callback's value that reach the game.
+    static constexpr size_t kMaxValueBytes = 256;
+    // Longest object or method name taken; a longer one names nothing of ours.
+    static constexpr size_t kMaxNameBytes = 256;
+    // Most callbacks waiting for one frame; more are dropped as they come.
+    static constexpr size_t kMaxWaiting = 1024;
+
+    // Queue a callback; safe from any thread. What the host sends is never
+    // trusted to be short, and it is bounded here, before it is kept: a
+    // value longer than kMaxValueBytes is cut (at a character's start), a
+    // name longer than kMaxNameBytes is cut and marks the message as going
+    // nowhere, and a callback sent while kMaxWaiting wait is dropped. Each
+    // of these is logged when the next frame delivers (never from the
+    // sending thread).
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
     // Deliver every queued callback (the frame loop's thread); unknown targets
     // are dropped with a log line. A callback sent meanwhile waits for the next
-    // frame. A value longer than kMaxValueBytes is cut there (at a character's
-    // start), with a log line: what the host sends is never trusted to be short.
+    // frame.
     static void Deliver(const World& world);
-    static constexpr size_t kMaxValueBytes = 256;
-    // `value` as delivered to `target` ("Object.method").
-    static std::string BoundedValue(const std::string& target, std::string value);
     // Drop whatever is queued.
     static void Reset();
     // Called after every Send, on the sending thread and under the queue's

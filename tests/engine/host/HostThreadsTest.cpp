@@ -38,7 +38,9 @@ TEST_F(HostThreadsTest, CallbacksFromSeveralThreadsArriveOnceInOrderOnTheFrameTh
     Step();
 
     constexpr int kThreads = 4;
-    constexpr int kEach = 400;
+    // All of them fit in the queue at once, however the frames fall between the pushes.
+    constexpr int kEach = 250;
+    static_assert(kThreads * kEach <= HostMessages::kMaxWaiting);
     std::atomic<bool> go{false};
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t)

@@ -174,6 +174,23 @@ TEST_F(DesktopHostTest, ServiceRequestsAnswerTheNamedObjectFromTheFile) {
     std::remove(file.c_str());
 }
 
+// However long a service value the file gives, the stand-in's answer is held
+// cut to 256 bytes, between characters, from the moment it is queued.
+TEST_F(DesktopHostTest, AServiceValueIsQueuedCut) {
+    HostServices services;
+    for (int i = 0; i < 400000; ++i) services.email += "邮";
+    DesktopHost host(services);
+    HostMessages::Reset();
+    host.Call("SetEmail", "Email", "setEmail", "-1");
+    std::string kept;
+    for (int i = 0; i < 85; ++i) kept += "邮";
+    const auto pending = HostMessages::Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].arg, kept);
+    h.Frame();
+    EXPECT_EQ(mail->got, (std::vector<std::string>{"setEmail(" + kept + ")"}));
+}
+
 TEST(HostServices, DefaultsWhenTheFileIsMissingOrBad) {
     HostServices defaults;
     defaults.email = "sample.account";
