@@ -46,8 +46,13 @@ thread_local AttachedHere attachedHere;
 
 void JNICALL SendMessage(JNIEnv* env, jclass, jstring object, jstring method, jstring value) {
     // Any Java thread may call back: the queue takes it under its lock and
-    // the frame loop delivers it at the start of the next frame.
-    HostMessages::Send(FromJavaString(env, object), FromJavaString(env, method), FromJavaString(env, value));
+    // the frame loop delivers it at the start of the next frame. Only the
+    // start of each string is read: every UTF-16 unit is at least one byte of
+    // UTF-8, so one unit past the queue's bound is enough for Send to cut
+    // where it would cut the whole string, and to know that it cut.
+    HostMessages::Send(FromJavaString(env, object, HostMessages::kMaxNameBytes + 1),
+                       FromJavaString(env, method, HostMessages::kMaxNameBytes + 1),
+                       FromJavaString(env, value, HostMessages::kMaxValueBytes + 1));
 }
 
 std::string Slashed(std::string name) {
@@ -62,9 +67,9 @@ jstring NewJavaString(JNIEnv* env, const std::string& utf8) {
     return env->NewString(reinterpret_cast<const jchar*>(u.data()), jsize(u.size()));
 }
 
-std::string FromJavaString(JNIEnv* env, jstring s) {
+std::string FromJavaString(JNIEnv* env, jstring s, size_t mostUnits) {
     if (!s) return "";
-    std::u16string u(size_t(env->GetStringLength(s)), u'\0');
+    std::u16string u(std::min(size_t(env->GetStringLength(s)), mostUnits), u'\0');
     env->GetStringRegion(s, 0, jsize(u.size()), reinterpret_cast<jchar*>(u.data()));
     if (Threw(env)) return "";
     return FromUtf16(u);

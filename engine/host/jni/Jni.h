@@ -5,6 +5,8 @@
 // NDK) provides jni.h.
 #include <jni.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/host/Host.h"
@@ -70,6 +72,8 @@ private:
 
 // Text across the bridge (UTF-8 here, UTF-16 there). A null jstring reads "".
 jstring NewJavaString(JNIEnv* env, const std::string& utf8);
-std::string FromJavaString(JNIEnv* env, jstring s);
+// At most the first `mostUnits` UTF-16 units of `s` are read (a pair cut in
+// half there leaves U+FFFD at the end).
+std::string FromJavaString(JNIEnv* env, jstring s, size_t mostUnits = SIZE_MAX);
 
 }  // namespace eng::jni

@@ -63,6 +63,24 @@ protected:
         for (jstring s : js) env->DeleteLocalRef(s);
         env->DeleteLocalRef(senders);
     }
+
+    // Senders.sendFromThread with strings given as Java has them (UTF-16, halves and all).
+    void SendUnitsFromJavaThread(const std::u16string& object, const std::u16string& method, const std::u16string& value) {
+        JNIEnv* env = jvmtest::Env();
+        jclass senders = env->FindClass("jnitest/Senders");
+        ASSERT_TRUE(senders);
+        jmethodID m = env->GetStaticMethodID(senders, "sendFromThread",
+                                             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+        ASSERT_TRUE(m);
+        const auto java = [env](const std::u16string& u) {
+            return env->NewString(reinterpret_cast<const jchar*>(u.data()), jsize(u.size()));
+        };
+        jstring o = java(object), me = java(method), v = java(value);
+        env->CallStaticVoidMethod(senders, m, o, me, v);
+        EXPECT_FALSE(env->ExceptionCheck());
+        for (jstring s : {o, me, v}) env->DeleteLocalRef(s);
+        env->DeleteLocalRef(senders);
+    }
 };
 
 TEST_F(JniCallbacksTest, ACallbackFromAJavaThreadArrivesAtTheStartOfTheNextFrame) {
@@ -87,6 +105,44 @@ TEST_F(JniCallbacksTest, ACallbackToAMethodThatIsNotHostCallableIsDroppedWithALo
     EXPECT_EQ(got, (std::vector<std::string>{"update ADSS", "update Text_Email"}));
     EXPECT_TRUE(Log::Has("host message dropped: ADSS.Update (not host-callable)"));
     EXPECT_TRUE(Log::Has("host message dropped: Nobody.setEmail (no such object)"));
+}
+
+// The bridge reads only the start of what Java sends, and what it queues is
+// what the whole string would give: cut to 256 bytes between characters, a
+// half without its other half as U+FFFD, an overlong name going nowhere.
+TEST_F(JniCallbacksTest, ValuesAreBoundedWhenQueuedWhateverTheirLength) {
+    struct Case {
+        const char* what;
+        std::u16string method, value;
+        std::string queued;
+        bool nameCut = false;
+    };
+    const std::u16string pair = u"\xD83D\xDE00";
+    std::u16string chinese;
+    for (int i = 0; i < 300; ++i) chinese += u"客";
+    std::string chinese85;
+    for (int i = 0; i < 85; ++i) chinese85 += "客";
+    const Case cases[] = {
+        {"two million characters", u"setEmail", std::u16string(2'000'000, u'x'), std::string(256, 'x')},
+        {"Chinese beyond the bound", u"setEmail", chinese, chinese85},
+        {"a pair just inside what is read", u"setEmail", std::u16string(255, u'a') + pair + u"b", std::string(255, 'a')},
+        {"a pair cut by what is read", u"setEmail", std::u16string(256, u'a') + pair, std::string(256, 'a')},
+        {"a lone half", u"setEmail", u"a\xD800" u"b", "a\xEF\xBF\xBD" "b"},
+        {"an overlong method name", std::u16string(300, u'm'), u"v", "v", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostMessages::Reset();
+        SendUnitsFromJavaThread(u"Text_Email", c.method, c.value);
+        const auto pending = HostMessages::Pending();
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending[0].arg, c.queued);
+        EXPECT_EQ(pending[0].nameCut, c.nameCut);
+        EXPECT_LE(pending[0].method.size(), HostMessages::kMaxNameBytes);
+    }
+    got.clear();
+    Step();
+    EXPECT_EQ(got, (std::vector<std::string>{"update ADSS", "update Text_Email"}));
 }
 
 }  // namespace
