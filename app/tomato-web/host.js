@@ -4,7 +4,8 @@
 // or after this file (each request looks it up), and sends its callbacks with
 // window.tomato.send(objectName, methodName, value), for example
 // window.tomato.send('ADSS', 'AddProp_CallBack', '') after a watched
-// rewarded ad. A host that throws costs the request, nothing more.
+// rewarded ad. A host that throws costs the request, nothing more. A value
+// reaches the game cut to 256 bytes of UTF-8, between characters.
 //
 // Without one, this default hands every request to the page's own stand-in:
 // a pretend rewarded ad with a countdown, the exit prompt, notices, and the

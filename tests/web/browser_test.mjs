@@ -364,6 +364,39 @@ describe('the web page on a phone', () => {
     await context.close();
   });
 
+  test("a host's callback is cut as it is sent, whatever its length, and the page goes on drawing", async () => {
+    const context = await browser.newContext(PHONE);
+    const page = await open(context);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const email = (v) => `客服邮箱：${v}@tomatotable.games`;
+    const cases = [
+      ['two million characters', 'x'.repeat(2000000), 'x'.repeat(256), true],
+      ['Chinese past the bound, cut between characters', '客'.repeat(300), '客'.repeat(85), true],
+      ['a high half alone', 'a\uD800b', 'a\uFFFDb', false],
+      ['a low half alone', '\uDC00z', '\uFFFDz', false],
+      ['a pair kept whole', 'a\uD83D\uDE00b', 'a\uD83D\uDE00b', false],
+      ['a pair cut by the bound', 'y'.repeat(255) + '\uD83D\uDE00', 'y'.repeat(255), true],
+    ];
+    for (const [what, sent, shown, cut] of cases) {
+      const before = await page.evaluate(() => ({ frames: window.tomato.frames, log: window.tomato.log.length }));
+      await page.evaluate((v) => window.tomato.send('Text_Email', 'setEmail', v), sent);
+      await until(page, what, async () => {
+        const t = await textOf(page, 'Canvas/Panel_Main/Text_Email');
+        return t === email(shown) || t.slice(0, 80);
+      });
+      const after = await page.evaluate((n) => ({ frames: window.tomato.frames, log: window.tomato.log.slice(n) }), before.log);
+      assert.ok(after.frames > before.frames, `${what}: the page stopped`);
+      const line = `host value for Text_Email.setEmail cut to ${new TextEncoder().encode(shown).length} bytes (at most 256)`;
+      assert.equal(after.log.includes(line), cut, `${what}: ${after.log.join(' / ')}`);
+    }
+    // Still drawing, still taking taps.
+    await tap(page, 'Canvas/Panel_Main/Shop');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('a damaged store is kept aside and its valid part read', async () => {
     const context = await browser.newContext(PHONE);
     await context.addInitScript(() => {

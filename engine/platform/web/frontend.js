@@ -410,6 +410,26 @@
     requestAnimationFrame(tick);
   }
 
+  // A host's strings are read no further than this many UTF-16 units: each
+  // unit is at least one byte of UTF-8, so one unit past the engine's bound
+  // (HostMessages::kMaxValueBytes and kMaxNameBytes, 256 bytes) is enough for
+  // it to cut where it would cut the whole string, and to know that it cut.
+  const HOST_UNITS = 257;
+  const utf8 = new TextEncoder();
+
+  // The start of `s` as UTF-8 with a NUL after it, copied onto the module's
+  // heap (the caller frees it), never its stack: a host's string may be of
+  // any length. A half of a surrogate pair without its other half becomes
+  // U+FFFD, as the JVM's bridge reads it.
+  function hostString(m, s) {
+    const text = s.slice(0, HOST_UNITS);
+    const room = text.length * 3;
+    const p = m._malloc(room + 1);
+    const { written } = utf8.encodeInto(text, m.HEAPU8.subarray(p, p + room));
+    m.HEAPU8[p + written] = 0;
+    return p;
+  }
+
   // The page's handle on the game. send() is the one way back in for a host:
   // (object name, method name, one string), delivered at the next frame's start.
   window.tomato = {
@@ -420,9 +440,14 @@
     ended: false,
     start,
     send(object, method, value) {
-      if (!window.tomato.module) return;
-      window.tomato.module.ccall('tt_host_send', null, ['string', 'string', 'string'],
-        [String(object), String(method), String(value === undefined ? '' : value)]);
+      const m = window.tomato.module;
+      if (!m) return;
+      const copies = [object, method, value === undefined ? '' : value].map((s) => hostString(m, String(s)));
+      try {
+        m._tt_host_send(...copies);
+      } finally {
+        copies.forEach((p) => m._free(p));
+      }
     },
     // The page's own stand-in for a publisher's host: ads, the exit prompt,
     // notices and service values, drawn over the game (the default
