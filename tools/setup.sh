@@ -29,3 +29,8 @@ TT_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libgtest-
 # The web page (tools/web.sh): Debian's emscripten, and Noto Sans CJK SC cut
 # to the game's characters with fontTools (brotli for woff2).
 TT_WEB_PACKAGES=(emscripten cmake ninja-build nlohmann-json3-dev python3 python3-fonttools python3-brotli fonts-noto-cjk)
+
+# The Debian package (cpack -G DEB, checked by the install test): file finds
+# the binaries to strip, dpkg-shlibdeps (dpkg-dev) lists their libraries,
+# lintian checks the result.
+TT_PACKAGE_PACKAGES=(file dpkg-dev lintian)

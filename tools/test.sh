@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # default-jdk-headless: javac, jni.h and libjvm for the host bridge's tests on a real JVM.
-tt_need_packages "${TT_BUILD_PACKAGES[@]}" xvfb xauth xdotool python3 desktop-file-utils appstream clang libclang-rt-14-dev default-jdk-headless
+tt_need_packages "${TT_BUILD_PACKAGES[@]}" "${TT_PACKAGE_PACKAGES[@]}" xvfb xauth xdotool python3 desktop-file-utils appstream clang libclang-rt-14-dev default-jdk-headless
 # The web page's tests: its build (tools/web.sh) and Debian's chromium driven
 # by Playwright (tests/web, from npm; it never downloads a browser).
 tt_need_packages "${TT_WEB_PACKAGES[@]}" chromium nodejs

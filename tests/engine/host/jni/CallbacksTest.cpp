@@ -39,11 +39,14 @@ protected:
         Step();
         got.clear();
         jvmtest::TakeOutput();
+        localsBefore_ = jvmtest::LocalReferences();
     }
     void TearDown() override {
         EXPECT_FALSE(jvmtest::Env()->ExceptionCheck());
         EXPECT_EQ(jvmtest::TakeOutput(), "");
+        EXPECT_EQ(jvmtest::LocalReferences(), localsBefore_) << "local references kept on the main thread";
     }
+    int localsBefore_ = 0;
 
     // Senders.sendFromThread(object, method, value): a Java thread calls back and ends.
     void SendFromJavaThread(const char* method, const std::vector<std::string>& args) {

@@ -26,19 +26,27 @@ JniHostOptions Player(const std::string& cls) {
 
 std::string Drain() { return jvmtest::CallStaticString(jvmtest::Env(), "jnitest/Calls", "drain"); }
 
-// Every test leaves the JVM as it found it: nothing pending, nothing printed.
+// Every test leaves the JVM as it found it: nothing pending, nothing printed,
+// no local reference left on the main thread (which never returns to Java,
+// so whatever it keeps stays until the process ends).
 class JniHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Drain();
         jvmtest::TakeOutput();
         Log::Clear();
+        localsBefore_ = jvmtest::LocalReferences();
+        ASSERT_GE(localsBefore_, 0);
     }
     void TearDown() override {
         EXPECT_FALSE(jvmtest::Env()->ExceptionCheck());
         EXPECT_EQ(jvmtest::TakeOutput(), "") << "the JVM's JNI checks complained";
         Host::Set(nullptr);
+        EXPECT_EQ(jvmtest::LocalReferences(), localsBefore_) << "local references kept on the main thread";
     }
+
+private:
+    int localsBefore_ = 0;
 };
 
 const std::vector<std::string> kTenRequests = {
@@ -199,36 +207,62 @@ TEST_F(JniHostTest, InstallingOnAClassWithoutTheNativeMethodFailsQuietly) {
     ASSERT_TRUE(jni::Bridge::Install(jvmtest::Vm(), env));
 }
 
-// The JVM's JNI checks warn once a thread holds more local references than
-// its frame's capacity; a request that kept even one would trip them long
-// before 10,000 requests.
+// Requests of every kind, failed ones too, keep no local reference: on the
+// main thread, and on a thread the bridge attached (it stays attached until
+// it ends, so what a request kept there would pile up too).
 TEST_F(JniHostTest, TenThousandRequestsKeepNoLocalReference) {
-    JniHost host(jvmtest::Vm(), Player(kRecording));
-    JniHost nullActivity(jvmtest::Vm(), Player("jnitest/NullPlayer"));
-    JniHost noClass(jvmtest::Vm(), Player("jnitest/NoSuchPlayer"));
-    for (int i = 0; i < 2000; ++i) {
-        host.Call("ShowPassAD");
-        host.Call("SetEmail", "Text_Email", "setEmail", "客服");
-        host.Call("Explode");
-        nullActivity.Call("ShowShopAD");
-        noClass.Call("SetPolicy", "a", "b", "c");
-    }
-    EXPECT_EQ(jvmtest::TakeOutput(), "");
+    const auto requests = [](int rounds) {
+        JniHost host(jvmtest::Vm(), Player(kRecording));
+        JniHost nullActivity(jvmtest::Vm(), Player("jnitest/NullPlayer"));
+        JniHost noClass(jvmtest::Vm(), Player("jnitest/NoSuchPlayer"));
+        for (int i = 0; i < rounds; ++i) {
+            host.Call("ShowPassAD");
+            host.Call("SetEmail", "Text_Email", "setEmail", "客服");
+            host.Call("Explode");
+            host.Call("ShowNothingAD");
+            nullActivity.Call("ShowShopAD");
+            noClass.Call("SetPolicy", "a", "b", "c");
+        }
+    };
+    const int before = jvmtest::LocalReferences();
+    requests(1000);
+    EXPECT_EQ(jvmtest::LocalReferences(), before);
+
+    int afterOne = -1, afterAll = -2;
+    std::thread worker([&] {
+        requests(1);
+        afterOne = jvmtest::LocalReferences();
+        requests(1000);
+        afterAll = jvmtest::LocalReferences();
+    });
+    worker.join();
+    EXPECT_GE(afterOne, 0) << "the bridge did not attach the thread";
+    EXPECT_EQ(afterAll, afterOne);
     Drain();
 }
 
-// The check above can fail: a thread that does keep references is reported.
-TEST_F(JniHostTest, TheJvmReportsLocalReferencesThatAreKept) {
-    std::thread leaker([] {
+// The count above can fail: it sees every reference a thread keeps, on the
+// main thread and on one attached from C++, and each one deleted again.
+TEST_F(JniHostTest, TheCountSeesEveryLocalReferenceKept) {
+    const auto keepAndDelete = [](JNIEnv* env) {
+        const int before = jvmtest::LocalReferences();
+        std::vector<jobject> kept;
+        for (int i = 0; i < 100; ++i) kept.push_back(env->NewStringUTF("kept"));
+        jclass cls = env->FindClass("jnitest/Calls");
+        kept.push_back(cls);
+        kept.push_back(env->NewLocalRef(cls));
+        EXPECT_EQ(jvmtest::LocalReferences(), before + 102);
+        for (jobject o : kept) env->DeleteLocalRef(o);
+        EXPECT_EQ(jvmtest::LocalReferences(), before);
+    };
+    keepAndDelete(jvmtest::Env());
+    std::thread attached([&] {
         JNIEnv* env = nullptr;
         ASSERT_EQ(jvmtest::Vm()->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr), JNI_OK);
-        std::vector<jstring> kept;
-        for (int i = 0; i < 100; ++i) kept.push_back(env->NewStringUTF("kept"));
-        for (jstring s : kept) env->DeleteLocalRef(s);
+        keepAndDelete(env);
         jvmtest::Vm()->DetachCurrentThread();
     });
-    leaker.join();
-    EXPECT_NE(jvmtest::TakeOutput().find("JNI local refs"), std::string::npos);
+    attached.join();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/engine/host/jni/Jvm.h"
 
 #include <gtest/gtest.h>
+#include <jvmti.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -22,6 +23,7 @@ namespace jvmtest {
 namespace {
 JavaVM* vm = nullptr;
 JNIEnv* env = nullptr;
+jvmtiEnv* tools = nullptr;
 std::mutex outputMutex;
 std::string output;
 
@@ -50,6 +52,11 @@ public:
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         ASSERT_EQ(JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+        // The tool interface, to count local references through a heap walk.
+        ASSERT_EQ(vm->GetEnv(reinterpret_cast<void**>(&tools), JVMTI_VERSION_1_2), JNI_OK);
+        jvmtiCapabilities wanted{};
+        wanted.can_tag_objects = 1;
+        ASSERT_EQ(tools->AddCapabilities(&wanted), JVMTI_ERROR_NONE);
         // As System.loadLibrary would on Android.
         ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_6);
         ASSERT_EQ(eng::jni::Bridge::Vm(), vm);
@@ -64,6 +71,34 @@ JNIEnv* Env() { return env; }
 std::string TakeOutput() {
     std::lock_guard lock(outputMutex);
     return std::exchange(output, std::string());
+}
+
+int LocalReferences() {
+    JNIEnv* e = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) != JNI_OK) return -1;
+    // The walk names each root's thread by its Java id.
+    jthread self = nullptr;
+    if (tools->GetCurrentThread(&self) != JVMTI_ERROR_NONE) return -1;
+    jclass threadClass = e->GetObjectClass(self);
+    const jlong id = e->CallLongMethod(self, e->GetMethodID(threadClass, "getId", "()J"));
+    const bool threw = e->ExceptionCheck();
+    e->ExceptionClear();
+    e->DeleteLocalRef(threadClass);
+    e->DeleteLocalRef(self);
+    if (threw) return -1;
+    struct Count {
+        jlong thread;
+        int n;
+    } count{id, 0};
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong,
+                                           jlong, jlong*, jlong*, jint, void* user) -> jint {
+        auto* c = static_cast<Count*>(user);
+        if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info && info->jni_local.thread_id == c->thread) ++c->n;
+        return 0;  // roots only: nothing behind them is visited
+    };
+    if (tools->FollowReferences(0, nullptr, nullptr, &callbacks, &count) != JVMTI_ERROR_NONE) return -1;
+    return count.n;
 }
 
 std::string CallStaticString(JNIEnv* e, const char* cls, const char* method) {
