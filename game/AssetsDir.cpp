@@ -17,7 +17,7 @@ bool HoldsAssets(const fs::path& dir) {
 }
 
 // Where to look, in order: TT_ASSETS, the installed share folder beside the
-// binary (PREFIX/bin/tomato-table → PREFIX/share/tomato-table), the checkout
+// binary (PREFIX/games/tomato-table → PREFIX/share/tomato-table), the checkout
 // the binary was built from.
 std::vector<fs::path> Candidates() {
     std::vector<fs::path> out;
