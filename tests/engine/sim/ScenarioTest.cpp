@@ -468,6 +468,13 @@ TEST(Scenario, WordsSplitAtSpacesOutsideQuotes) {
         {"log \"say \\\"hi\\\"\"", true, {"log", "say \"hi\""}, {false, true}},
         {"a \"\" b", true, {"a", "", "b"}, {false, true, false}},
         {"text Title \"unclosed", false, {}, {}},
+        {"text Title \"ends in \\\"", false, {}, {}},
+        // Escapes in a quoted word; outside quotes a backslash is a character.
+        {"log \"a\\nb\\r\\tc\"", true, {"log", "a\nb\r\tc"}, {false, true}},
+        {"log \"\\x41\\x7f\\xFF\\x00\"", true, {"log", std::string("A\x7f\xff\0", 4)}, {false, true}},
+        {"log \"\\x4 \\xg1 \\q \\\\n\"", true, {"log", "x4 xg1 q \\n"}, {false, true}},
+        {"log a\\nb", true, {"log", "a\\nb"}, {false, false}},
+        {"log \"中文\\x24{x}\"", true, {"log", "中文${x}"}, {false, true}},
     };
     for (auto& c : cases) {
         std::vector<eng::sim::Word> words;
