@@ -607,6 +607,10 @@ struct Scenario::Line {
     bool Include() {
         if (Count() != 2) return Usage();
         if (run.files_.size() > kMaxIncludes) return Fail("includes nested deeper than " + std::to_string(kMaxIncludes));
+        if (run.includesSpent_ || ++run.includedFiles_ > kMaxIncludedFiles) {
+            run.includesSpent_ = true;
+            return Fail("more than " + std::to_string(kMaxIncludedFiles) + " included files in one run");
+        }
         std::filesystem::path file;
         if (!run.PathInside(Arg(1), file, answer)) return false;
         // Only a regular file of a sane size: a device or a pipe could read without end.
@@ -617,22 +621,33 @@ struct Scenario::Line {
         if (!in) return Fail(file.string() + ": cannot be read");
         run.files_.push_back(file.string());
         std::string failures, line;
-        int number = 0, failed = 0;
+        int number = 0, failed = 0, unsaid = 0;
+        auto failure = [&](const std::string& said) {
+            ++failed;
+            // However many lines fail, and however deep, the include's own line stays short.
+            if (failures.size() >= kMaxFailureText) return void(++unsaid);
+            if (!failures.empty()) failures += "; ";
+            failures += said;
+        };
         while (std::getline(in, line)) {
             ++number;
+            if (++run.includedLines_ > kMaxIncludedLines) {
+                run.includesSpent_ = true;
+                failure("more than " + std::to_string(kMaxIncludedLines) + " included lines in one run");
+                break;
+            }
             std::string sub;
             bool subPrinted = false;
-            if (!run.RunLine(line, sub, &subPrinted)) {
-                ++failed;
-                if (!failures.empty()) failures += "; ";
-                failures += file.string() + ":" + std::to_string(number) + ": " + Trim(StripComment(line)) + ": " +
-                            sub.substr(6);
-            } else if (subPrinted && run.out_) {
+            if (!run.RunLine(line, sub, &subPrinted))
+                failure(file.string() + ":" + std::to_string(number) + ": " + Trim(StripComment(line)) + ": " + sub.substr(6));
+            else if (subPrinted && run.out_)
                 *run.out_ << sub << "\n";
-            }
+            // Past the bound, the includes around this one stop as well.
+            if (run.includesSpent_) break;
         }
         run.files_.pop_back();
         if (!failed) return true;
+        if (unsaid) failures += "; and " + std::to_string(unsaid) + " more failing lines";
         // Each failing line of the file has counted itself.
         run.failuresCounted_ = true;
         return Fail(failures);

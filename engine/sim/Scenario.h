@@ -130,6 +130,14 @@ private:
     std::vector<std::string> files_;
     static constexpr size_t kMaxIncludes = 8;
     static constexpr uintmax_t kMaxIncludeBytes = 1 << 20;
+    // A run's includes in all: a file that includes itself a few times over
+    // would otherwise read (and report) without end within the depth.
+    static constexpr size_t kMaxIncludedFiles = 10000;
+    static constexpr size_t kMaxIncludedLines = 100000;
+    // An include line's report of its failing lines stops near this length.
+    static constexpr size_t kMaxFailureText = 2000;
+    size_t includedFiles_ = 0, includedLines_ = 0;
+    bool includesSpent_ = false;  // past one of the bounds: every include fails at once
     // RunFile's output, where included echo and dump lines print.
     std::ostream* out_ = nullptr;
     // The failing line's failures were counted by the lines it ran (include).

@@ -515,6 +515,29 @@ TEST(Scenario, PathsStayInTheScenariosFolder) {
     std::filesystem::remove_all(dir);
 }
 
+// However a file includes itself, a run reads a bounded number of included
+// files, fails fast saying so, and its report stays short.
+TEST(Scenario, IncludesHaveABoundInAll) {
+    const auto dir = TempDir("bound");
+    {
+        std::ofstream self(dir / "self.scn");
+        for (int i = 0; i < 6; ++i) self << "include self.scn\n";
+    }
+    std::ofstream(dir / "t.scn") << "include self.scn\ninclude self.scn\necho after\n";
+    Scenario s(Options(ProbeConfig));
+    std::ostringstream out;
+    EXPECT_FALSE(s.RunFile((dir / "t.scn").string(), out));
+    const std::string text = out.str();
+    EXPECT_NE(text.find("more than 10000 included files in one run"), std::string::npos) << text.substr(0, 2000);
+    // The second include fails at once; the lines after it still run.
+    EXPECT_NE(text.find((dir / "t.scn").string() + ":2: include self.scn: more than 10000 included files in one run\n"),
+              std::string::npos)
+        << text.substr(0, 2000);
+    EXPECT_NE(text.find("\nafter\n"), std::string::npos);
+    EXPECT_LT(text.size(), 100000u);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Scenario, StreamAnswersEveryLineWithOneLine) {
     Scenario s(Options(ProbeConfig));
     std::istringstream in("start\n\n# note\ntap Go\nexpect text Counter \"1\"\nexpect text Counter \"7\"\necho n=${Probe.clicks}\ndump\n");
