@@ -129,9 +129,15 @@ private:
 
 // The file a session is recorded into, opened before anything is played.
 struct Recording {
+    std::string path;
     std::ofstream file;
-    eng::sim::SessionRecorder recorder{file};
-    explicit Recording(const std::string& path) : file(path) {
+    eng::sim::SessionRecorder recorder;
+    explicit Recording(const std::string& where) : path(where), file(where), recorder(file, where) {
+        if (!file) throw eng::FrontendError(path + ": cannot write the recording");
+    }
+    // The last of it reaches the file, or the run says it did not.
+    void Close() {
+        file.close();
         if (!file) throw eng::FrontendError(path + ": cannot write the recording");
     }
 };
@@ -166,6 +172,7 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
     eng::sim::Scenario scenario(std::move(so));
     const bool ok = scenario.RunFile(o.script, std::cout);
     if (rec && scenario.app()) rec->recorder.Finish(scenario.Dump());
+    if (rec) rec->Close();
     return ok ? 0 : 1;
 }
 
@@ -265,6 +272,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         if (pause.TakeBackRequest()) continue;
         if (rec) {
             rec->recorder.Finish(eng::sim::Scenario::DumpOf(&app, nullptr, asked.get(), 0, *heard));
+            rec->Close();
             std::fprintf(stderr, "tomato-table: recorded %lld frames into %s; tomato-sim %s replays them\n",
                          rec->recorder.Frames(), o.record.c_str(), o.record.c_str());
         }
@@ -306,6 +314,8 @@ int main(int argc, char** argv) {
     } catch (const eng::SceneError& e) {
         std::fprintf(stderr, "tomato-table: %s\n", e.what());
     } catch (const eng::FrontendError& e) {
+        std::fprintf(stderr, "tomato-table: %s\n", e.what());
+    } catch (const eng::sim::RecordingError& e) {
         std::fprintf(stderr, "tomato-table: %s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tomato-table: stopped: %s\n", e.what());

@@ -1,14 +1,16 @@
 #include "engine/sim/Recorder.h"
 
-#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "engine/app/App.h"
 #include "engine/app/RunState.h"
 #include "engine/host/Host.h"
 #include "engine/sim/Scenario.h"
+#include "engine/sim/Words.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace eng::sim {
@@ -37,26 +39,25 @@ std::string At(const App& app) {
 }
 }  // namespace
 
-namespace {
-std::string Quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-}  // namespace
-
 std::string SessionRecorder::Word(const std::string& s) {
-    bool plain = !s.empty() && s[0] != '"' && s[0] != '#';
-    for (char c : s) plain = plain && !std::isspace(static_cast<unsigned char>(c)) && c != '\\';
-    return plain ? s : Quoted(s);
+    // Plain only when nothing in it means anything to the reader: no quote
+    // (which opens a string even mid-word for the comment stripper), no
+    // escape, no replacement, no control byte, no leading '#'.
+    bool plain = !s.empty() && s[0] != '#';
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        plain = plain && b > 0x20 && b != 0x7f && c != '"' && c != '\\' && c != '$';
+    }
+    return plain ? s : QuotedWord(s);
 }
 
 void SessionRecorder::Line(const std::string& line) {
+    errno = 0;
     out_ << line << "\n";
     out_.flush();
+    // A recording that silently stopped would replay as a different session.
+    if (!out_)
+        throw RecordingError(name_ + ": cannot write the recording" + (errno ? std::string(": ") + std::strerror(errno) : ""));
 }
 
 void SessionRecorder::FlushIdle() {
@@ -113,7 +114,7 @@ InputFrame SessionRecorder::Frame(const App& app, const InputFrame& in) {
     // The host's callbacks arrive with this frame.
     for (const HostMessage& m : HostMessages::Pending()) {
         FlushIdle();
-        Line("host " + Word(m.object) + " " + Word(m.method) + " " + Quoted(m.arg));
+        Line("host " + Word(m.object) + " " + Word(m.method) + " " + QuotedWord(m.arg));
     }
     if (!waiting_.empty()) {
         const Action a = waiting_.front();

@@ -3,6 +3,7 @@
 #include <deque>
 #include <iosfwd>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,28 @@ namespace eng::sim {
 // replay that goes another way says so. Lines are written (and flushed) as
 // they happen, so a run that stops on an error still leaves what led there.
 //
+// Every value is written as a word the scenario reader takes back whole (a
+// host's value may hold a line break or a quote; it is escaped, see
+// QuotedWord), so a recording is always one command a line.
+//
 // The front end steps the game a fixed 1/60 s a frame while it records, as
 // the replay will, and hands every frame's input through Frame().
+// A line of the recording could not be written (the disk is full, say).
+class RecordingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class SessionRecorder {
 public:
-    explicit SessionRecorder(std::ostream& out) : out_(out) {}
+    // Writes to `out`; `name` (the file's path) is what a failed write names.
+    SessionRecorder(std::ostream& out, std::string name) : out_(out), name_(std::move(name)) {}
 
     // The input the game gets this frame, made of what the front end read:
     // as the scenario language can say it, one press, release or key a frame
     // (the rest waits for the next frames, in order), a move otherwise, the
-    // pointer on whole canvas pixels. Call it right before each step of
+    // pointer on whole canvas pixels. Throws RecordingError when a line
+    // cannot be written (as do Finish and every later call). Call it right before each step of
     // `app`; the first call writes the run's start (that frame gets nothing,
     // as a scenario's `start` frame does), and the first frame of a new run
     // (the app's clock at frame 0 again: the game was started anew on the
@@ -61,6 +74,7 @@ private:
     void FlushIdle();
 
     std::ostream& out_;
+    std::string name_;
     bool started_ = false, finished_ = false;
     std::map<std::string, int32_t> startStore_;
     std::deque<Action> waiting_;

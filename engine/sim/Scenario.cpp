@@ -201,6 +201,14 @@ bool ReadField(const App* app, const std::string& name, Json& out, std::string& 
     return false;
 }
 
+// A file name without folders, as a shot is named.
+bool PlainName(const std::string& s) {
+    if (s.empty() || s == "." || s == "..") return false;
+    for (char c : s)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 std::string AsText(const Json& v) { return v.is_string() ? v.get<std::string>() : Dumped(v); }
 
 }  // namespace
@@ -313,6 +321,36 @@ bool Scenario::Substitute(const App* app, const std::string& line, std::string& 
         at = close + 1;
     }
     out += line.substr(at);
+    return true;
+}
+
+std::filesystem::path Scenario::Folder() const {
+    namespace fs = std::filesystem;
+    if (!files_.empty()) return fs::absolute(files_.front()).parent_path();
+    return options_.folder.empty() ? fs::current_path() : fs::absolute(options_.folder);
+}
+
+bool Scenario::PathInside(const std::string& written, std::filesystem::path& out, std::string& error) const {
+    namespace fs = std::filesystem;
+    const fs::path p(written);
+    if (written.empty() || p.has_root_path()) {
+        error = Quote(written) + ": a scenario names its files relative to its own folder";
+        return false;
+    }
+    const fs::path folder = Folder().lexically_normal();
+    const fs::path from = files_.empty() ? folder : fs::absolute(files_.back()).parent_path();
+    const fs::path file = (from / p).lexically_normal();
+    // As written, and as the disk has it (a link may lead elsewhere).
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(file, ec), realFolder = fs::weakly_canonical(folder, ec);
+    for (const auto& [f, in] : {std::pair{file, folder}, std::pair{real, realFolder}}) {
+        const fs::path rel = f.lexically_relative(in);
+        if (rel.empty() || *rel.begin() == "..") {
+            error = Quote(written) + ": outside the scenario's folder " + folder.string();
+            return false;
+        }
+    }
+    out = file;
     return true;
 }
 
@@ -541,6 +579,7 @@ struct Scenario::Line {
     }
     bool Shot() {
         if (Count() != 2) return Usage();
+        if (!PlainName(Arg(1))) return Fail(Quote(Arg(1)) + ": a shot is named by a plain file name, without folders");
         if (!NeedApp()) return false;
         if (run.options_.shot) run.options_.shot(*run.app_, Arg(1));
         return true;
@@ -568,8 +607,12 @@ struct Scenario::Line {
     bool Include() {
         if (Count() != 2) return Usage();
         if (run.files_.size() > kMaxIncludes) return Fail("includes nested deeper than " + std::to_string(kMaxIncludes));
-        std::filesystem::path file = Arg(1);
-        if (file.is_relative() && !run.files_.empty()) file = std::filesystem::path(run.files_.back()).parent_path() / file;
+        if (run.includesSpent_ || ++run.includedFiles_ > kMaxIncludedFiles) {
+            run.includesSpent_ = true;
+            return Fail("more than " + std::to_string(kMaxIncludedFiles) + " included files in one run");
+        }
+        std::filesystem::path file;
+        if (!run.PathInside(Arg(1), file, answer)) return false;
         // Only a regular file of a sane size: a device or a pipe could read without end.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) return Fail(file.string() + ": cannot be read");
@@ -578,22 +621,33 @@ struct Scenario::Line {
         if (!in) return Fail(file.string() + ": cannot be read");
         run.files_.push_back(file.string());
         std::string failures, line;
-        int number = 0, failed = 0;
+        int number = 0, failed = 0, unsaid = 0;
+        auto failure = [&](const std::string& said) {
+            ++failed;
+            // However many lines fail, and however deep, the include's own line stays short.
+            if (failures.size() >= kMaxFailureText) return void(++unsaid);
+            if (!failures.empty()) failures += "; ";
+            failures += said;
+        };
         while (std::getline(in, line)) {
             ++number;
+            if (++run.includedLines_ > kMaxIncludedLines) {
+                run.includesSpent_ = true;
+                failure("more than " + std::to_string(kMaxIncludedLines) + " included lines in one run");
+                break;
+            }
             std::string sub;
             bool subPrinted = false;
-            if (!run.RunLine(line, sub, &subPrinted)) {
-                ++failed;
-                if (!failures.empty()) failures += "; ";
-                failures += file.string() + ":" + std::to_string(number) + ": " + Trim(StripComment(line)) + ": " +
-                            sub.substr(6);
-            } else if (subPrinted && run.out_) {
+            if (!run.RunLine(line, sub, &subPrinted))
+                failure(file.string() + ":" + std::to_string(number) + ": " + Trim(StripComment(line)) + ": " + sub.substr(6));
+            else if (subPrinted && run.out_)
                 *run.out_ << sub << "\n";
-            }
+            // Past the bound, the includes around this one stop as well.
+            if (run.includesSpent_) break;
         }
         run.files_.pop_back();
         if (!failed) return true;
+        if (unsaid) failures += "; and " + std::to_string(unsaid) + " more failing lines";
         // Each failing line of the file has counted itself.
         run.failuresCounted_ = true;
         return Fail(failures);
@@ -607,9 +661,13 @@ struct Scenario::Line {
         if (Count() > 2) return Usage();
         const Json state = run.Dump();
         if (Count() == 2) {
-            std::ofstream out(Arg(1));
+            std::filesystem::path file;
+            if (!run.PathInside(Arg(1), file, answer)) return false;
+            std::ofstream out(file);
             out << Dumped(state, 2) << "\n";
-            return out ? true : Fail("cannot write " + Arg(1));
+            // What is left in the buffer is written, or not, on closing.
+            out.close();
+            return out ? true : Fail(file.string() + ": cannot be written");
         }
         answer = Dumped(state);
         printed = true;
@@ -782,13 +840,16 @@ const std::vector<Scenario::Entry>& Scenario::Commands() {
         {"point", "point X Y", "move the pointer to canvas point X, Y (one frame)", &Line::Point},
         {"key", "key NAME", "NAME goes down in the next frame: Escape, Space, Return, A to Z, Other (any other key)", &Line::PressKey},
         {"host", "host OBJECT METHOD [\"ARG\"]", "send a host message; it arrives with the next frame", &Line::SendHost},
-        {"shot", "shot NAME", "save the window's picture as NAME (headless: nothing)", &Line::Shot},
+        {"shot", "shot NAME", "save the window's picture as NAME, a plain file name (headless: nothing)", &Line::Shot},
         {"echo", "echo TEXT", "print the rest of the line", &Line::Echo},
-        {"dump", "dump [FILE]", "the whole state as JSON: one line, or indented into FILE", &Line::DumpState},
+        {"dump", "dump [FILE]",
+         "the whole state as JSON: one line, or indented into FILE (relative to the scenario, inside its folder)",
+         &Line::DumpState},
         {"if", "if CHECK then COMMAND ...", "run the command only when the check holds now (else skip it)",
          &Line::If},
         {"include", "include FILE",
-         "run FILE's lines here (a path relative to the including file); each counts as a line of its own",
+         "run FILE's lines here (a path relative to the including file, inside the scenario's folder); each "
+         "counts as a line of its own",
          &Line::Include},
         {"expect", "expect CHECK", "the check holds now", &Line::Expect, Need::Nothing, true},
         {"until", "until CHECK [within SECONDS]",

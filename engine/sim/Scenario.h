@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -39,8 +40,13 @@ struct ScenarioOptions {
     std::function<std::shared_ptr<RecordingHost>()> makeHost;
     // One frame of the run; empty: app.Step(dt, input) with fixed 1/60 s frames.
     Headless::StepFn frame;
-    // `shot NAME`; empty: the command is skipped (headless runs draw nothing).
+    // `shot NAME` (NAME is a plain file name, no folders); empty: the command
+    // is skipped (headless runs draw nothing).
     std::function<void(App& app, const std::string& name)> shot;
+    // The folder a line that is not read from a file (RunLine, RunStream)
+    // names its `include` and `dump` files in, and may not leave; empty: the
+    // working directory. A file's lines use the file's folder.
+    std::string folder;
 };
 
 // The scenario language, one command a line: a new app run per Scenario.
@@ -102,6 +108,11 @@ private:
     // The check named by words[1] (words[0] is expect or until).
     bool Evaluate(const std::string& line, const std::vector<Word>& words, std::string& error);
     std::shared_ptr<KeyValueStore> Store();
+    // The folder the scenario's files stay in: the first file's, else options_.folder.
+    std::filesystem::path Folder() const;
+    // `written`, a path in a scenario line, as a file relative to the file
+    // being run: false (with `error`) when it is absolute or leads outside Folder().
+    bool PathInside(const std::string& written, std::filesystem::path& out, std::string& error) const;
 
     ScenarioOptions options_;
     uint64_t seed_ = 20261223;
@@ -119,6 +130,14 @@ private:
     std::vector<std::string> files_;
     static constexpr size_t kMaxIncludes = 8;
     static constexpr uintmax_t kMaxIncludeBytes = 1 << 20;
+    // A run's includes in all: a file that includes itself a few times over
+    // would otherwise read (and report) without end within the depth.
+    static constexpr size_t kMaxIncludedFiles = 10000;
+    static constexpr size_t kMaxIncludedLines = 100000;
+    // An include line's report of its failing lines stops near this length.
+    static constexpr size_t kMaxFailureText = 2000;
+    size_t includedFiles_ = 0, includedLines_ = 0;
+    bool includesSpent_ = false;  // past one of the bounds: every include fails at once
     // RunFile's output, where included echo and dump lines print.
     std::ostream* out_ = nullptr;
     // The failing line's failures were counted by the lines it ran (include).

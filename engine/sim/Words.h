@@ -17,8 +17,14 @@ struct Word {
 // starts one, except "#N" (a child index, as in "#0/Title").
 std::string StripComment(const std::string& line);
 
-// Split `line` at white space into `words`; a quoted word may hold spaces and
-// \" escapes. False when a quote is left open.
+// Split `line` at white space into `words`. A quoted word may hold spaces
+// and escapes: \" \\ \n \r \t, \xHH (any byte), and a backslash before any
+// other character stands for that character. False when a quote is left open.
 bool SplitWords(const std::string& line, std::vector<Word>& words);
+
+// `s` as a quoted word that SplitWords reads back as `s`, whatever it holds:
+// line breaks, control bytes and '$' (which would start a replacement) are
+// escaped, so the word can neither end its line nor start another command.
+std::string QuotedWord(const std::string& s);
 
 }  // namespace eng::sim

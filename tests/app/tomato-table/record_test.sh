@@ -6,6 +6,7 @@
 # 1. A scripted window session (--script) recorded and replayed.
 # 2. A session of real window input (xdotool under Xvfb): a click on the
 #    sound switch, Escape for the exit prompt, Return for yes.
+# 3. Writes that fail: the recording, a shot.
 set -uo pipefail
 game=$1 sim=$2 script=$3
 work=$(mktemp -d)
@@ -34,6 +35,28 @@ replays "$work/scripted.scn"
 diverges "$work/scripted.scn" '^seed [0-9]*' 'seed 99'
 diverges "$work/scripted.scn" '^down ' '# down '
 echo "record_test: scripted session of $(grep -c '' "$work/scripted.scn") lines replays"
+
+# 3. What cannot be written says so, naming the file, and the run fails: a
+#    recording on a full disk, a shot whose file is taken, and a shot's name
+#    that would leave the shots folder is refused.
+in_window() { timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' "$game" "$@" 2>&1; }
+out=$(in_window --script "$script" --shots "$work/full-shots" --record /dev/full) \
+    && fail "a scripted recording into /dev/full passed: $out"
+[[ "$out" == *"/dev/full: cannot write the recording"* ]] || fail "a full disk went unsaid: $out"
+mkdir -p "$work/store-full"
+out=$(in_window --store "$work/store-full/store.txt" --record /dev/full) && fail "a recording into /dev/full passed: $out"
+[[ "$out" == *"tomato-table: /dev/full: cannot write the recording"* ]] || fail "a full disk went unsaid: $out"
+[[ "$out" == *"recorded"* ]] && fail "the game said it recorded into /dev/full: $out"
+printf 'start\nshot ../escaped\nshot taken\nshot kept\n' > "$work/shots.scn"
+mkdir -p "$work/odd-shots/taken.png"
+out=$(in_window --script "$work/shots.scn" --shots "$work/odd-shots") && fail "shots that cannot be written passed: $out"
+[[ "$out" == *":2: shot ../escaped: \"../escaped\": a shot is named by a plain file name"* ]] \
+    || fail "a shot outside its folder was not refused: $out"
+[[ "$out" == *":3: shot taken: $work/odd-shots/taken.png: cannot save the screenshot"* ]] \
+    || fail "a shot that could not be saved went unsaid: $out"
+[ -e "$work/escaped.png" ] && fail "a shot was saved outside its folder"
+[ -s "$work/odd-shots/kept.png" ] || fail "the shot after the failing ones was not saved: $out"
+echo "record_test: failed writes and a shot outside its folder are said"
 
 # 2. Real input.
 if ! command -v xdotool >/dev/null; then

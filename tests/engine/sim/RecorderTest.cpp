@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -47,7 +50,7 @@ struct Session {
     std::shared_ptr<eng::RecordingHost> host = std::make_shared<eng::RecordingHost>();
     std::shared_ptr<eng::RecordingSpeakers> heard = std::make_shared<eng::RecordingSpeakers>();
     std::ostringstream file;
-    SessionRecorder rec{file};
+    SessionRecorder rec{file, "session.scn"};
     std::unique_ptr<eng::App> app;
     Vec2 pointer{540, 960};
 
@@ -258,11 +261,82 @@ TEST(SessionRecorder, ANewRunOnTheSameStoreIsARestart) {
     EXPECT_TRUE(renamed);
 }
 
+// Values a host or a store may hand the recorder, each of which once could
+// end its line, open a string or a replacement, or read back as another value.
+const std::vector<std::string> kHostileValues = {
+    "plain", "with space", "\"quoted\"", "mid\"quote", "back\\slash", "ends in \\", "#hash", "", "中文",
+    "\n dump /tmp/x", "\r", "a\r\nb", "tab\there", std::string("nul\0byte", 8), "\x01\x1b[2J\x7f",
+    "${Probe.clicks}", "$", "\\n is not a break", "\\x41", "\xff\xfe not UTF-8",
+};
+
+// Every value is one word of one line, read back as it was.
 TEST(SessionRecorder, WordsReadBackAsWritten) {
-    for (const std::string w : {"plain", "with space", "\"quoted\"", "back\\slash", "#hash", "", "中文"}) {
+    for (const std::string& w : kHostileValues) {
+        const std::string word = SessionRecorder::Word(w);
+        EXPECT_EQ(word.find_first_of("\n\r"), std::string::npos) << word;
+        std::string line;
         std::vector<eng::sim::Word> words;
-        ASSERT_TRUE(eng::sim::SplitWords("x " + SessionRecorder::Word(w), words)) << w;
-        ASSERT_EQ(words.size(), 2u) << w;
-        EXPECT_EQ(words[1].text, w);
+        ASSERT_TRUE(Scenario::Substitute(nullptr, eng::sim::StripComment("x " + word + " y"), line, line)) << word;
+        ASSERT_TRUE(eng::sim::SplitWords(line, words)) << word;
+        ASSERT_EQ(words.size(), 3u) << word;
+        EXPECT_EQ(words[1].text, w) << word;
     }
+}
+
+// A host's callback with any value is recorded as one `host` line, and the
+// replay hands the game that same value (not a command that rode in on it).
+TEST(SessionRecorder, AHostValueIsOneLineAndReplaysAsItCame) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tt-rec-hostile-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> values = kHostileValues;
+    // A line break followed by a command that would leave a file behind.
+    const auto planted = dir / "planted.json";
+    values.push_back("x\ndump " + planted.string() + "\necho planted");
+    for (const std::string& v : values) {
+        Session s(5);
+        s.Idle(2);
+        eng::HostMessages::Send("Go", "Rename", v);
+        s.Idle(2);
+        const nlohmann::json recorded = Scenario::DumpOf(s.app.get(), nullptr, s.host.get(), 0, *s.heard);
+        const std::string file = s.Finish();
+        // Only the commands a recorder writes, and the host's line once.
+        int hostLines = 0;
+        for (const std::string& l : Lines(file)) {
+            const std::string command = l.substr(0, l.find(' '));
+            EXPECT_TRUE(command == "seed" || command == "start" || command == "frames" || command == "host" ||
+                        command == "expect")
+                << "line: " << l << "\nfile:\n" << file;
+            hostLines += command == "host";
+        }
+        EXPECT_EQ(hostLines, 1) << file;
+        int failed = -1;
+        std::string answers;
+        const nlohmann::json replayed = Replay(file, failed, &answers);
+        EXPECT_EQ(failed, 0) << file << "\n" << answers;
+        EXPECT_EQ(Scenario::StateChecksum(replayed), Scenario::StateChecksum(recorded)) << file;
+        std::string counter;
+        for (const auto& o : replayed["objects"])
+            if (o["path"] == "Canvas/Counter") counter = o.value("text", "?");
+        EXPECT_EQ(counter, v) << file;
+        EXPECT_EQ(answers.find("planted"), std::string::npos) << answers;
+    }
+    EXPECT_FALSE(std::filesystem::exists(planted));
+    std::filesystem::remove_all(dir);
+}
+
+// A line that cannot be written stops the recording with the file's name:
+// a recording that quietly went missing would replay as another session.
+TEST(SessionRecorder, AFailedWriteSaysSo) {
+    std::ostringstream full;
+    full.setstate(std::ios::badbit);
+    Session s(3);
+    SessionRecorder rec{full, "/some/where.scn"};
+    try {
+        rec.Frame(*s.app, Moved({540, 960}));
+        ADD_FAILURE() << "a recording that could not be written went on";
+    } catch (const eng::sim::RecordingError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/some/where.scn: cannot write the recording", 0), 0u) << e.what();
+    }
+    EXPECT_THROW(rec.Finish(Scenario::DumpOf(s.app.get(), nullptr, s.host.get(), 0, *s.heard)), eng::sim::RecordingError);
 }

@@ -333,12 +333,21 @@ TEST(Scenario, DumpHoldsTheWholeState) {
     EXPECT_EQ((*counter)["hits"], false);
 
     const auto dir = TempDir("dump");
-    const auto file = (dir / "state.json").string();
-    ASSERT_TRUE(s.RunLine("dump " + file, line, &printed));
+    Scenario there([&] {
+        auto o = Options(ProbeConfig);
+        o.folder = dir.string();
+        return o;
+    }());
+    ASSERT_TRUE(there.RunLine("store clicks 1", line));
+    ASSERT_TRUE(there.RunLine("dump state.json", line, &printed));
     EXPECT_EQ(line, "ok");
     EXPECT_FALSE(printed);
-    std::ifstream in(file);
+    std::ifstream in(dir / "state.json");
     EXPECT_EQ(nlohmann::json::parse(in)["store"]["clicks"], 1);
+    // A file that cannot be written fails the line, naming it.
+    std::filesystem::create_directories(dir / "taken");
+    EXPECT_FALSE(there.RunLine("dump taken", line));
+    EXPECT_EQ(line, "fail: " + (dir / "taken").string() + ": cannot be written");
     std::filesystem::remove_all(dir);
 }
 
@@ -422,16 +431,110 @@ TEST(Scenario, IncludeRunsAFilesLinesInPlace) {
                              "5 passed, 3 failed\n");
 
     // A file that includes itself stops at the nesting limit, with one failure per level.
-    Scenario looping(Options(ProbeConfig));
+    auto options = Options(ProbeConfig);
+    options.folder = dir.string();
+    Scenario looping(options);
     std::string answer;
-    EXPECT_FALSE(looping.RunLine("include " + (dir / "steps" / "loop.scn").string(), answer));
+    EXPECT_FALSE(looping.RunLine("include steps/loop.scn", answer));
     EXPECT_NE(answer.find("includes nested deeper than 8"), std::string::npos) << answer;
     EXPECT_EQ(looping.Failed(), 1);
-    // Only regular files: a device would read without end.
-    for (const std::string& odd : {std::string("/dev/zero"), dir.string()}) {
-        EXPECT_FALSE(looping.RunLine("include " + odd, answer));
-        EXPECT_EQ(answer, "fail: " + odd + ": cannot be read");
+    // Only regular files: a folder (or a device) would read without end.
+    EXPECT_FALSE(looping.RunLine("include steps", answer));
+    EXPECT_EQ(answer, "fail: " + (dir / "steps").string() + ": cannot be read");
+    std::filesystem::remove_all(dir);
+}
+
+// The files a scenario names (include, dump) are relative to the file that
+// names them and stay in the scenario's folder; a shot is a plain name.
+TEST(Scenario, PathsStayInTheScenariosFolder) {
+    const auto dir = TempDir("paths");
+    const auto scenarios = dir / "scenarios";
+    std::filesystem::create_directories(scenarios / "steps");
+    std::filesystem::create_directories(scenarios / "sub");
+    std::ofstream(dir / "secret.scn") << "echo the secret\n";
+    std::ofstream(scenarios / "steps" / "ok.scn") << "echo fine\n";
+    std::ofstream(scenarios / "steps" / "up.scn") << "include ../sub/near.scn\n";
+    std::ofstream(scenarios / "steps" / "out.scn") << "include ../../secret.scn\n";
+    std::ofstream(scenarios / "sub" / "near.scn") << "echo near\n";
+    std::filesystem::create_symlink(dir / "secret.scn", scenarios / "link.scn");
+    const std::string folder = scenarios.string();
+    const std::string outside = ": outside the scenario's folder " + folder;
+    const std::string absolute = ": a scenario names its files relative to its own folder";
+    const struct {
+        std::string line, answer;
+    } cases[] = {
+        {"include steps/ok.scn", "fine"},
+        {"include ./steps/../steps/ok.scn", "fine"},
+        // Relative to the including file, inside the top file's folder.
+        {"include steps/up.scn", "near"},
+        {"include steps/out.scn", "fail: " + (scenarios / "steps" / "out.scn").string() +
+                                      ":1: include ../../secret.scn: \"../../secret.scn\"" + outside},
+        {"include ../secret.scn", "fail: \"../secret.scn\"" + outside},
+        {"include sub/../../secret.scn", "fail: \"sub/../../secret.scn\"" + outside},
+        {"include link.scn", "fail: \"link.scn\"" + outside},
+        {"include " + (dir / "secret.scn").string(), "fail: " + nlohmann::json((dir / "secret.scn").string()).dump() + absolute},
+        {"include /dev/zero", "fail: \"/dev/zero\"" + absolute},
+        {"dump sub/state.json", "ok"},
+        {"dump ../state.json", "fail: \"../state.json\"" + outside},
+        {"dump /tmp/state.json", "fail: \"/tmp/state.json\"" + absolute},
+        {"start", "ok"},
+        {"shot plain", "ok"},
+        {"shot ../up", "fail: \"../up\": a shot is named by a plain file name, without folders"},
+        {"shot sub/down", "fail: \"sub/down\": a shot is named by a plain file name, without folders"},
+        {"shot /abs", "fail: \"/abs\": a shot is named by a plain file name, without folders"},
+        {"shot ..", "fail: \"..\": a shot is named by a plain file name, without folders"},
+    };
+    std::ostringstream script;
+    for (const auto& c : cases) script << c.line << "\n";
+    std::ofstream(scenarios / "t.scn") << script.str();
+    // Each line's answer, as the file runs them (the shot hook notes its names).
+    std::vector<std::string> shots;
+    auto options = Options(ProbeConfig);
+    options.shot = [&](eng::App&, const std::string& name) { shots.push_back(name); };
+    Scenario s(options);
+    std::ostringstream out;
+    s.RunFile((scenarios / "t.scn").string(), out);
+    std::istringstream back(out.str());
+    std::vector<std::string> printed;
+    for (std::string l; std::getline(back, l);) printed.push_back(l);
+    int number = 0;
+    size_t next = 0;
+    for (const auto& c : cases) {
+        ++number;
+        const std::string answer = c.answer.rfind("fail: ", 0) == 0
+                                       ? (scenarios / "t.scn").string() + ":" + std::to_string(number) + ": " + c.line +
+                                             ": " + c.answer.substr(6)
+                                       : c.answer;
+        if (c.answer == "ok") continue;
+        ASSERT_LT(next, printed.size()) << c.line;
+        EXPECT_EQ(printed[next++], answer) << c.line;
     }
+    EXPECT_TRUE(std::filesystem::exists(scenarios / "sub" / "state.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state.json"));
+    EXPECT_EQ(shots, std::vector<std::string>{"plain"});
+    std::filesystem::remove_all(dir);
+}
+
+// However a file includes itself, a run reads a bounded number of included
+// files, fails fast saying so, and its report stays short.
+TEST(Scenario, IncludesHaveABoundInAll) {
+    const auto dir = TempDir("bound");
+    {
+        std::ofstream self(dir / "self.scn");
+        for (int i = 0; i < 6; ++i) self << "include self.scn\n";
+    }
+    std::ofstream(dir / "t.scn") << "include self.scn\ninclude self.scn\necho after\n";
+    Scenario s(Options(ProbeConfig));
+    std::ostringstream out;
+    EXPECT_FALSE(s.RunFile((dir / "t.scn").string(), out));
+    const std::string text = out.str();
+    EXPECT_NE(text.find("more than 10000 included files in one run"), std::string::npos) << text.substr(0, 2000);
+    // The second include fails at once; the lines after it still run.
+    EXPECT_NE(text.find((dir / "t.scn").string() + ":2: include self.scn: more than 10000 included files in one run\n"),
+              std::string::npos)
+        << text.substr(0, 2000);
+    EXPECT_NE(text.find("\nafter\n"), std::string::npos);
+    EXPECT_LT(text.size(), 100000u);
     std::filesystem::remove_all(dir);
 }
 
@@ -468,6 +571,13 @@ TEST(Scenario, WordsSplitAtSpacesOutsideQuotes) {
         {"log \"say \\\"hi\\\"\"", true, {"log", "say \"hi\""}, {false, true}},
         {"a \"\" b", true, {"a", "", "b"}, {false, true, false}},
         {"text Title \"unclosed", false, {}, {}},
+        {"text Title \"ends in \\\"", false, {}, {}},
+        // Escapes in a quoted word; outside quotes a backslash is a character.
+        {"log \"a\\nb\\r\\tc\"", true, {"log", "a\nb\r\tc"}, {false, true}},
+        {"log \"\\x41\\x7f\\xFF\\x00\"", true, {"log", std::string("A\x7f\xff\0", 4)}, {false, true}},
+        {"log \"\\x4 \\xg1 \\q \\\\n\"", true, {"log", "x4 xg1 q \\n"}, {false, true}},
+        {"log a\\nb", true, {"log", "a\\nb"}, {false, false}},
+        {"log \"中文\\x24{x}\"", true, {"log", "中文${x}"}, {false, true}},
     };
     for (auto& c : cases) {
         std::vector<eng::sim::Word> words;
