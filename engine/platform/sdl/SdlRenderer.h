@@ -24,6 +24,7 @@
 //   by the shared TextLayout's rules.
 // - SdlFontLookup: which font file to draw with (--font, TT_FONT, the one
 //   remembered, fontconfig), found before the renderer opens it.
+// (SdlTint.h: a draw item's colour as a texture's modulation, for both.)
 
 namespace eng {
 
