@@ -115,9 +115,7 @@ std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path) {
     return DeclaredSvgSize(*head);
 }
 
-namespace {
 bool IsSvgFile(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
-}  // namespace
 
 std::string OversizedSvg(const std::string& path) {
     if (!IsSvgFile(path)) return "";

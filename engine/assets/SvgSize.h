@@ -21,6 +21,9 @@ std::optional<SvgSize> DeclaredSvgSize(std::string_view text);
 // be read or declares nothing.
 std::optional<SvgSize> DeclaredSvgSizeOfFile(const std::string& path);
 
+// The file at `path` is an SVG (by its name).
+bool IsSvgFile(const std::string& path);
+
 // An SVG declaring a larger side is refused before anything rasterises it.
 constexpr int kMaxDeclaredSvgSide = 8192;
 // Why the picture at `path` must not be rasterised ("" when it may): an SVG

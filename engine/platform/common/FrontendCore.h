@@ -1,4 +1,28 @@
 #pragma once
+// The front end's core: the part of every window front end (the desktop's
+// SDL window, the browser page) that is the same whatever the platform. It
+// makes one pointer of the mouse and the fingers, takes window points to
+// canvas pixels through the high-density scale and the letterbox, hands the
+// app one press or release a step, keeps the frames' beat and the rests
+// between them, holds the pause panel and the host stand-in's filter, and
+// says when a frame must be drawn.
+//
+// It depends on the engine alone: the App (its Step, last draw list, NextDue,
+// config, quit), the input types, HostMessages (whether a host's callback
+// waits), and the stand-in host and pause panel of engine/platform/common.
+// No platform library, no clock of its own: time is what the caller hands in.
+//
+// What a new front end must supply:
+// - its events as they arrive, in window points: Mouse, Finger, KeyDown; the
+//   surface's size in points and pixels (SetSurface) whenever it changes,
+//   with Invalidate when the picture was lost (resized, exposed);
+// - a steady clock in seconds (`now`), and whoever calls Frame: a loop that
+//   sleeps until Left() says, or the platform's own frame callback, which
+//   steps nothing while Resting() and nothing is due; HostMessages::SetWake,
+//   where a host's callback from another thread must end a sleep;
+// - drawing: App::LastDrawList() then Overlay(host, pause), fitted by Box(),
+//   placed and laid out by the shared PictureRules, NineSlice and
+//   TextLayout, rasterised and blitted its own way, then Drawn(overlay).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -68,6 +92,9 @@ enum class PointerAction { Move, Down, Up };
 // nothing moves (App::NextDue, DesktopHost::NextChange) and a few frames
 // have changed nothing, only at the earliest moment they named, or at the
 // next input. Resting() says the last of these.
+//
+// Thread: every call on one thread, the front end's (the core holds no lock);
+// only HostMessages::Send, which it reads, may come from any other.
 class FrontendCore {
 public:
     // The drawing surface: its size in the window system's points (what
@@ -91,6 +118,9 @@ public:
     // it lifts; other fingers are ignored.
     void Finger(PointerAction action, int64_t finger, Vec2 points);
     // A key went down (repeats are the platform's to drop).
+    //
+    // Mouse, Finger and KeyDown queue the event and return: call them as the
+    // platform delivers, between frames; the next Frame hands them over.
     void KeyDown(Key key) { keys_.push_back(key); }
     // Forget the input waiting (a paused window, a scripted run's own input).
     void DropInput();
@@ -116,6 +146,11 @@ public:
     // release (no time passes in it). The canvas is taken from the app.
     // While `pause` shows (Escape on a screen it allows, no host prompt up)
     // the app is not stepped at all: game time stands still.
+    //
+    // `app` and `host` (may be null) are the caller's and are used only
+    // within the call; the core keeps neither. `now` never goes back. Call it
+    // when Left(now) says the frame is due (sooner only steps sooner); after
+    // `quit` or `back`, no more for this app.
     FrameResult Frame(App& app, DesktopHost* host, double now);
     // Whether the screen needs drawing: the app's draw list changed in a step
     // not drawn yet, the host's overlay changed, the surface was invalidated.
@@ -123,6 +158,10 @@ public:
     // What goes over the canvas: the host's overlay, then the pause panel's.
     static std::vector<DrawItem> Overlay(const DesktopHost* host, const PausePanel* pause = nullptr);
     // The front end drew the app's last draw list with `overlay` over it.
+    //
+    // Call it once the picture is drawn (presented or not), with the overlay
+    // that was drawn (the core keeps its copy to compare); until then every
+    // Frame says to draw again.
     void Drawn(std::vector<DrawItem> overlay);
 
     // Seconds from `now` until the next frame is due; 0 or less: now;
@@ -138,10 +177,13 @@ public:
     // Draw every frame, as a naive game loop would (benchmarks only).
     bool forceRedraw = false;
     // The program's pause panel, for the run being played; empty: Escape is the game's.
+    // Not owned: the program keeps it alive while it is set, and clears or
+    // replaces it with the run.
     PausePanel* pause = nullptr;
     // Recording a session: each step's input goes through this right before
     // the step (it may change it), and every step is a fixed kFrameSeconds,
-    // so that a replay steps the very same frames.
+    // so that a replay steps the very same frames. Called inside Frame, on
+    // its thread, right before each App::Step.
     std::function<InputFrame(const App& app, const InputFrame& in)> beforeStep;
 
 private:

@@ -14,6 +14,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/platform/common/FontSettings.h"
+#include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/DrawList.h"
 #include "engine/store/KeyValueStore.h"

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/SvgSize.h"
-#include "engine/base/Log.h"
 #include "engine/platform/common/NineSlice.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
-WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), sprites_(std::move(sprites)) {
+WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), pictures_(std::move(sprites)) {
     core_.SetCanvas(app.Config().canvas);
 }
 
@@ -63,78 +61,40 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
         std::erase_if(blocks_, [&](auto& kv) { return framesDrawn_ - kv.second.lastUsed >= kEvictAfterDraws; });
 }
 
-void WebFrontend::Report(const std::string& sprite, const std::string& what) {
-    if (!reported_.insert(sprite).second) return;
-    Log::Write("sprite " + sprite + ": " + what);
-}
-
-bool WebFrontend::SizeAllowed(const std::string& sprite, const std::string& file) {
-    const std::string why = OversizedSvg(file);
-    if (why.empty()) return true;
-    Report(sprite, file + " " + why + "; drawn as a plain rect");
-    return false;
-}
-
 void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
-    if (!d.slice.Empty() && !d.sprite.empty() && DrawSliced(d, box)) return;
-    float w = d.size.x * box.scale, h = d.size.y * box.scale;
-    if (d.keepAspect && !d.sprite.empty()) {
-        const Vec2 fitted = FitAspect({w, h}, Aspect(d.sprite));
-        w = fitted.x, h = fitted.y;
-    }
-    const float fill = std::clamp(d.fill, 0.0f, 1.0f);
-    if (w < 0.5f || h < 0.5f || fill <= 0) return;
-    const Vec2 c = box.ToWindow(d.center);
+    if (DrawSliced(d, box)) return;
+    const auto at = pictures_.Place(d, box);
+    if (!at) return;
     const Color& k = d.color;
-    if (!d.sprite.empty() && !reported_.count(d.sprite)) {
-        auto entry = sprites_.entries.find(d.sprite);
-        if (entry == sprites_.entries.end()) {
-            Report(d.sprite, "no picture in sprites.json");
-        } else if (SizeAllowed(d.sprite, entry->second.file)) {
-            const int drawn = tt_js_image(entry->second.file.c_str(), c.x, c.y, w, h, d.rotation, fill, k.r, k.g, k.b, k.a);
+    if (!d.sprite.empty())
+        if (const std::string* file = pictures_.Usable(d.sprite)) {
+            const int drawn =
+                tt_js_image(file->c_str(), at->center.x, at->center.y, at->size.x, at->size.y, d.rotation, at->fill, k.r, k.g, k.b, k.a);
             if (drawn >= 0) return;
-            Report(d.sprite, entry->second.file + " cannot be drawn");
+            pictures_.Report(d.sprite, *file + " cannot be drawn");
         }
-    }
     // No picture: a plain rect in the image's colour.
-    tt_js_rect(c.x, c.y, w, h, d.rotation, fill, k.r, k.g, k.b, k.a);
-}
-
-// The size the picture's SVG declares (never found by rasterising it); none for any other.
-Vec2 WebFrontend::ArtSize(const std::string& sprite) {
-    if (auto it = artSizes_.find(sprite); it != artSizes_.end()) return it->second;
-    Vec2 size{0, 0};
-    if (auto entry = sprites_.entries.find(sprite); entry != sprites_.entries.end())
-        if (auto s = DeclaredSvgSizeOfFile(entry->second.file)) size = {float(s->w), float(s->h)};
-    return artSizes_[sprite] = size;
-}
-
-float WebFrontend::Aspect(const std::string& sprite) {
-    const Vec2 s = ArtSize(sprite);
-    return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
+    tt_js_rect(at->center.x, at->center.y, at->size.x, at->size.y, d.rotation, at->fill, k.r, k.g, k.b, k.a);
 }
 
 bool WebFrontend::DrawSliced(const DrawItem& d, const Letterbox& box) {
-    if (reported_.count(d.sprite)) return false;
-    const Vec2 art = ArtSize(d.sprite);
-    auto entry = sprites_.entries.find(d.sprite);
-    if (art.x <= 0 || art.y <= 0 || entry == sprites_.entries.end()) return false;
-    if (d.size.x * box.scale < 0.5f || d.size.y * box.scale < 0.5f || d.fill <= 0) return true;
-    if (!SizeAllowed(d.sprite, entry->second.file)) return false;
-    // The whole picture rasterised once at the scale its corners are drawn
-    // at, drawn as the nine pieces the window draws.
-    const Vec2 raster = SliceRasterSize(d, box, art);
-    const SlicedPieces pieces = NineSlice(d, box, art, raster);
+    const auto cut = pictures_.PlaceSliced(d, box);
+    if (!cut) return false;
+    if (!cut->shows) return true;
+    const std::string* file = pictures_.Usable(d.sprite);
+    if (!file) return false;
+    // Drawn as the nine pieces the window draws, out of one raster.
+    const SlicedPieces pieces = NineSlice(d, box, cut->art, cut->raster);
     double flat[9 * 8];
     int n = 0;
     for (const SlicePiece& p : pieces)
         for (float v : {p.srcX, p.srcY, p.srcW, p.srcH, p.x, p.y, p.w, p.h}) flat[n++] = v;
     const Vec2 c = box.ToWindow(d.center);
     const Color& k = d.color;
-    const int drawn = tt_js_sliced(entry->second.file.c_str(), raster.x, raster.y, c.x, c.y, d.rotation, k.r, k.g, k.b,
-                                   k.a, flat, pieces.count);
+    const int drawn = tt_js_sliced(file->c_str(), cut->raster.x, cut->raster.y, c.x, c.y, d.rotation, k.r, k.g, k.b, k.a,
+                                   flat, pieces.count);
     if (drawn >= 0) return true;
-    Report(d.sprite, entry->second.file + " cannot be drawn");
+    pictures_.Report(d.sprite, *file + " cannot be drawn");
     return false;
 }
 

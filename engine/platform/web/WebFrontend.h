@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/common/FrontendCore.h"
+#include "engine/platform/common/PictureRules.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
 
@@ -60,14 +60,11 @@ private:
     bool DrawSliced(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
     int FittedSize(const std::string& text, const TextRoom& room);
-    Vec2 ArtSize(const std::string& sprite);
     const Block& Layout(const std::string& text, int px, int wrapWidth);
-    float Aspect(const std::string& sprite);
-    bool SizeAllowed(const std::string& sprite, const std::string& file);
-    void Report(const std::string& sprite, const std::string& what);
 
     App& app_;
-    SpriteCatalogue sprites_;
+    // Which pictures may be drawn and where: the window's rules; the page rasterises.
+    PictureRules pictures_;
     FrontendCore core_;
     bool restart_ = true;
     Vec2 css_, backing_;
@@ -75,9 +72,7 @@ private:
     uint64_t framesDrawn_ = 0;
     long framesStepped_ = 0;
     std::map<std::tuple<std::string, int, int>, Block> blocks_;
-    std::map<std::string, Vec2> artSizes_;
     std::map<std::tuple<std::string, int, int, int, int>, int> fitted_;
-    std::set<std::string> reported_;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
 

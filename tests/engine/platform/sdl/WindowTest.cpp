@@ -20,6 +20,7 @@
 #include "game/Game.h"
 #include "engine/platform/headless/Headless.h"
 #include "engine/platform/common/FontSettings.h"
+#include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/ui/EventSystem.h"
 

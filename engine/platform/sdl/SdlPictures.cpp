@@ -1,0 +1,164 @@
+#include "engine/platform/sdl/SdlPictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "engine/assets/SvgSize.h"
+#include "engine/base/AssetSource.h"
+#include "engine/platform/common/FrontendError.h"
+#include "engine/platform/common/NineSlice.h"
+#include "engine/platform/sdl/SdlTint.h"
+
+namespace eng {
+namespace {
+// Every pixel at full alpha (a surface without alpha is opaque).
+bool Opaque(SDL_Surface* s) {
+    const Uint32 amask = s->format->Amask;
+    if (!amask) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+
+// A bitmap's own size, read by decoding it.
+Vec2 BitmapSize(const std::string& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return {0, 0};
+    const Vec2 size{float(s->w), float(s->h)};
+    SDL_FreeSurface(s);
+    return size;
+}
+}  // namespace
+
+SdlPictures::SdlPictures(SDL_Renderer* renderer, SpriteCatalogue sprites)
+    : renderer_(renderer), rules_(std::move(sprites), BitmapSize) {
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 px = 0xFFFFFFFF;
+    SDL_UpdateTexture(white_, nullptr, &px, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPictures::~SdlPictures() {
+    for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.texture);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SdlPictures::Draw(const DrawItem& d, const Letterbox& box) {
+    if (DrawSliced(d, box)) return;
+    const auto at = rules_.Place(d, box);
+    if (!at) return;
+    const float w = at->size.x, h = at->size.y;
+    SDL_Texture* tex = white_;
+    int texW = 1;
+    if (!d.sprite.empty()) {
+        const Raster* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
+        if (pic) tex = pic->texture, texW = pic->w;
+    }
+    Tint(tex, d.color);
+    // A fill cuts from the right; the picture still turns about the centre of its whole rect.
+    SDL_Rect src{0, 0, tex == white_ ? 1 : std::max(1, int(std::lround(texW * at->fill))), 0};
+    int th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, nullptr, &th);
+    src.h = th;
+    const SDL_FRect dst{at->center.x - w / 2, at->center.y - h / 2, w * at->fill, h};
+    const SDL_FPoint pivot{w / 2, h / 2};
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+bool SdlPictures::Covers(const DrawItem& d, const Letterbox& box, const SDL_Rect& area) {
+    if (d.kind != DrawItem::Kind::Image || d.sprite.empty() || d.color.a < 1 || d.rotation != 0 || d.fill < 1 ||
+        d.keepAspect)
+        return false;
+    const float w = d.size.x * box.scale, h = d.size.y * box.scale;
+    const Vec2 c = box.ToWindow(d.center);
+    if (c.x - w / 2 > float(area.x) || c.y - h / 2 > float(area.y) || c.x + w / 2 < float(area.x + area.w) ||
+        c.y + h / 2 < float(area.y + area.h))
+        return false;
+    const Raster* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
+    return pic && pic->opaque;
+}
+
+bool SdlPictures::DrawSliced(const DrawItem& d, const Letterbox& box) {
+    const auto cut = rules_.PlaceSliced(d, box);
+    if (!cut) return false;
+    if (!cut->shows) return true;
+    const Raster* pic = Picture(d.sprite, int(cut->raster.x), int(cut->raster.y));
+    if (!pic) return false;
+    Tint(pic->texture, d.color);
+    const Vec2 c = box.ToWindow(d.center);
+    for (const SlicePiece& p : NineSlice(d, box, cut->art, {float(pic->w), float(pic->h)})) {
+        const SDL_Rect src{int(p.srcX), int(p.srcY), int(p.srcW), int(p.srcH)};
+        const SDL_FRect dst{p.x, p.y, p.w, p.h};
+        // Every piece turns about the centre of the whole rect.
+        const SDL_FPoint pivot{c.x - p.x, c.y - p.y};
+        SDL_RenderCopyExF(renderer_, pic->texture, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+    }
+    return true;
+}
+
+const SdlPictures::Raster* SdlPictures::Picture(const std::string& sprite, int w, int h) {
+    // Cap the longer side, keeping the shape.
+    const int longest = std::max(w, h);
+    if (longest > kMaxPictureSide) {
+        w = std::max(1, w * kMaxPictureSide / longest);
+        h = std::max(1, h * kMaxPictureSide / longest);
+    }
+    w = std::max(1, w);
+    h = std::max(1, h);
+    const Key key{sprite, w, h};
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const std::string* usable = rules_.Usable(sprite);
+    if (!usable) return nullptr;
+    const std::string& file = *usable;
+    // The picture's bytes come through the asset source, as every asset does.
+    const auto bytes = Assets::Read(file);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
+    if (!rw) {
+        // Pictures are read when first drawn, so this is where a missing one is named.
+        rules_.ReportLine(sprite, MissingPicture(sprite, file) + "; drawn as a plain rect");
+        return nullptr;
+    }
+    const bool svg = IsSvgFile(file);
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface) {
+        rules_.Report(sprite, file + " cannot be drawn: " + IMG_GetError());
+        return nullptr;
+    }
+    const bool opaque = Opaque(surface);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        rules_.Report(sprite, file + " cannot become a texture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    Raster c;
+    c.texture = tex;
+    SDL_QueryTexture(tex, nullptr, nullptr, &c.w, &c.h);
+    c.lastUsed = frame_;
+    c.opaque = opaque;
+    return &(pictures_[key] = c);
+}
+
+void SdlPictures::Evict() {
+    if (frame_ % 60 != 0) return;
+    std::erase_if(pictures_, [&](auto& kv) {
+        if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+}
+
+}  // namespace eng

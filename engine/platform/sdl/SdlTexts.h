@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "engine/base/Math.h"
+#include "engine/platform/common/Damage.h"
+#include "engine/platform/common/Letterbox.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+// The window's texts, with SDL_ttf and one font face: laid out by the shared
+// TextLayout (room, size, wrapping, place), upright ones drawn glyph by glyph
+// from a cache of glyphs rasterised once a size, turned ones as one block
+// texture. Layouts and blocks not drawn for a while go.
+class SdlTexts {
+public:
+    // Tallest text block; lines past it are not drawn.
+    static constexpr int kMaxTextHeight = 8192;
+    // Layouts and blocks not drawn for this many frames go (typewriter prefixes, old sizes).
+    static constexpr uint64_t kEvictAfterFrames = 180;
+
+    // Opens `fontFile` now, so a bad one is a start-up error (FrontendError) rather than blank text later.
+    SdlTexts(SDL_Renderer* renderer, const std::string& fontFile);
+    ~SdlTexts();
+    SdlTexts(const SdlTexts&) = delete;
+    SdlTexts& operator=(const SdlTexts&) = delete;
+
+    // Text `d` in the window fitted by `box`.
+    void Draw(const DrawItem& d, const Letterbox& box);
+    // The window pixels `d`'s laid-out block can touch (it may run past its
+    // rect), turned with it; nullopt when it lays out nothing.
+    std::optional<eng::Box> Reach(const DrawItem& d, const Letterbox& box);
+    // A frame begins; and ends, when layouts and blocks long unused go.
+    void StartFrame() { ++frame_; }
+    void Evict();
+
+    size_t CachedBlocks() const { return texts_.size(); }
+    // Glyphs rasterised so far, each once per size.
+    size_t CachedGlyphs() const { return glyphs_.size(); }
+
+private:
+    // A turned text's lines in one white texture, tinted when drawn.
+    struct Block {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    // One glyph at one size, white, tinted when drawn.
+    struct Glyph {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0, advance = 0, minX = 0;
+    };
+    // A text's lines at one size and width: where the glyphs go.
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int w = 1, h = 1;
+        uint64_t lastUsed = 0;
+    };
+    using LayoutKey = std::tuple<std::string, int, int>;
+    using TextKey = std::tuple<std::string, int, int, int>;
+    using FitKey = std::tuple<std::string, int, int, int, int>;
+
+    // The font at px pixels; what it returns is good until a call with another size.
+    TTF_Font* Font(int px);
+    const Block* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
+    const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
+    const Glyph* GlyphOf(TTF_Font* font, int px, uint32_t codePoint);
+    // The largest size from px down to minPx at which `text` fits the room (shrinkToFit), cached.
+    int FittedSize(const std::string& text, int px, int minPx, int wrapWidth, int roomHeight);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* font_ = nullptr;
+    int fontPx_ = 0;  // the size font_ is set to
+    std::map<TextKey, Block> texts_;
+    std::map<LayoutKey, Layout> layouts_;
+    std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
+    std::map<FitKey, int> fitted_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace eng
