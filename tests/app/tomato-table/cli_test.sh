@@ -36,6 +36,13 @@ cp -r "$assets/." "$gone/" && rm "$gone/art/table.svg" "$gone/emoji/1f34e.svg"
 check 0 "pictures"           "$game" --check --assets "$assets"
 check 1 "sprite apple: picture $gone/emoji/1f34e.svg cannot be read (and 1 more); tools/copy_emoji.sh" "$game" --check --assets "$gone"
 rm -rf "$gone"
+# A combination entry that names a food past the end of the food list is a
+# load error of the scene, not a crash at the first combined deal.
+bad=$(mktemp -d)
+cp -r "$assets/." "$bad/" && sed -i 's/"1-6",/"19-5",/' "$bad/scenes/play.json"
+grep -q '"19-5"' "$bad/scenes/play.json" || { echo "cli_test: the scene copy was not spoilt" >&2; failed=1; }
+check 1 "$bad/scenes/play.json: Canvas/Table/DishJuicer: DishJuicer.combine_Food_Sprite_Num: entry 1 (\"19-5\"): food 19 is past the end" "$game" --check --assets "$bad"
+rm -rf "$bad"
 check 0 "tomato-sim 1."      "$sim" --version
 check 0 "usage: tomato-sim"  "$sim" --help
 check 2 "unknown option --bogus" "$sim" --bogus x.scn
