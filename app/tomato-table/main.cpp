@@ -178,12 +178,14 @@ int PlayScript(const Options& o, const std::string& assets, eng::SdlFrontend& wi
 
 // Load the sprite catalogue, read every picture it names (the window reads
 // each only when it first draws it) and load every scene headless, as an
-// installed or moved game would; no window, nothing saved.
+// installed or moved game would, and name every damaged sound; no window,
+// nothing saved.
 int Check(const std::string& assets) {
     const eng::SpriteCatalogue sprites = eng::SpriteCatalogue::Load(assets);
     eng::CheckPictures(sprites);
     eng::AppConfig config = game::MakeConfig(assets);
     const size_t scenes = config.scenes.size();
+    const auto sounds = config.sounds;
     eng::App app(std::move(config));
     app.Begin(0);
     for (size_t i = 0; i < scenes; ++i) {
@@ -191,6 +193,9 @@ int Check(const std::string& assets) {
         app.LoadScene(int(i));
         app.Step(0, eng::InputFrame{});
     }
+    // The window plays on without a damaged sound; a check calls it a fault.
+    for (auto& [name, why] : sounds->damaged) std::fprintf(stderr, "tomato-table: %s\n", why.c_str());
+    if (!sounds->damaged.empty()) return 1;
     std::printf("tomato-table: assets %s: %zu pictures, %zu scenes: ok\n", assets.c_str(), sprites.entries.size(), scenes);
     return 0;
 }

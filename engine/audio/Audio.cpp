@@ -105,9 +105,8 @@ SoundCatalogue SoundCatalogue::Load(const std::string& assetsDir) {
     for (auto& [name, v] : j.items()) {
         if (!v.is_string()) throw SceneError(path + ": " + name + ": expected a file name, found " + v.dump());
         const std::string file = (std::filesystem::path(assetsDir) / v.get<std::string>()).string();
-        if (std::string why = CheckOgg(file); !why.empty())
-            throw SceneError(file + ": sound \"" + name + "\": " + why);
-        cat.files[name] = file;
+        if (std::string why = CheckOgg(file); !why.empty()) cat.damaged[name] = file + ": sound \"" + name + "\": " + why;
+        else cat.files[name] = file;
     }
     return cat;
 }

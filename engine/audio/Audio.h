@@ -10,8 +10,8 @@ namespace eng {
 class KeyValueStore;
 
 // Sound names to sound files (assets/sounds.json): {"name": "sounds/name.ogg", ...}.
-// Every file is vetted when the catalogue is read, so a missing or damaged
-// one stops the start with one message naming it.
+// Every file is vetted when the catalogue is read; a missing or damaged one
+// is kept aside with its reason, so the game starts and that sound stays silent.
 class SoundCatalogue {
 public:
     // Read and vet `<assetsDir>/sounds.json`; without that file the catalogue
@@ -21,9 +21,12 @@ public:
     // missing, not Ogg, a page that fails its checksum, cut before its end.
     static std::string CheckOgg(const std::string& file);
 
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
-    bool Empty() const { return files.empty(); }
+    // True for every name the catalogue lists, damaged or not.
+    bool Has(const std::string& name) const { return files.count(name) != 0 || damaged.count(name) != 0; }
+    bool Empty() const { return files.empty() && damaged.empty(); }
     std::map<std::string, std::string> files;  // name -> absolute path
+    // Names whose file failed the check -> one line naming the file, the sound and why.
+    std::map<std::string, std::string> damaged;
 };
 
 // What a front end does with the sounds the game asks for.

@@ -14,7 +14,10 @@ void ADSS::OnDestroy() {
 }
 
 void ADSS::ShowShopAD() { ShowAD("ShowShopAD"); }
-void ADSS::ShowPropAD() { ShowAD("ShowPropAD"); }
+void ADSS::ShowPropAD(int slot) {
+    adSlot = slot;
+    ShowAD("ShowPropAD");
+}
 void ADSS::ShowPassAD() { ShowAD("ShowPassAD"); }
 void ADSS::ShowAngerEndAD() { ShowAD("ShowAngerEndAD"); }
 void ADSS::ShowKnifeEndAD() { ShowAD("ShowKnifeEndAD"); }

@@ -26,7 +26,8 @@ public:
     void OnDestroy() override;
 
     void ShowShopAD();
-    void ShowPropAD();
+    // A rewarded ad for the prop of shop slot `slot`, remembered until its callback.
+    void ShowPropAD(int slot);
     void ShowPassAD();
     void ShowAngerEndAD();
     void ShowKnifeEndAD();
@@ -37,10 +38,14 @@ public:
     void GameExit();
 
     // The host's callback after a watched rewarded ad; completes the shop's
-    // ad purchase (defined with the shop).
+    // ad purchase (defined with the shop). One that comes after the start
+    // screen was left grants nothing: the log names the prop it was for.
     void AddProp_CallBack();
 
 private:
+    // The shop slot whose rewarded ad was asked for last (-1: none).
+    int adSlot = -1;
+
     void ShowAD(const std::string& ADName);
 };
 

@@ -76,7 +76,7 @@ void StartUI::VideoButtonOnClick() {
         return;
     }
     buyIndex = i;
-    ADSS::Instance->ShowPropAD();
+    ADSS::Instance->ShowPropAD(i);
 }
 
 void StartUI::VideoBuy() {

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "game/dialogue/DialogManager.h"
+#include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 
 namespace game {
@@ -135,10 +136,25 @@ eng::Sequence DishJuicer::FalseComFood() {
     count->sprite = childSprites[2];
 }
 
+namespace {
+// The entries are vetted once the whole scene exists: their numbers count in
+// the food list of the table (GM) the juicer stands on.
+void VetCombinations(DishJuicer& self, const eng::Json&, eng::LoadContext& ctx) {
+    if (!ctx.deferred) return;
+    ctx.deferred->push_back([&self, ctx] {
+        const eng::Object* table = self.object().Parent();
+        const GM* gm = table ? table->Get<GM>() : nullptr;
+        const std::string why =
+            FoodManager::CheckCombinations(gm ? &gm->food_sprites : nullptr, self.combine_sprites, self.combine_Food_Sprite_Num);
+        if (!why.empty()) ctx.Fail(why);
+    });
+}
+}  // namespace
+
 void DishJuicer::Register(eng::Fields<DishJuicer>& f) {
     f.Add("enterCount", &DishJuicer::enterCount)
         .Add("combine_sprites", &DishJuicer::combine_sprites)
-        .Add("combine_Food_Sprite_Num", &DishJuicer::combine_Food_Sprite_Num)
+        .Add("combine_Food_Sprite_Num", &DishJuicer::combine_Food_Sprite_Num, VetCombinations)
         .Add("comfineFood_GO", &DishJuicer::comfineFood_GO)
         .Add("childSprites", &DishJuicer::childSprites);
 }

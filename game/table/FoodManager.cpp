@@ -1,9 +1,12 @@
 #include "game/table/FoodManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "engine/assets/Fields.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
@@ -68,31 +71,76 @@ std::array<int, 3> FoodManager::RandomCalculate(const FoodImages& foods_IMG, con
 }
 
 namespace {
-// A combination entry "first-second" as its two food indices.
-std::array<int, 2> EntryFoods(const std::string& entry) {
-    const size_t dash = entry.find('-');
-    const size_t dash2 = entry.find('-', dash + 1);
-    // stoi skips leading blanks and stops at trailing ones.
-    return {std::stoi(entry.substr(0, dash)),
-            std::stoi(entry.substr(dash + 1, dash2 == std::string::npos ? std::string::npos : dash2 - dash - 1))};
+// A combination entry "first-second" as its two food numbers: the text is cut
+// at every "-", the first two pieces are decimal numbers (blanks around them
+// allowed) and further pieces are ignored. Nothing when it is not so.
+std::optional<std::array<int, 2>> EntryFoods(const std::string& entry) {
+    std::array<int, 2> a{};
+    size_t from = 0;
+    for (int& food : a) {
+        if (from > entry.size()) return std::nullopt;
+        const size_t dash = std::min(entry.find('-', from), entry.size());
+        size_t b = from, e = dash;
+        while (b < e && std::isspace(static_cast<unsigned char>(entry[b]))) ++b;
+        while (e > b && std::isspace(static_cast<unsigned char>(entry[e - 1]))) --e;
+        // Nine digits always fit an int.
+        if (b == e || e - b > 9) return std::nullopt;
+        food = 0;
+        for (size_t i = b; i < e; ++i) {
+            if (entry[i] < '0' || entry[i] > '9') return std::nullopt;
+            food = food * 10 + (entry[i] - '0');
+        }
+        from = dash + 1;
+    }
+    return a;
+}
+
+// The entry's two foods when both are in the food list.
+std::optional<std::array<int, 2>> EntryFoodsIn(const std::string& entry, const FoodSprites& food_sprites) {
+    const auto a = EntryFoods(entry);
+    if (!a || (*a)[0] >= int(food_sprites.size()) || (*a)[1] >= int(food_sprites.size())) return std::nullopt;
+    return a;
 }
 }  // namespace
+
+std::string FoodManager::CheckCombinations(const FoodSprites* food_sprites, const std::vector<std::string>& combine_sprites,
+                                           const std::vector<std::string>& entries) {
+    // A combined-food deal draws one entry: with none it would read past the list.
+    if (entries.empty()) return "no combination entries; a combined-food deal draws from them";
+    if (entries.size() != combine_sprites.size())
+        return std::to_string(entries.size()) + " entries but combine_sprites holds " +
+               std::to_string(combine_sprites.size()) + " pictures; each entry has its own";
+    // The deal puts the two foods and a third on three dishes.
+    if (food_sprites && food_sprites->size() < 3)
+        return "the food list (GM food_sprites) holds " + std::to_string(food_sprites->size()) +
+               " foods; a combined-food deal needs three";
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const std::string which = "entry " + std::to_string(k) + " (\"" + entries[k] + "\")";
+        const auto a = EntryFoods(entries[k]);
+        if (!a) return which + ": expected two food numbers joined by \"-\", such as \"1-2\"";
+        if (!food_sprites) continue;
+        for (int food : *a)
+            if (food >= int(food_sprites->size()))
+                return which + ": food " + std::to_string(food) + " is past the end of the food list (GM food_sprites holds " +
+                       std::to_string(food_sprites->size()) + ")";
+        // The tomato asks for the joined name, and only a picture of that name can be made.
+        const std::string joined = (*food_sprites)[size_t((*a)[0])] + (*food_sprites)[size_t((*a)[1])];
+        if (std::find(combine_sprites.begin(), combine_sprites.end(), joined) == combine_sprites.end())
+            return which + ": no picture in combine_sprites is named \"" + joined + "\"";
+    }
+    return "";
+}
 
 std::array<std::string, 2> FoodManager::MadeOf(const std::string& name) {
     GM* gm = GM::Instance;
     if (!gm || !gm->dj) return {};
     const FoodSprites& food_sprites = gm->food_sprites;
-    const int n = int(food_sprites.size());
     for (const std::string& entry : gm->dj->combine_Food_Sprite_Num) {
-        std::array<int, 2> a{};
-        try {
-            a = EntryFoods(entry);
-        } catch (const std::exception&) {
-            continue;  // not an entry a deal could use either
-        }
-        if (a[0] < 0 || a[0] >= n || a[1] < 0 || a[1] >= n) continue;
-        if (food_sprites[size_t(a[0])] + food_sprites[size_t(a[1])] == name)
-            return {food_sprites[size_t(a[0])], food_sprites[size_t(a[1])]};
+        // Not an entry a deal could use either.
+        const auto a = EntryFoodsIn(entry, food_sprites);
+        if (!a) continue;
+        if (food_sprites[size_t((*a)[0])] + food_sprites[size_t((*a)[1])] == name)
+            return {food_sprites[size_t((*a)[0])], food_sprites[size_t((*a)[1])]};
     }
     return {};
 }
@@ -102,8 +150,17 @@ std::array<int, 3> FoodManager::GenerateComfineFood() {
     const FoodImages& foods_IMG = GM::Instance->foods_IMG;
     const int n = int(food_sprites.size());
     const std::vector<std::string>& entries = GM::Instance->dj->combine_Food_Sprite_Num;
-    const int k = Random::Range(0, int(entries.size()));
-    const auto [a0, a1] = EntryFoods(entries[size_t(k)]);
+    // The scene's entries were vetted at load; lists changed since then that a
+    // deal cannot use give an ordinary deal instead of a read past the food list.
+    const int k = entries.empty() || n < 3 ? -1 : Random::Range(0, int(entries.size()));
+    const auto entry = k < 0 ? std::nullopt : EntryFoodsIn(entries[size_t(k)], food_sprites);
+    if (!entry) {
+        eng::Log::Write("table: no usable combination entry" + (k < 0 ? std::string() : " (\"" + entries[size_t(k)] + "\")") +
+                        ": an ordinary deal instead");
+        isComfindFood = false;
+        return RandomCalculate(foods_IMG, food_sprites);
+    }
+    const auto [a0, a1] = *entry;
     GM::Instance->eatFoodName = food_sprites[size_t(a0)] + food_sprites[size_t(a1)];
     int a2 = 0;
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);

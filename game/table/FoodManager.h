@@ -60,6 +60,13 @@ public:
     // The two foods a combined food of that name is made of, in its entry's
     // order; two empty names when no combination makes it.
     static std::array<std::string, 2> MadeOf(const std::string& name);
+    // Why the juicer's combination entries cannot be dealt from ("" when they
+    // can): there is at least one; each is two food numbers joined by "-"
+    // ("1-2"), both in `food_sprites`, whose names joined name a picture in
+    // `combine_sprites`; and the two lists are as long as each other. Without
+    // a food list the numbers are only read. The juicer's fields are vetted so at load.
+    static std::string CheckCombinations(const FoodSprites* food_sprites, const std::vector<std::string>& combine_sprites,
+                                         const std::vector<std::string>& entries);
     bool RemoveBag(const FoodImages& foods_IMG);
     void OpenLight();
     void TurnOffFuzzy();

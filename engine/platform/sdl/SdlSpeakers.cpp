@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/DecodedSound.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace eng {
@@ -20,6 +25,8 @@ constexpr int kRate = 22050, kOutputChannels = 1, kFrames = 512;
 }  // namespace
 
 SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, bool mute) : files_(catalogue.files) {
+    // Muted or not: a damaged file is the publisher's to mend.
+    for (auto& [name, why] : catalogue.damaged) Log::Write(why + ": it stays silent");
     if (mute) {
         Log::Write("audio: muted (--mute): playing nothing");
         return;
@@ -50,9 +57,55 @@ Mix_Chunk* SdlSpeakers::Chunk(const std::string& name) {
     if (auto it = chunks_.find(name); it != chunks_.end()) return it->second;
     auto file = files_.find(name);
     if (file == files_.end() || IsMusic(name)) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(file->second.c_str());
-    if (!c) Log::Write(file->second + ": sound \"" + name + "\" cannot be decoded: " + Mix_GetError());
-    return chunks_[name] = c;
+    return chunks_[name] = Decode(name, file->second);
+}
+
+Mix_Chunk* SdlSpeakers::Decode(const std::string& name, const std::string& file) {
+    const std::string sound = file + ": sound \"" + name + "\"";
+    DecodedSound d;
+    if (const auto bytes = Assets::Read(file)) d = DecodedSound::FromOgg(*bytes, kMaxSoundSeconds);
+    else d.error = "missing or unreadable";
+    if (d.error.empty() && d.samples.empty()) d.error = "holds no sound";
+    if (!d.error.empty()) {
+        Log::Write(sound + " cannot be decoded (" + d.error + "): it stays silent");
+        return nullptr;
+    }
+    if (d.cut) Log::Write(sound + " is longer than " + std::to_string(int(kMaxSoundSeconds)) + " s: only that much plays");
+    // Into the mixer's own format, so nothing is converted as it plays.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(d.channels), d.rate, format, Uint8(channels), rate);
+    if (built < 0) {
+        Log::Write(sound + " cannot be converted (" + SDL_GetError() + "): it stays silent");
+        return nullptr;
+    }
+    const size_t bytes = d.samples.size() * sizeof(int16_t);
+    cvt.len = int(bytes);
+    cvt.buf = static_cast<Uint8*>(SDL_malloc(bytes * size_t(std::max(1, cvt.len_mult))));
+    if (!cvt.buf) return nullptr;
+    std::memcpy(cvt.buf, d.samples.data(), bytes);
+    d.samples = {};
+    if (built > 0 && SDL_ConvertAudio(&cvt) != 0) {
+        Log::Write(sound + " cannot be converted (" + SDL_GetError() + "): it stays silent");
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    Mix_Chunk* c = Mix_QuickLoad_RAW(cvt.buf, Uint32(built > 0 ? cvt.len_cvt : cvt.len));
+    if (!c) {
+        Log::Write(sound + " cannot be played: " + Mix_GetError());
+        SDL_free(cvt.buf);
+        return nullptr;
+    }
+    // The mixer frees the samples with the chunk.
+    c->allocated = 1;
+    return c;
+}
+
+size_t SdlSpeakers::HeldBytes(const std::string& name) const {
+    auto it = chunks_.find(name);
+    return it != chunks_.end() && it->second ? size_t(it->second->alen) : 0;
 }
 
 Mix_Music* SdlSpeakers::Music(const std::string& name) {

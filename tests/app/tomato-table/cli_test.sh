@@ -36,6 +36,25 @@ cp -r "$assets/." "$gone/" && rm "$gone/art/table.svg" "$gone/emoji/1f34e.svg"
 check 0 "pictures"           "$game" --check --assets "$assets"
 check 1 "sprite apple: picture $gone/emoji/1f34e.svg cannot be read (and 1 more); tools/copy_emoji.sh" "$game" --check --assets "$gone"
 rm -rf "$gone"
+# A combination entry that names a food past the end of the food list is a
+# load error of the scene, not a crash at the first combined deal.
+bad=$(mktemp -d)
+cp -r "$assets/." "$bad/" && sed -i 's/"1-6",/"19-5",/' "$bad/scenes/play.json"
+grep -q '"19-5"' "$bad/scenes/play.json" || { echo "cli_test: the scene copy was not spoilt" >&2; failed=1; }
+check 1 "$bad/scenes/play.json: Canvas/Table/DishJuicer: DishJuicer.combine_Food_Sprite_Num: entry 1 (\"19-5\"): food 19 is past the end" "$game" --check --assets "$bad"
+rm -rf "$bad"
+# A damaged voice clip stays silent in play, but --check names it.
+hoarse=$(mktemp -d)
+cp -r "$assets/." "$hoarse/" && head -c 300 "$assets/sounds/voice_normal_2.ogg" > "$hoarse/sounds/voice_normal_2.ogg"
+check 1 "$hoarse/sounds/voice_normal_2.ogg: sound \"voice_normal_2\": cut short" "$game" --check --assets "$hoarse"
+# ...and the window starts with it, naming it once, and plays on to the shop.
+printf '%s\n' start 'expect request SetMoreGame(Button_MoreGame,setMoreGame,-1)' \
+    'expect request SetPolicy(Button_Policy,setPolicy,-1)' 'expect request SetEmail(Text_Email,setEmail,-1)' \
+    'tap Panel_Main/Shop' 'expect request ShowShopAD' > "$hoarse/shop.scn"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+check 0 "sound \"voice_normal_2\": cut short: it stays silent" "$game" --assets "$hoarse" --store "$hoarse/store.txt" \
+    --script "$hoarse/shop.scn" --shots "$hoarse/shots"
+rm -rf "$hoarse"
 check 0 "tomato-sim 1."      "$sim" --version
 check 0 "usage: tomato-sim"  "$sim" --help
 check 2 "unknown option --bogus" "$sim" --bogus x.scn

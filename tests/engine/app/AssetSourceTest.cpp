@@ -81,10 +81,10 @@ TEST_F(AssetSourceTest, AFileTheSourceLacksIsTheUsualLoadError) {
     }
     EXPECT_THROW(Resources::LoadText("Nothing"), SceneError);
     EXPECT_THROW(SpriteCatalogue::Load("/nowhere"), SceneError);
-    // No sound catalogue is an empty one; a sound file it names but the source lacks stops the start.
+    // No sound catalogue is an empty one; a sound file it names but the source lacks is kept aside.
     EXPECT_TRUE(SoundCatalogue::Load("/nowhere").files.empty());
     source->files["/nowhere/sounds.json"] = R"({"bite": "sounds/bite.ogg"})";
-    EXPECT_THROW(SoundCatalogue::Load("/nowhere"), SceneError);
+    EXPECT_EQ(SoundCatalogue::Load("/nowhere").damaged.at("bite"), "/nowhere/sounds/bite.ogg: sound \"bite\": missing or unreadable");
 }
 
 TEST(DiskAssets, ReadsWholeFilesAndTheirStart) {

@@ -69,31 +69,22 @@ TEST_F(SoundFiles, TheOggCheckTellsAGoodFileFromEachKindOfDamage) {
     }
 }
 
-TEST_F(SoundFiles, ACatalogueWithABadFileIsOneMessageNamingIt) {
+// A bad file no longer stops the start: the catalogue keeps it aside with
+// one line naming the file and the sound, and still knows the name.
+TEST_F(SoundFiles, ACatalogueKeepsABadFileAsideWithOneLineNamingIt) {
     Write(dir / "sounds" / "bite.ogg", good);
     Write(dir / "sounds" / "wrong.ogg", good.substr(0, good.size() - 10));
-    Write(dir / "sounds.json", R"({"bite": "sounds/bite.ogg", "wrong": "sounds/wrong.ogg"})");
-    try {
-        eng::SoundCatalogue::Load(dir.string());
-        FAIL() << "a cut file was taken";
-    } catch (const eng::SceneError& e) {
-        const std::string msg = e.what();
-        EXPECT_NE(msg.find((dir / "sounds" / "wrong.ogg").string()), std::string::npos) << msg;
-        EXPECT_NE(msg.find("\"wrong\""), std::string::npos) << msg;
-        EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
-    }
-    // A missing file is named the same way.
-    Write(dir / "sounds.json", R"({"bite": "sounds/bite.ogg", "gone": "sounds/gone.ogg"})");
-    EXPECT_THROW(
-        {
-            try {
-                eng::SoundCatalogue::Load(dir.string());
-            } catch (const eng::SceneError& e) {
-                EXPECT_NE(std::string(e.what()).find("gone.ogg: sound \"gone\": missing"), std::string::npos) << e.what();
-                throw;
-            }
-        },
-        eng::SceneError);
+    Write(dir / "sounds.json", R"({"bite": "sounds/bite.ogg", "wrong": "sounds/wrong.ogg", "gone": "sounds/gone.ogg"})");
+    const eng::SoundCatalogue cat = eng::SoundCatalogue::Load(dir.string());
+    EXPECT_EQ(cat.files.size(), 1u);
+    EXPECT_TRUE(cat.Has("bite") && cat.Has("wrong") && cat.Has("gone"));
+    EXPECT_EQ(cat.files.count("wrong") + cat.files.count("gone"), 0u) << "a damaged file is never handed on to be played";
+    ASSERT_EQ(cat.damaged.size(), 2u);
+    const std::string& cut = cat.damaged.at("wrong");
+    EXPECT_EQ(cut.rfind((dir / "sounds" / "wrong.ogg").string() + ": sound \"wrong\": cut short", 0), 0u) << cut;
+    EXPECT_EQ(cut.find('\n'), std::string::npos) << cut;
+    EXPECT_NE(cat.damaged.at("gone").find("gone.ogg: sound \"gone\": missing"), std::string::npos) << cat.damaged.at("gone");
+
     Write(dir / "sounds.json", R"({"bite": 3})");
     EXPECT_THROW(eng::SoundCatalogue::Load(dir.string()), eng::SceneError);
     fs::remove(dir / "sounds.json");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,12 +39,12 @@ private:
 };
 
 struct Request {
-    void (ADSS::*operation)();
+    std::function<void(ADSS&)> operation;
     std::string method;
 };
 const std::vector<Request> kRequests{
     {&ADSS::ShowShopAD, "ShowShopAD"},
-    {&ADSS::ShowPropAD, "ShowPropAD"},
+    {[](ADSS& a) { a.ShowPropAD(0); }, "ShowPropAD"},
     {&ADSS::ShowPassAD, "ShowPassAD"},
     {&ADSS::ShowAngerEndAD, "ShowAngerEndAD"},
     {&ADSS::ShowKnifeEndAD, "ShowKnifeEndAD"},
@@ -78,7 +79,7 @@ TEST(ADSS, EachRequestSendsItsOwnName) {
     for (const Request& r : kRequests) {
         SCOPED_TRACE(r.method);
         host->requests.clear();
-        (ADSS::Instance->*r.operation)();
+        r.operation(*ADSS::Instance);
         EXPECT_EQ(host->requests, std::vector<std::string>{r.method});
     }
 }
@@ -119,7 +120,7 @@ TEST(ADSS, RequestsNeverFailTowardsTheGame) {
         run.app->CreateObject("Global")->Add<game::Global>();
         game::Global::AddPointsAll(30);
         game::Global::anger = 2;
-        for (const Request& r : kRequests) EXPECT_NO_THROW((ADSS::Instance->*r.operation)()) << r.method;
+        for (const Request& r : kRequests) EXPECT_NO_THROW(r.operation(*ADSS::Instance)) << r.method;
         run.app->Step(1.0f / 60, {});
         EXPECT_EQ(game::Global::GetPointsAll(), 30);
         EXPECT_EQ(game::Global::anger, 2);

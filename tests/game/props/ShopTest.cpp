@@ -1,8 +1,10 @@
 #include "../screens/ScreensFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/Jolt.h"
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Widgets.h"
@@ -110,25 +112,46 @@ TEST_F(Shop, TheLatestVideoClickWins) {
     EXPECT_EQ(Owned(3), 1);
 }
 
-TEST_F(Shop, ACallbackAfterTheStartSceneIsLeftGrantsNothing) {
-    Open();
-    Video(1);
-    eng::Scenes::LoadScene(2);
-    head->Frame();
-    ASSERT_EQ(app->ActiveSceneIndex(), 2);
-    Callback();
-    EXPECT_EQ(Owned(1), 0);
-    EXPECT_EQ(store->GetInt("props1"), 0);
+// The game's rule: a reward that comes after the start screen was left grants
+// nothing; the log names the prop the watched ad was for, once.
+TEST_F(Shop, ACallbackAfterTheStartScreenWasLeftGrantsNothingAndLogsItsProp) {
+    struct Case {
+        const char* what;
+        int slot, prop, scene;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"on the restart screen", 1, 1, 2,
+         "ads: the rewarded ad for the flashlight (shop slot 1) came back after the start screen was left: not granted"},
+        {"at the table", 2, 4, 1,
+         "ads: the rewarded ad for the knife (shop slot 2) came back after the start screen was left: not granted"},
+        {"on a new start screen", 3, 2, 0,
+         "ads: the rewarded ad for the radio (shop slot 3) came back after the start screen was left: not granted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->DeleteAll();
+        Open();
+        Video(c.slot);
+        eng::Scenes::LoadScene(c.scene);
+        head->Frames(2);
+        ASSERT_EQ(app->ActiveSceneIndex(), c.scene);
+        Callback();
+        EXPECT_EQ(Owned(c.prop), 0);
+        EXPECT_EQ(store->GetInt("props" + std::to_string(c.prop)), 0);
+        EXPECT_EQ(std::count(eng::Log::Lines().begin(), eng::Log::Lines().end(), std::string(c.line)), 1) << c.line;
+        // The next callback has no ad left to speak of.
+        Callback();
+        EXPECT_TRUE(eng::Log::Has("ads: a rewarded ad came back with none asked for: not granted"));
+    }
 }
 
-TEST_F(Shop, ACallbackOnThePlaySceneGrantsNothing) {
+TEST_F(Shop, ACallbackInTheShopItAskedInIsNotLogged) {
     Open();
-    Video(1);
-    eng::Scenes::LoadScene(1);
-    head->Frame();
-    ASSERT_EQ(app->ActiveSceneIndex(), 1);
+    Video(0);
     Callback();
-    EXPECT_EQ(Owned(1), 0);
+    EXPECT_EQ(Owned(0), 1);
+    for (const std::string& line : eng::Log::Lines()) EXPECT_EQ(line.rfind("ads:", 0), std::string::npos) << line;
 }
 
 TEST_F(Shop, APendingAdPurchaseForAPropBoughtUpToNineMakesTenAndNothingGoesFurther) {
