@@ -63,7 +63,8 @@ protected:
 
     std::map<std::string, int32_t> values;
     std::map<std::string, std::string> texts;
-    // False when what is there could not be read or kept aside: writing would destroy it.
+    // False when what is there could not be read (writing would destroy it), or
+    // there is nowhere to keep anything.
     bool writable = true;
     // So a failing save logs once per failure streak, not on every change.
     bool lastSaveFailed = false;
