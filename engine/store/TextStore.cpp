@@ -58,6 +58,45 @@ void TextStore::DeleteAll() {
 
 std::map<std::string, int32_t> TextStore::All() const { return values; }
 
+void TextStore::Open(const Generation& newest, const Generation& previous, const std::string& name) {
+    auto read = [](const Generation& g) {
+        StoreText::Contents c;
+        if (!g.fault.empty()) c.damage = g.fault;
+        else c = StoreText::Read(g.text);
+        return c;
+    };
+    auto take = [this](StoreText::Contents& c) {
+        values = std::move(c.values);
+        texts = std::move(c.texts);
+    };
+    if (!newest.present) return;
+    StoreText::Contents last = read(newest);
+    if (last.damage.empty()) {
+        take(last);
+        newestSound = true;
+        return;
+    }
+    std::string line = "store: " + name + " is damaged (" + last.damage + "); ";
+    const std::string aside = KeepAside();
+    line += aside.empty() ? "could not keep it aside" : "kept aside as " + aside;
+    StoreText::Contents before = previous.present ? read(previous) : StoreText::Contents{};
+    if (previous.present && before.damage.empty()) {
+        take(before);
+        line += "; playing the save before it";
+    } else {
+        // Nothing sound: what the newest holds before its fault is the best left.
+        take(last);
+        line += previous.present ? "; the save before it is damaged too (" + before.damage + ")" : "; no save before it";
+        line += ", so it is read up to the fault";
+    }
+    line += ": " + std::to_string(values.size() + texts.size()) + " value(s)";
+    if (aside.empty()) line += "; the next change saves over it";
+    Log::Write(line);
+    // Kept aside, the damaged text is safe: store what is played, so the next
+    // start is clean. Not kept, it waits for a change, which would lose it anyway.
+    if (!aside.empty()) Save();
+}
+
 void TextStore::Flush() {
     if (!dirty) return;
     dirty = false;

@@ -397,7 +397,7 @@ describe('the web page on a phone', () => {
     await context.close();
   });
 
-  test('a damaged store is kept aside and its valid part read', async () => {
+  test('a damaged store with no save before it is kept aside and its valid part read', async () => {
     const context = await browser.newContext(PHONE);
     await context.addInitScript(() => {
       if (!sessionStorage.getItem('seeded')) {
@@ -411,6 +411,108 @@ describe('the web page on a phone', () => {
     assert.match(await page.evaluate(() => localStorage.getItem('tomato-table/store')), /^tomato-table-store 1\nprops1=2\n/);
     assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[0,2,0,0,0,0]');
     assert.ok((await page.evaluate(() => window.tomato.log.join('\n'))).includes('is damaged (line 3: bad number)'));
+    await context.close();
+  });
+
+  // Before the first load only (a reload keeps what the page stored): these
+  // localStorage values, then, when `fill`, filler until not one more fits.
+  async function seedStorage(context, items, fill) {
+    await context.addInitScript(([items, fill]) => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+      let piece = 'x'.repeat(1 << 20);
+      for (let n = 0; fill && piece.length > 0; ++n) {
+        try {
+          localStorage.setItem(`filler-${n}`, piece);
+        } catch (e) {
+          piece = piece.slice(0, piece.length >> 1);
+        }
+      }
+    }, [items, fill]);
+  }
+  const storageFull = (page) => page.evaluate(() => {
+    try {
+      localStorage.setItem('filler-check', 'x'.repeat(64));
+      localStorage.removeItem('filler-check');
+      return false;
+    } catch (e) {
+      return true;
+    }
+  });
+  const freeStorage = (page) => page.evaluate(() => {
+    for (const k of Object.keys(localStorage)) if (k.startsWith('filler-')) localStorage.removeItem(k);
+  });
+  const getItem = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+  const logText = (page) => page.evaluate(() => window.tomato.log.join('\n'));
+  // Buy the first prop with points (20): a change the shop saves at once.
+  async function buyFirstProp(page, pointsAfter) {
+    if (!(await find(page, 'Canvas/Panel_Shop')).active) {
+      await tap(page, 'Canvas/Panel_Main/Shop');
+      await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    }
+    await tap(page, 'Canvas/Panel_Shop/Shop/Slot0/Text');
+    await until(page, 'the purchase', async () => (await value(page, '${Global.pointsAll}')).value === pointsAfter ||
+      (await value(page, '${Global.pointsAll}')).value);
+    await frames(page, 2);
+  }
+  const SAVED_500 = 'tomato-table-store 1\npoints=500\nprops1=2\nend\n';
+
+  test('a full localStorage still shows the saved points, and saving goes on once there is room', async () => {
+    const context = await browser.newContext(PHONE);
+    await seedStorage(context, { 'tomato-table/store': SAVED_500 }, true);
+    const page = await open(context);
+    assert.ok(await storageFull(page), 'the filler left room');
+    assert.equal((await value(page, '${Global.pointsAll}')).value, '500');
+    assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[0,2,0,0,0,0]');
+    assert.ok(!(await logText(page)).includes('keeps no localStorage'), await logText(page));
+    // Full: the purchase is refused by the browser, once in the log, and the stored text stays as it was.
+    await buyFirstProp(page, '480');
+    assert.equal(await getItem(page, 'tomato-table/store'), SAVED_500);
+    assert.equal((await logText(page)).split('refused to save tomato-table/store').length - 1, 1, await logText(page));
+    // With room again, the next change lands, the earlier save beside it.
+    await freeStorage(page);
+    await buyFirstProp(page, '460');
+    assert.match(await getItem(page, 'tomato-table/store'), /\npoints=460\nprops0=2\nprops1=2\n/);
+    assert.equal(await getItem(page, 'tomato-table/store.prev'), SAVED_500);
+    await context.close();
+  });
+
+  test('a damaged newest save plays the save before it, whole', async () => {
+    const context = await browser.newContext(PHONE);
+    // The newest save, one digit off: its check no longer holds.
+    const flipped = 'tomato-table-store 1\npoints=620\nprops1=3\ncheck 00c0ffee\nend\n';
+    await seedStorage(context, { 'tomato-table/store': flipped, 'tomato-table/store.prev': SAVED_500 }, false);
+    const page = await open(context);
+    assert.equal((await value(page, '${Global.pointsAll}')).value, '500');
+    assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[0,2,0,0,0,0]');
+    assert.equal(await getItem(page, 'tomato-table/store.damaged-1'), flipped);
+    assert.ok((await logText(page)).includes('playing the save before it'), await logText(page));
+    // Written back at once as the newest; the next save keeps that, never the damaged text, beside it.
+    assert.match(await getItem(page, 'tomato-table/store'), /^tomato-table-store 1\npoints=500\nprops1=2\ncheck [0-9a-f]{8}\nend\n$/);
+    await buyFirstProp(page, '480');
+    assert.match(await getItem(page, 'tomato-table/store.prev'), /\npoints=500\nprops1=2\n/);
+    await page.reload();
+    await settle(page);
+    assert.equal((await value(page, '${Global.pointsAll}')).value, '480');
+    await context.close();
+  });
+
+  test('a damaged newest save with no room to keep it aside plays the save before and is saved over at the next change', async () => {
+    const context = await browser.newContext(PHONE);
+    const cut = 'tomato-table-store 1\npoints=620\nprops1=3\n';
+    await seedStorage(context, { 'tomato-table/store': cut, 'tomato-table/store.prev': SAVED_500 }, true);
+    const page = await open(context);
+    assert.equal((await value(page, '${Global.pointsAll}')).value, '500');
+    const log = await logText(page);
+    assert.ok(log.includes('could not keep it aside') && log.includes('the next change saves over it'), log);
+    assert.equal(await getItem(page, 'tomato-table/store.damaged-1'), null);
+    // Nothing is written over it before a change.
+    assert.equal(await getItem(page, 'tomato-table/store'), cut);
+    await freeStorage(page);
+    await buyFirstProp(page, '480');
+    assert.match(await getItem(page, 'tomato-table/store'), /\npoints=480\nprops0=1\nprops1=2\n/);
+    assert.equal(await getItem(page, 'tomato-table/store.prev'), SAVED_500);
     await context.close();
   });
 

@@ -92,6 +92,26 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Put `text` at `target` whole: a temporary file beside it, fsync, rename.
+// The new file takes the permission bits of `modeOf` (a store the player made
+// read-only stays so); a new store gets the usual 0644 less umask. "" when it
+// landed, else what failed; the folder's entry is not yet synced.
+std::string Replace(const std::string& target, const std::string& text, const std::string& modeOf) {
+    const std::string tmp = target + ".tmp";
+    struct stat old {};
+    const bool keepMode = ::stat(modeOf.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return "cannot create " + tmp + ": " + ErrnoText(errno);
+    std::string failure;
+    bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, text) && ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok) failure = "cannot write " + tmp + ": " + ErrnoText(err);
+    else if (::rename(tmp.c_str(), target.c_str()) != 0) failure = "cannot replace " + target + ": " + ErrnoText(errno);
+    if (!failure.empty()) ::unlink(tmp.c_str());
+    return failure;
+}
+
 }  // namespace
 
 FileStore::FileStore(std::string path_) : path(std::move(path_)) {
@@ -101,6 +121,7 @@ FileStore::FileStore(std::string path_) : path(std::move(path_)) {
     // A temporary file left by a crash mid-write is never the store: the
     // rename that would have made it one never happened.
     ::unlink((path + ".tmp").c_str());
+    ::unlink((PreviousPath() + ".tmp").c_str());
     Load();
 }
 
@@ -123,87 +144,71 @@ std::string FileStore::DefaultPath(const std::string& app) {
 }
 
 void FileStore::Load() {
-    std::string text;
-    bool exists = false;
-    bool tooBig = false;
+    // The generation at `file`; false (with `why`) when something is there
+    // that is not a file we may read.
+    auto find = [](const std::string& file, Generation& g, std::string& why) {
+        bool tooBig = false;
+        if (!ReadWhole(file, g.text, g.present, tooBig, why)) return false;
+        if (tooBig) g.fault = "larger than " + std::to_string(kMaxBytes / 1024) + " KB";
+        return true;
+    };
+    Generation newest, previous;
     std::string why;
-    if (!ReadWhole(path, text, exists, tooBig, why)) {
+    if (!find(path, newest, why)) {
         writable = false;
         Log::Write("store: cannot read " + path + ": " + why + "; starting empty and leaving it untouched");
         return;
     }
-    if (!exists) return;
-    if (tooBig) {
-        KeepAside("larger than " + std::to_string(kMaxBytes / 1024) + " KB", 0);
-        return;
-    }
-
-    StoreText::Contents read = StoreText::Read(text);
-    values = std::move(read.values);
-    texts = std::move(read.texts);
-    if (!read.damage.empty()) KeepAside(read.damage, values.size() + texts.size());
+    // A previous save that cannot be read is as good as none.
+    if (!find(PreviousPath(), previous, why)) previous = {};
+    Open(newest, previous, path);
+    if (newestSound) savedText = std::move(newest.text);
 }
 
-void FileStore::KeepAside(const std::string& reason, size_t valuesRead) {
-    // A hard link keeps the original in place until the clean rewrite below
+std::string FileStore::KeepAside() {
+    // A hard link keeps the original in place until the clean rewrite
     // replaces it, and link() never overwrites an earlier kept-aside copy.
-    std::string aside;
     for (int n = 1; n < 10000; ++n) {
         std::string candidate = path + ".damaged-" + std::to_string(n);
-        if (::link(path.c_str(), candidate.c_str()) == 0) {
-            aside = candidate;
-            break;
-        }
+        if (::link(path.c_str(), candidate.c_str()) == 0) return candidate;
         if (errno == EEXIST) continue;
         // No hard links on this file system: move it instead, still never
         // onto an existing name.
         std::error_code ec;
         if (std::filesystem::exists(candidate, ec)) continue;
-        if (::rename(path.c_str(), candidate.c_str()) == 0) aside = candidate;
+        if (::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
         break;
     }
-    std::string line = "store: " + path + " is damaged (" + reason + "); ";
-    if (aside.empty()) {
-        // Without a safe copy, rewriting would lose the damaged original.
-        writable = false;
-        line += "could not keep it aside, so it is left untouched";
-    } else {
-        line += "kept aside as " + aside;
+    return "";
+}
+
+void FileStore::KeepAsPrevious() {
+    const std::string previous = PreviousPath();
+    const std::string tmp = previous + ".tmp";
+    ::unlink(tmp.c_str());
+    // A second name for the file costs no write, and the rename puts it in
+    // the previous save's place at once.
+    if (::link(path.c_str(), tmp.c_str()) == 0) {
+        if (::rename(tmp.c_str(), previous.c_str()) != 0) ::unlink(tmp.c_str());
+        return;
     }
-    line += "; read " + std::to_string(valuesRead) + " value(s)";
-    Log::Write(line);
-    // Store what was readable, so the next launch starts clean from it.
-    if (writable) Save();
+    // No hard links on this file system: write the copy. Should it fail, the
+    // older previous save stays, still a sound one.
+    Replace(previous, savedText, path);
 }
 
 void FileStore::Save() {
     if (!writable) return;
-    const std::string tmp = path + ".tmp";
     const std::string text = StoreText::Write(values, texts);
-
-    // The new file takes the old one's permission bits (a store the player
-    // made read-only stays so); a new store gets the usual 0644 less umask.
-    struct stat old {};
-    const bool keepMode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-
-    std::string failure;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        failure = "cannot create " + tmp + ": " + ErrnoText(errno);
-    } else {
-        bool ok = (!keepMode || ::fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, text) && ::fsync(fd) == 0;
-        int err = errno;
-        ::close(fd);
-        if (!ok) {
-            failure = "cannot write " + tmp + ": " + ErrnoText(err);
-        } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
-            failure = "cannot replace " + path + ": " + ErrnoText(errno);
-        }
-        if (!failure.empty()) ::unlink(tmp.c_str());
-    }
+    // The previous save is in its place before the new one replaces the
+    // file: at every moment at least one sound save is there.
+    if (newestSound) KeepAsPrevious();
+    const std::string failure = Replace(path, text, path);
     if (failure.empty()) {
         ++rewrites;
-        // The rename is durable only once the folder's entry is on disk.
+        savedText = text;
+        newestSound = true;
+        // The renames are durable only once the folder's entries are on disk.
         int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);

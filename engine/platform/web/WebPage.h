@@ -38,7 +38,7 @@ char* tt_js_storage_get(const char* key);
 int tt_js_storage_set(const char* key, const char* value);
 // Copy the value under `from` to `to` as it is (0 when the browser refused).
 int tt_js_storage_copy(const char* from, const char* to);
-// 1 when localStorage can be used at all.
+// 1 when localStorage can be read at all (a full one can: nothing is written to ask).
 int tt_js_storage_ok();
 
 // The page's host object (window.tomatoHost).

@@ -24,43 +24,39 @@ WebStore::WebStore(std::string key) : key_(std::move(key)) {
         writable = false;
         return;
     }
-    Load();
+    Generation newest, previous;
+    newest.present = Get(key_, newest.text);
+    previous.present = Get(key_ + ".prev", previous.text);
+    Open(newest, previous, "localStorage " + key_);
 }
 
 WebStore::~WebStore() {
     if (dirty || lastSaveFailed) Save();
 }
 
-void WebStore::Load() {
-    std::string text;
-    if (!Get(key_, text)) return;
-    StoreText::Contents read = StoreText::Read(text);
-    values = std::move(read.values);
-    texts = std::move(read.texts);
-    if (read.damage.empty()) return;
+std::string WebStore::KeepAside() {
     // Never over an earlier kept-aside copy.
-    std::string aside, existing;
-    for (int n = 1; n < 10000 && aside.empty(); ++n)
-        if (!Get(key_ + ".damaged-" + std::to_string(n), existing)) aside = key_ + ".damaged-" + std::to_string(n);
-    std::string line = "store: localStorage " + key_ + " is damaged (" + read.damage + "); ";
-    if (!aside.empty() && tt_js_storage_copy(key_.c_str(), aside.c_str())) {
-        line += "kept aside as " + aside;
-    } else {
-        writable = false;
-        line += "could not keep it aside, so it is left untouched";
+    std::string existing;
+    for (int n = 1; n < 10000; ++n) {
+        const std::string aside = key_ + ".damaged-" + std::to_string(n);
+        if (Get(aside, existing)) continue;
+        // A full localStorage has no room for the copy.
+        return tt_js_storage_copy(key_.c_str(), aside.c_str()) ? aside : "";
     }
-    Log::Write(line + "; read " + std::to_string(values.size()) + " value(s)");
-    // Store what was readable, so the next visit starts clean from it.
-    if (writable) Save();
+    return "";
 }
 
 void WebStore::Save() {
     if (!writable) return;
+    // The sound newest becomes the save before; should the copy be refused
+    // (storage full), the older one stays there, still sound.
+    if (newestSound) tt_js_storage_copy(key_.c_str(), (key_ + ".prev").c_str());
     const bool ok = tt_js_storage_set(key_.c_str(), StoreText::Write(values, texts).c_str()) != 0;
     if (!ok && !lastSaveFailed)
         Log::Write("store: the browser refused to save " + key_ + " (storage full or switched off); values are kept in memory only");
     // After a failure the values wait in memory; the next change tries again.
     lastSaveFailed = !ok;
+    if (ok) newestSound = true;
 }
 
 }  // namespace eng

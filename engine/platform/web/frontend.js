@@ -252,11 +252,11 @@
         }, () => { unlocking = false; waiting.length = 0; });
       },
 
+      // Whether the page may see localStorage at all. Only a read: a full
+      // storage still holds the saves, and refusing a write must not hide them.
       storageOk() {
         try {
-          const k = 'tomato-table/probe';
-          window.localStorage.setItem(k, '1');
-          window.localStorage.removeItem(k);
+          window.localStorage.getItem('tomato-table/store');
           return true;
         } catch (e) {
           return false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,18 +36,27 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-// A store the game wrote: every key it keeps.
-std::string RealStore(const std::string& folder) {
+// A store the game wrote in two saves: every key it keeps, the newest save
+// and the one before it.
+struct RealSaves {
+    std::string newest, before;
+};
+const std::pair<const char*, int32_t> kBefore[] = {{"points", 300}, {"anger", 2}, {"level", 4},
+                                                   {"props0", 1}, {"props2", 8}, {"props4", 6}};
+RealSaves WriteRealSaves(const std::string& folder) {
     const std::string path = folder + "/real.txt";
     {
         eng::FileStore s(path);
+        for (auto [k, v] : kBefore) s.SetInt(k, v);
+        s.Flush();
         const std::pair<const char*, int32_t> keys[] = {{"points", 385}, {"anger", 7}, {"level", 5}, {"ending", 1},
                                                         {"props0", 2}, {"props2", 9}, {"props4", 10}};
         for (auto [k, v] : keys) s.SetInt(k, v);
     }
-    std::string text = ReadFile(path);
+    RealSaves saves{ReadFile(path), ReadFile(path + ".prev")};
     fs::remove(path);
-    return text;
+    fs::remove(path + ".prev");
+    return saves;
 }
 
 class DamagedStore : public ::testing::Test {
@@ -55,7 +65,9 @@ protected:
         char tmpl[] = "/tmp/tt-damaged-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root = tmpl;
-        real = RealStore(root);
+        const RealSaves saves = WriteRealSaves(root);
+        real = saves.newest;
+        realBefore = saves.before;
     }
     void TearDown() override {
         if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
@@ -83,8 +95,9 @@ protected:
     }
 
     // Start the game on whatever lies at `path`, play the start screen a
-    // little, then save the anger. Checks every promise on the way.
-    void StartAndSave(const std::string& what) {
+    // little, then save the anger. Checks every promise on the way, and that
+    // the game plays the save before (kBefore) when `playsBefore`.
+    void StartAndSave(const std::string& what, bool playsBefore = false) {
         SCOPED_TRACE(what);
         eng::Log::Clear();
         auto store = std::make_shared<eng::FileStore>(path);
@@ -99,6 +112,11 @@ protected:
             app.Begin(0);
             for (int i = 0; i < 3; ++i) app.Step(1 / 60.0f, {});
             ASSERT_NE(app.FindByName("Global"), nullptr);
+            if (playsBefore) {
+                EXPECT_EQ(game::Global::GetPointsAll(), 300);
+                EXPECT_EQ(game::Global::anger, 2);
+                EXPECT_EQ(*game::Global::propsCount, (std::array<int32_t, 6>{1, 0, 8, 0, 6, 0}));
+            }
             EXPECT_GE(game::Global::anger, 0);
             EXPECT_LE(game::Global::anger, 10);
             game::Global::anger = 3;
@@ -121,12 +139,12 @@ protected:
         }
     }
 
-    std::string root, folder, path, real, why;
+    std::string root, folder, path, real, realBefore, why;
     int cases = 0;
     bool mounted = false;
 };
 
-TEST_F(DamagedStore, EmptyCutOrFlippedFilesStartTheGameAndAreKeptAside) {
+TEST_F(DamagedStore, EmptyCutOrFlippedFilesStartTheGameAreKeptAsideAndPlayTheSaveBefore) {
     std::vector<std::pair<std::string, std::string>> damaged{{"empty", ""}};
     for (size_t cut = 1; cut < real.size(); ++cut) damaged.emplace_back("cut at " + std::to_string(cut), real.substr(0, cut));
     std::mt19937 rng(11);
@@ -136,12 +154,18 @@ TEST_F(DamagedStore, EmptyCutOrFlippedFilesStartTheGameAndAreKeptAside) {
         flipped[at] = char(flipped[at] ^ (1 << (rng() % 8)));
         damaged.emplace_back("bit flip at " + std::to_string(at), flipped);
     }
-    for (const auto& [what, text] : damaged) {
-        NewFolder();
-        WriteFile(path, text);
-        StartAndSave(what);
-        // The damaged original is kept, byte for byte.
-        EXPECT_EQ(ReadFile(path + ".damaged-1"), text) << what;
+    // A store of one file (as every store was before there were two) plays
+    // what its damaged file holds up to the fault; with the save before
+    // beside it, the game plays that save, whole.
+    for (bool withBefore : {false, true}) {
+        for (const auto& [what, text] : damaged) {
+            NewFolder();
+            if (withBefore) WriteFile(path + ".prev", realBefore);
+            WriteFile(path, text);
+            StartAndSave(what + (withBefore ? " beside the save before" : " alone"), withBefore);
+            // The damaged original is kept, byte for byte.
+            EXPECT_EQ(ReadFile(path + ".damaged-1"), text) << what;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "tests/engine/store/TempDir.h"
 #include "engine/base/Log.h"
+#include "engine/store/StoreText.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -136,8 +137,10 @@ TEST_F(FileStoreTest, CreatesMissingParentFolders) {
 TEST_F(FileStoreTest, LeftoverTemporaryFileIsNeverRead) {
     WriteFile(path, "tomato-table-store 1\npoints=1\nend\n");
     WriteFile(path + ".tmp", "tomato-table-store 1\npoints=2\nend\n");
+    WriteFile(path + ".prev.tmp", "tomato-table-store 1\npoints=3\nend\n");
     EXPECT_EQ(FileStore(path).GetInt("points"), 1);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(path + ".prev.tmp"));
 
     fs::remove(path);
     WriteFile(path + ".tmp", "tomato-table-store 1\npoints=2\nend\n");
@@ -153,7 +156,9 @@ struct DamageCase {
 
 class DamagedFile : public FileStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedFile, IsReportedKeptAsideAndReadUpToTheFault) {
+// A store with no save before it (as every store written before there were
+// two) has nothing better than what its damaged file holds up to the fault.
+TEST_P(DamagedFile, WithNoSaveBeforeIsKeptAsideAndReadUpToTheFault) {
     const DamageCase& c = GetParam();
     WriteFile(path, c.text);
     FileStore s(path);
@@ -167,6 +172,28 @@ TEST_P(DamagedFile, IsReportedKeptAsideAndReadUpToTheFault) {
     // The readable part was written back cleanly: the next launch is quiet.
     Log::Clear();
     EXPECT_EQ(FileStore(path).All(), c.readable);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+// With the save before it beside it, that save is played, whole: never a
+// value the damage touched, never the loss of what came after the fault.
+TEST_P(DamagedFile, WithASaveBeforePlaysThatSave) {
+    const DamageCase& c = GetParam();
+    const std::map<std::string, int32_t> before{{"a", 1}, {"b", 2}, {"c", 3}, {"points", 500}};
+    const std::string beforeText = StoreText::Write(before);
+    WriteFile(path + ".prev", beforeText);
+    WriteFile(path, c.text);
+    FileStore s(path);
+
+    EXPECT_EQ(s.All(), before);
+    ASSERT_EQ(DamageLines().size(), 1u);
+    EXPECT_NE(DamageLines()[0].find("playing the save before it"), std::string::npos) << DamageLines()[0];
+    EXPECT_EQ(ReadFile(path + ".damaged-1"), c.text);
+    // The damaged file never becomes the save before.
+    EXPECT_EQ(ReadFile(path + ".prev"), beforeText);
+
+    Log::Clear();
+    EXPECT_EQ(FileStore(path).All(), before);
     EXPECT_TRUE(Log::Lines().empty());
 }
 
@@ -305,29 +332,113 @@ TEST_F(FileStoreTest, ASaveKeepsThePermissionBits) {
     }
 }
 
-// CRC-32 sees every single-bit error: a flip anywhere in a saved store is
-// reported, never read as though nothing happened.
-TEST_F(FileStoreTest, EveryBitFlipInASavedStoreIsReported) {
-    {
-        FileStore s(path);
-        const std::pair<const char*, int32_t> game[] = {{"points", 385}, {"anger", 7}, {"level", 5}, {"ending", 1},
-                                                        {"props0", 2}, {"props1", 0}, {"props2", 9}, {"props3", 1},
-                                                        {"props4", 10}, {"props5", 0}};
-        for (auto [k, v] : game) s.SetInt(k, v);
-    }
-    const std::string good = ReadFile(path);
-    std::mt19937 rng(7);
-    for (size_t at = 0; at < good.size(); ++at) {
-        std::string bad = good;
-        const int bit = int(rng() % 8);
-        bad[at] = char(bad[at] ^ (1 << bit));
-        fs::remove_all(dir.Dir());
-        fs::create_directories(dir.Dir());
-        WriteFile(path, bad);
+// A store the game wrote in two flushes: the save before, then the newest.
+struct TwoSaves {
+    std::map<std::string, int32_t> before, newest;
+};
+TwoSaves WriteTwoSaves(const std::string& path) {
+    TwoSaves t;
+    t.before = {{"points", 385}, {"anger", 0}, {"level", 4}, {"props0", 2}, {"props1", 1}, {"props2", 9},
+                {"props3", 1}, {"props4", 10}, {"props5", 0}};
+    t.newest = t.before;
+    t.newest["points"] = 500;
+    t.newest["anger"] = 3;
+    t.newest["level"] = 5;
+    t.newest["props1"] = 0;
+    FileStore s(path);
+    for (const auto& [k, v] : t.before) s.SetInt(k, v);
+    s.Flush();
+    for (const auto& [k, v] : t.newest) s.SetInt(k, v);
+    s.Flush();
+    return t;
+}
+
+// Every single-bit flip and every cut of either file of a saved store: the
+// game plays exactly one of the two saves, whole. A damaged newest plays the
+// save before it (CRC-32 sees every single-bit error, so none is read as
+// sound), saying so once; a damaged save before is never looked at while the
+// newest is sound. The next launch plays the same, quietly.
+TEST_F(FileStoreTest, EveryFlipAndCutOfEitherSavePlaysTheOtherWhole) {
+    const TwoSaves saves = WriteTwoSaves(path);
+    const std::string newest = ReadFile(path), before = ReadFile(path + ".prev");
+    ASSERT_EQ(FileStore(path).All(), saves.newest);
+    ASSERT_EQ(StoreText::Read(before).values, saves.before);
+
+    struct Damage {
+        std::string what;
+        std::string newest, before;
+    };
+    std::vector<Damage> damages;
+    for (size_t at = 0; at < newest.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = newest;
+            bad[at] = char(bad[at] ^ (1 << bit));
+            damages.push_back({"newest: byte " + std::to_string(at) + " bit " + std::to_string(bit), bad, before});
+        }
+    for (size_t cut = 0; cut < newest.size(); ++cut)
+        damages.push_back({"newest: cut at " + std::to_string(cut), newest.substr(0, cut), before});
+    for (size_t at = 0; at < before.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string bad = before;
+            bad[at] = char(bad[at] ^ (1 << bit));
+            damages.push_back({"before: byte " + std::to_string(at) + " bit " + std::to_string(bit), newest, bad});
+        }
+    for (size_t cut = 0; cut < before.size(); ++cut)
+        damages.push_back({"before: cut at " + std::to_string(cut), newest, before.substr(0, cut)});
+
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        const bool newestDamaged = d.newest != newest;
+        fs::remove(path + ".damaged-1");
+        WriteFile(path, d.newest);
+        WriteFile(path + ".prev", d.before);
         Log::Clear();
-        FileStore s(path);
-        EXPECT_EQ(DamageLines().size(), 1u) << "byte " << at << " bit " << bit;
+        EXPECT_EQ(FileStore(path).All(), newestDamaged ? saves.before : saves.newest);
+        EXPECT_EQ(DamageLines().size(), newestDamaged ? 1u : 0u);
+        EXPECT_EQ(fs::exists(path + ".damaged-1"), newestDamaged);
+        Log::Clear();
+        EXPECT_EQ(FileStore(path).All(), newestDamaged ? saves.before : saves.newest);
+        EXPECT_TRUE(Log::Lines().empty());
     }
+}
+
+// Each flush puts the newest save in the previous one's place before it
+// writes the new one; a damaged newest, kept aside, never takes that place.
+TEST_F(FileStoreTest, EachFlushKeepsTheSaveBeforeBesideIt) {
+    FileStore s(path);
+    std::vector<std::string> written;
+    for (int32_t i = 1; i <= 3; ++i) {
+        s.SetInt("points", i);
+        s.Flush();
+        written.push_back(ReadFile(path));
+        if (i > 1) {
+            EXPECT_EQ(ReadFile(path + ".prev"), written[size_t(i) - 2]) << "after flush " << i;
+        }
+    }
+    EXPECT_FALSE(fs::exists(path + ".prev.tmp"));
+
+    // Damage the newest: the save before is played and written back as the
+    // newest; the next flush keeps that, not the damaged text, as the one before.
+    WriteFile(path, "tomato-table-store 1\npoints=9");
+    FileStore again(path);
+    EXPECT_EQ(again.GetInt("points"), 2);
+    EXPECT_EQ(ReadFile(path + ".prev"), written[1]);
+    again.SetInt("points", 4);
+    again.Flush();
+    EXPECT_EQ(StoreText::Read(ReadFile(path + ".prev")).values, (std::map<std::string, int32_t>{{"points", 2}}));
+    EXPECT_EQ(FileStore(path).GetInt("points"), 4);
+}
+
+// A store written before there were two saves, or whose save before was
+// lost, opens on its one file; a missing newest is a store never written
+// (or removed by hand to start over), so the save before is not brought back.
+TEST_F(FileStoreTest, OneFileIsAWholeStoreAndAMissingNewestStartsOver) {
+    WriteFile(path, "tomato-table-store 1\npoints=500\nlevel=3\nend\n");
+    EXPECT_EQ(FileStore(path).All(), (std::map<std::string, int32_t>{{"level", 3}, {"points", 500}}));
+    fs::rename(path, path + ".prev");
+    Log::Clear();
+    EXPECT_TRUE(FileStore(path).All().empty());
+    EXPECT_TRUE(Log::Lines().empty());
 }
 
 class DefaultPathTest : public ::testing::Test {
@@ -447,6 +558,14 @@ TEST_F(FileStoreTest, WriterKilledAtAnyMomentLeavesACompleteFile) {
         // What a killed writer had finished must survive the next writer's death.
         for (const auto& [key, value] : before) ASSERT_GE(v[key], value) << "kill " << kill << " " << key;
         before = v;
+        // The save before is sound too, whenever the kill came: a store
+        // always holds two sound saves once it has been flushed twice.
+        if (fs::exists(path + ".prev")) {
+            StoreText::Contents prev = StoreText::Read(ReadFile(path + ".prev"));
+            ASSERT_EQ(prev.damage, "") << "kill " << kill;
+            ASSERT_TRUE(IsAStateTheWriterWrote(prev.values)) << "kill " << kill;
+            ASSERT_LE(prev.values["c"], v["c"]) << "kill " << kill;
+        }
     }
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
 }
