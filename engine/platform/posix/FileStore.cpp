@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 #include "engine/store/StoreText.h"
 
@@ -24,61 +25,6 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 std::string FolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-// Whole-file read of a regular file of at most FileStore::kMaxBytes.
-// Returns false with `why` set when something is there but is not a file we
-// may read (a folder, a FIFO, a device, an unreadable file); a missing file
-// (or folder) reads as absent (`exists` false). A file over the cap comes back
-// with `tooBig` set and nothing read.
-bool ReadWhole(const std::string& path, std::string& out, bool& exists, bool& tooBig, std::string& why) {
-    exists = false;
-    tooBig = false;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return true;
-        why = ErrnoText(err);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = ErrnoText(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    exists = true;
-    if (st.st_size > off_t(FileStore::kMaxBytes)) {
-        tooBig = true;
-        ::close(fd);
-        return true;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        // The file grew while we read it.
-        if (out.size() > FileStore::kMaxBytes) {
-            out.clear();
-            tooBig = true;
-            break;
-        }
-    }
-    ::close(fd);
-    return true;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -123,22 +69,19 @@ std::string FileStore::DefaultPath(const std::string& app) {
 }
 
 void FileStore::Load() {
-    std::string text;
-    bool exists = false;
-    bool tooBig = false;
-    std::string why;
-    if (!ReadWhole(path, text, exists, tooBig, why)) {
+    const FileRead file = FileRead::Whole(path, kMaxBytes);
+    if (file.found == FileRead::Found::Refused) {
         writable = false;
-        Log::Write("store: cannot read " + path + ": " + why + "; starting empty and leaving it untouched");
+        Log::Write("store: cannot read " + path + ": " + file.why + "; starting empty and leaving it untouched");
         return;
     }
-    if (!exists) return;
-    if (tooBig) {
+    if (file.found == FileRead::Found::Missing) return;
+    if (file.found == FileRead::Found::TooBig) {
         KeepAside("larger than " + std::to_string(kMaxBytes / 1024) + " KB", 0);
         return;
     }
 
-    StoreText::Contents read = StoreText::Read(text);
+    StoreText::Contents read = StoreText::Read(file.text);
     values = std::move(read.values);
     texts = std::move(read.texts);
     if (!read.damage.empty()) KeepAside(read.damage, values.size() + texts.size());
