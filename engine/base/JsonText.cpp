@@ -113,9 +113,9 @@ std::string JsonText::Quote(const Json& v) {
     return Cut(out);
 }
 
-std::string JsonText::Cut(const std::string& s) {
-    if (s.size() <= kQuoteBytes) return s;
-    size_t at = kQuoteBytes;
+std::string JsonText::Cut(const std::string& s, size_t bytes) {
+    if (s.size() <= bytes) return s;
+    size_t at = bytes;
     while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
     return s.substr(0, at) + "...";
 }

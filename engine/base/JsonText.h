@@ -26,8 +26,8 @@ struct JsonText {
     static SceneError Fault(const std::string& file, const std::string& field, const std::string& what);
     // `v` as JSON text, cut to kQuoteBytes (at a character's start) with "...".
     static std::string Quote(const nlohmann::json& v);
-    // `s` cut the same way (a name from a file, which may be of any length).
-    static std::string Cut(const std::string& s);
+    // `s` cut the same way, to `bytes` (a name from a file, which may be of any length).
+    static std::string Cut(const std::string& s, size_t bytes = kQuoteBytes);
 };
 
 }  // namespace eng

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
@@ -34,8 +33,6 @@ uint32_t DecodeCodePoint(const std::string& ch) {
 }
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-
-bool Readable(const std::string& path) { return bool(std::ifstream(path)); }
 
 // A fontconfig match for `family` that really has Chinese characters
 // (fontconfig falls back to any font rather than fail).
@@ -81,7 +78,8 @@ std::string FindFont(const std::string& explicitFile, KeyValueStore* settings, b
     if (file.empty())
         if (const char* env = std::getenv("TT_FONT"); env && *env) file = env, source = "TT_FONT";
     if (!file.empty()) {
-        if (!Readable(file)) throw FrontendError("font " + file + " (from " + source + ") cannot be read");
+        if (const std::string why = FontSettings::WhyNotFont(file); !why.empty())
+            throw FrontendError("font " + file + " (from " + source + ") cannot be used: " + why);
         return file;
     }
     // Asking fontconfig costs every start its configuration and caches; once is enough.
