@@ -20,17 +20,25 @@ std::string PathOf(const std::vector<Step>& steps) {
         if (s.array) path += "[" + std::to_string(s.next) + "]";
         else if (!s.key.empty() || !path.empty()) path += (path.empty() ? "" : ".") + JsonText::Cut(s.key);
     }
-    return path;
+    // Deep in long names, the way in is named as far as it reads well.
+    return JsonText::Cut(path, 4 * JsonText::kQuoteBytes);
 }
 
-// The library's message without its "[json.exception.parse_error.101] " tag.
+// The library's message without its "[json.exception.parse_error.101] " tag,
+// and the text it last read (a string of any length) cut short.
 std::string Plain(const Json::exception& e) {
     std::string what = e.what();
     if (what.starts_with("[json.exception.")) {
         const size_t end = what.find("] ");
         if (end != std::string::npos) what.erase(0, end + 2);
     }
-    return what;
+    const std::string lastRead = "; last read: '";
+    if (const size_t at = what.find(lastRead); at != std::string::npos && what.ends_with("'")) {
+        const size_t from = at + lastRead.size();
+        const std::string token = what.substr(from, what.size() - 1 - from);
+        what = what.substr(0, from) + JsonText::Cut(token) + "'";
+    }
+    return JsonText::Cut(what, 4 * JsonText::kQuoteBytes);
 }
 
 void QuoteInto(const Json& v, std::string& out) {

@@ -23,9 +23,19 @@ TEST(JsonText, AFaultNamesTheFileAndTheField) {
          "f.json: objects[1].rect.pos[1]: not valid JSON: ", "overflow"},
         {"a bad word after a field", R"({"a": 1, "b": nope})", "f.json: b: not valid JSON: ", "syntax error"},
         {"cut short", R"({"a": [1, )", "f.json: a[1]: not valid JSON: ", "unexpected end"},
+        {"a long string left open", R"({"a": ")" + std::string(100000, 's'), "f.json: a: not valid JSON: ",
+         "last read: '\"sssss"},
+        {"a long run of line breaks after a field", "{\"a\": 1," + std::string(100000, '\n'), "f.json: a: not valid JSON: ",
+         "unexpected end"},
         {"nested 50,000 levels", HostileFiles::Nested(50000), "f.json: (file): nested deeper than 144 levels", ""},
         {"nested one level too deep", HostileFiles::Nested(JsonText::kMaxDepth + 1),
          "f.json: (file): nested deeper than 144 levels", ""},
+        {"deep in long names", [] {
+             std::string t;
+             for (int i = 0; i < 100; ++i) t += "{\"" + std::string(50, char('a' + i % 26)) + "\": ";
+             return t + "1e309";
+         }(),
+         "f.json: " + std::string(50, 'a') + "." + std::string(50, 'b'), "overflow"},
         {"a long field's name", "{\"" + std::string(5000, 'k') + "\": 1e309}", "f.json: " + std::string(60, 'k') + "...: ",
          "overflow"},
     };
@@ -39,7 +49,7 @@ TEST(JsonText, AFaultNamesTheFileAndTheField) {
             EXPECT_EQ(msg.substr(0, c.says.size()), c.says) << msg;
             EXPECT_NE(msg.find(c.then), std::string::npos) << msg;
             EXPECT_EQ(msg.find("[json.exception"), std::string::npos) << msg;
-            EXPECT_LT(msg.size(), 300u) << msg;
+            EXPECT_LT(msg.size(), 600u) << msg;
         }
     }
     EXPECT_NO_THROW((void)JsonText::Parse(HostileFiles::Nested(JsonText::kMaxDepth), "f.json"));
