@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzz one reader of outside text with libFuzzer (clang 14).
-#   tools/fuzz.sh TARGET SECONDS   fuzz TARGET (store scene saytable sprites scenario)
+#   tools/fuzz.sh TARGET SECONDS   fuzz TARGET (store scene saytable sprites scenario sounds settings host)
 #   tools/fuzz.sh --replay         run every kept crash input under tests/fuzz/crashes/
 # The build goes to build/fuzz, the growing corpus to build/fuzz/corpus/TARGET;
 # a crash input is written to tests/fuzz/crashes/TARGET-..., to be committed
@@ -8,7 +8,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${TT_FUZZ_BUILD:-$ROOT/build/fuzz}"
-TARGETS=(store scene saytable sprites scenario)
+TARGETS=(store scene saytable sprites scenario sounds settings host)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -26,6 +26,9 @@ seeds() {
         saytable) echo "$ROOT/assets/resources" ;;
         sprites) echo "$ROOT/assets/sprites.json" "$ROOT/assets/art" ;;
         scenario) echo "$ROOT/tests/scenarios" ;;
+        sounds) echo "$ROOT/assets/sounds.json" ;;
+        settings) echo "$ROOT/tests/fuzz/seeds/settings" ;;
+        host) echo "$ROOT/tests/fuzz/seeds/host" ;;
     esac
 }
 
@@ -58,7 +61,7 @@ else
     corpus="$BUILD/corpus/$target"
 fi
 mkdir -p "$corpus" "$ROOT/tests/fuzz/crashes"
-# A seed that is a folder gives its files; sprites.json is one file.
+# A seed that is a folder gives its files; sprites.json and sounds.json are one file each.
 seedDirs=()
 for s in $(seeds "$target"); do
     if [ -d "$s" ]; then seedDirs+=("$s"); else cp "$s" "$corpus/"; fi

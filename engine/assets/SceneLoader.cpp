@@ -1,6 +1,7 @@
 #include "engine/assets/SceneLoader.h"
 
 #include "engine/base/AssetSource.h"
+#include "engine/base/JsonText.h"
 
 namespace eng {
 namespace {
@@ -19,7 +20,7 @@ Object* FindNamed(Object* o, const std::string& name) {
 
 void LoadRect(Object& obj, const Json& r, LoadContext& c) {
     c.field = "rect";
-    if (!r.is_object()) c.Fail("expected an object, found " + r.dump());
+    if (!r.is_object()) c.Fail("expected an object, found " + JsonText::Quote(r));
     for (auto& [k, v] : r.items()) {
         c.field = "rect." + k;
         if (k == "pos") FieldCodec<Vec2>::Load(obj.rect.pos, v, c);
@@ -36,7 +37,7 @@ std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::st
     c.objectPath = parentPath.empty() ? "(object)" : parentPath + "/(object)";
     if (depth > SceneLoader::kMaxObjectDepth)
         c.Fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
-    if (!j.is_object()) c.Fail("expected an object, found " + j.dump().substr(0, 60));
+    if (!j.is_object()) c.Fail("expected an object, found " + JsonText::Quote(j));
     auto nameIt = j.find("name");
     if (nameIt == j.end() || !nameIt->is_string()) c.Fail("missing or not a string");
     auto obj = std::make_unique<Object>(nameIt->get<std::string>());
@@ -60,7 +61,7 @@ std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::st
         if (!comps->is_array()) c.Fail("expected a list");
         for (auto& cj : *comps) {
             c.field = "components";
-            if (!cj.is_object()) c.Fail("expected an object, found " + cj.dump().substr(0, 60));
+            if (!cj.is_object()) c.Fail("expected an object, found " + JsonText::Quote(cj));
             auto t = cj.find("type");
             if (t == cj.end() || !t->is_string()) c.Fail("a component without \"type\"");
             const TypeInfo* info = Registry::Find(t->get<std::string>());
@@ -115,23 +116,7 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadFile(const std::string& pa
     return LoadJson(ParseJson(*text, path), path, existing);
 }
 
-Json SceneLoader::ParseJson(const std::string& text, const std::string& file) {
-    // The parser itself keeps its own stack; the depth check keeps every
-    // recursive walk over the document (the loader, dumps) within ours.
-    bool tooDeep = false;
-    Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxJsonDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    try {
-        Json doc = Json::parse(text, depthCheck);
-        if (tooDeep) throw SceneError(file + ": (file): nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return doc;
-    } catch (const Json::exception& e) {
-        if (tooDeep) throw SceneError(file + ": (file): nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        throw SceneError(file + ": (file): not valid JSON: " + e.what());
-    }
-}
+Json SceneLoader::ParseJson(const std::string& text, const std::string& file) { return JsonText::Parse(text, file); }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, const std::string& file,
                                                            const std::vector<Object*>& existing) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Fields.h"
+#include "engine/base/JsonText.h"
 
 namespace eng {
 
@@ -21,14 +22,16 @@ public:
                                                          const std::vector<Object*>& existing = {});
     // Build one object tree from a template (not yet alive).
     static std::unique_ptr<Object> Build(const Template& t);
-    // Parse the JSON text of `file`. Any fault (bad syntax, a number too big
-    // for a double, nesting deeper than kMaxJsonDepth) is a SceneError naming
-    // the file and, where the parser says, the line and column.
+    // Parse the JSON text of `file` (JsonText::Parse). Any fault (bad syntax,
+    // a number too big for a double, nesting deeper than kMaxJsonDepth) is a
+    // SceneError naming the file, the field and, where the parser says, the
+    // place in the text.
     static Json ParseJson(const std::string& text, const std::string& file);
     // Objects nest at most this deep (a scene's root is level 1).
     static constexpr int kMaxObjectDepth = 64;
     // JSON values nest at most this deep: an object level is two of them.
-    static constexpr int kMaxJsonDepth = 2 * kMaxObjectDepth + 16;
+    static constexpr int kMaxJsonDepth = JsonText::kMaxDepth;
+    static_assert(kMaxJsonDepth >= 2 * kMaxObjectDepth + 16, "the deepest scene must parse");
     // Look a path up the way authored references do: the first name is
     // found anywhere (depth first, in order), each further name is a child.
     static Object* FindIn(const std::vector<Object*>& roots, const std::string& path);

@@ -11,6 +11,7 @@
 
 #include "engine/base/AssetSource.h"
 #include "engine/base/Clock.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
 #include "engine/store/KeyValueStore.h"
@@ -93,20 +94,22 @@ std::string SoundCatalogue::CheckOgg(const std::string& file) {
 SoundCatalogue SoundCatalogue::Load(const std::string& assetsDir) {
     SoundCatalogue cat;
     const std::string path = assetsDir + "/sounds.json";
-    const auto text = Assets::Read(path);
-    if (!text) return cat;
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(path + ": (file): not valid JSON: " + e.what());
-    }
-    if (!j.is_object()) throw SceneError(path + ": (file): expected an object of sound names to files");
+    const FileRead read = Assets::Fetch(path);
+    if (read.found == FileRead::Found::Missing) return cat;
+    if (!read.Read()) throw JsonText::Fault(path, "", "cannot be read: " + read.why);
+    const nlohmann::json j = JsonText::Parse(read.text, path);
+    if (!j.is_object()) throw JsonText::Fault(path, "", "expected an object of sound names to files, found " + JsonText::Quote(j));
     for (auto& [name, v] : j.items()) {
-        if (!v.is_string()) throw SceneError(path + ": " + name + ": expected a file name, found " + v.dump());
-        const std::string file = (std::filesystem::path(assetsDir) / v.get<std::string>()).string();
-        if (std::string why = CheckOgg(file); !why.empty()) cat.damaged[name] = file + ": sound \"" + name + "\": " + why;
-        else cat.files[name] = file;
+        if (!v.is_string()) throw JsonText::Fault(path, JsonText::Cut(name), "expected a file name, found " + JsonText::Quote(v));
+        const std::string& named = v.get_ref<const std::string&>();
+        const std::string file = (std::filesystem::path(assetsDir) / named).string();
+        if (std::string why = CheckOgg(file); !why.empty()) {
+            // A name of any length from the file is quoted cut.
+            const std::string shown = (std::filesystem::path(assetsDir) / JsonText::Cut(named)).string();
+            cat.damaged[name] = shown + ": sound \"" + JsonText::Cut(name) + "\": " + why;
+        } else {
+            cat.files[name] = file;
+        }
     }
     return cat;
 }

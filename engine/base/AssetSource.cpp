@@ -1,7 +1,5 @@
 #include "engine/base/AssetSource.h"
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace eng {
@@ -18,29 +16,37 @@ std::optional<std::string> AssetSource::ReadStart(const std::string& path, size_
     return text;
 }
 
+FileRead AssetSource::Fetch(const std::string& path) const {
+    FileRead r;
+    if (auto text = Read(path)) {
+        r.found = FileRead::Found::Text;
+        r.text = std::move(*text);
+        r.size = r.text.size();
+    }
+    return r;
+}
+
 std::optional<std::string> DiskAssets::Read(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+    FileRead r = Fetch(path);
+    if (!r.Read()) return std::nullopt;
+    return std::move(r.text);
 }
 
 std::optional<std::string> DiskAssets::ReadStart(const std::string& path, size_t limit) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string head(limit, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    if (in.bad()) return std::nullopt;
-    head.resize(size_t(in.gcount()));
-    return head;
+    FileRead r = FileRead::Start(path, limit);
+    if (!r.Read()) return std::nullopt;
+    return std::move(r.text);
 }
+
+FileRead DiskAssets::Fetch(const std::string& path) const { return FileRead::Whole(path, kMaxBytes); }
 
 std::optional<std::string> Assets::Read(const std::string& path) { return Current()->Read(path); }
 
 std::optional<std::string> Assets::ReadStart(const std::string& path, size_t limit) {
     return Current()->ReadStart(path, limit);
 }
+
+FileRead Assets::Fetch(const std::string& path) { return Current()->Fetch(path); }
 
 void Assets::SetSource(std::shared_ptr<const AssetSource> source) {
     Current() = source ? std::move(source) : std::make_shared<DiskAssets>();

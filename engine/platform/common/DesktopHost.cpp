@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/FileRead.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/common/OverlayItems.h"
 
@@ -23,23 +23,35 @@ const Color kShade{0, 0, 0, 0.6f}, kPanel{1, 0.97f, 0.92f, 1}, kInk{0.2f, 0.12f,
 
 HostServices HostServices::Load(const std::string& path, HostServices defaults) {
     HostServices s = std::move(defaults);
-    std::ifstream in(path);
-    if (!in) return s;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        auto j = nlohmann::json::parse(ss.str());
-        auto take = [&](const char* key, std::string& out) {
-            if (!j.contains(key)) return;
-            if (j[key].is_string()) out = j[key].get<std::string>();
-            else Log::Write(path + ": " + key + ": expected a string; using " + out);
-        };
-        take("email", s.email);
-        take("moreGame", s.moreGame);
-        take("policy", s.policy);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Write(path + ": not valid JSON, using the default service values: " + e.what());
+    const FileRead file = FileRead::Whole(path, kMaxBytes);
+    if (file.found == FileRead::Found::Missing) return s;
+    if (!file.Read()) {
+        Log::Write(path + ": (file): cannot be read: " + file.why + "; using the default service values");
+        return s;
     }
+    nlohmann::json j;
+    try {
+        j = JsonText::Parse(file.text, path);
+    } catch (const SceneError& e) {
+        Log::Write(std::string(e.what()) + "; using the default service values");
+        return s;
+    }
+    if (!j.is_object()) {
+        Log::Write(JsonText::Fault(path, "", "expected an object, found " + JsonText::Quote(j)).what() +
+                   std::string("; using the default service values"));
+        return s;
+    }
+    // Each value stands alone: a bad one keeps its default, the others are taken.
+    auto take = [&](const char* key, std::string& out) {
+        const auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_string()) out = it->get<std::string>();
+        else Log::Write(JsonText::Fault(path, key, "expected a string, found " + JsonText::Quote(*it)).what() +
+                        ("; using \"" + JsonText::Cut(out) + "\""));
+    };
+    take("email", s.email);
+    take("moreGame", s.moreGame);
+    take("policy", s.policy);
     return s;
 }
 

@@ -14,8 +14,12 @@ struct HostServices {
     std::string email;  // the game's sample account, when the file has none
     std::string moreGame = "1";
     std::string policy = "1";
+    // host.json holds three short strings; a file past this (the store's cap) is not one.
+    static constexpr size_t kMaxBytes = 1024 * 1024;
     // Read `path` over `defaults`; a missing file gives the defaults, a bad
-    // one the defaults and a log line.
+    // one (not a regular file, too big, not JSON, nested too deep) the
+    // defaults and a log line naming it, a value that is not a string its
+    // default and a log line naming it. Opening never waits.
     static HostServices Load(const std::string& path, HostServices defaults);
     static HostServices Load(const std::string& path) { return Load(path, HostServices{}); }
 };

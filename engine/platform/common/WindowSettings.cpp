@@ -1,11 +1,17 @@
 #include "engine/platform/common/WindowSettings.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace eng {
 namespace {
+// What GetInt gives for a side not kept as a number.
+constexpr int kNone = std::numeric_limits<int>::min();
+
 // `v` within lo..hi; a screen smaller than the minimum still gets the minimum.
 int Within(int v, int lo, int hi) { return std::max(lo, std::min(v, std::max(hi, lo))); }
 }  // namespace
@@ -14,10 +20,15 @@ WindowPlacement WindowSettings::Restore(const KeyValueStore* settings, WindowPla
                                         int screenHeight) {
     WindowPlacement p = fallback;
     if (settings) {
-        // A side is taken only with the other: half a size is no size.
-        if (settings->HasKey(kWidthKey) && settings->HasKey(kHeightKey)) {
-            p.width = settings->GetInt(kWidthKey);
-            p.height = settings->GetInt(kHeightKey);
+        // A side is taken only with the other: half a size is no size, and
+        // a side that holds a text is none either.
+        const int width = settings->GetInt(kWidthKey, kNone), height = settings->GetInt(kHeightKey, kNone);
+        if (width != kNone && height != kNone) {
+            p.width = width;
+            p.height = height;
+        } else if (settings->HasKey(kWidthKey) && settings->HasKey(kHeightKey)) {
+            Log::Write("settings: the window's size kept is not two numbers; opening at " + std::to_string(p.width) +
+                       " x " + std::to_string(p.height));
         }
         p.fullscreen = settings->GetInt(kFullscreenKey) == 1;
     }

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 #include "engine/store/StoreText.h"
 
@@ -24,61 +25,6 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 std::string FolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-// Whole-file read of a regular file of at most FileStore::kMaxBytes.
-// Returns false with `why` set when something is there but is not a file we
-// may read (a folder, a FIFO, a device, an unreadable file); a missing file
-// (or folder) reads as absent (`exists` false). A file over the cap comes back
-// with `tooBig` set and nothing read.
-bool ReadWhole(const std::string& path, std::string& out, bool& exists, bool& tooBig, std::string& why) {
-    exists = false;
-    tooBig = false;
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return true;
-        why = ErrnoText(err);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        why = ErrnoText(errno);
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
-        ::close(fd);
-        return false;
-    }
-    exists = true;
-    if (st.st_size > off_t(FileStore::kMaxBytes)) {
-        tooBig = true;
-        ::close(fd);
-        return true;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = ErrnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        // The file grew while we read it.
-        if (out.size() > FileStore::kMaxBytes) {
-            out.clear();
-            tooBig = true;
-            break;
-        }
-    }
-    ::close(fd);
-    return true;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -147,9 +93,14 @@ void FileStore::Load() {
     // The generation at `file`; false (with `why`) when something is there
     // that is not a file we may read.
     auto find = [](const std::string& file, Generation& g, std::string& why) {
-        bool tooBig = false;
-        if (!ReadWhole(file, g.text, g.present, tooBig, why)) return false;
-        if (tooBig) g.fault = "larger than " + std::to_string(kMaxBytes / 1024) + " KB";
+        FileRead read = FileRead::Whole(file, kMaxBytes);
+        if (read.found == FileRead::Found::Refused) {
+            why = read.why;
+            return false;
+        }
+        g.present = read.found != FileRead::Found::Missing;
+        if (read.found == FileRead::Found::TooBig) g.fault = "larger than " + std::to_string(kMaxBytes / 1024) + " KB";
+        g.text = std::move(read.text);
         return true;
     };
     Generation newest, previous;

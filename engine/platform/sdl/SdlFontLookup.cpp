@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <fontconfig/fontconfig.h>
 
@@ -10,7 +9,6 @@
 
 namespace eng {
 namespace {
-bool Readable(const std::string& path) { return bool(std::ifstream(path)); }
 
 // A fontconfig match for `family` that really has Chinese characters
 // (fontconfig falls back to any font rather than fail).
@@ -56,7 +54,8 @@ std::string FindFont(const std::string& explicitFile, KeyValueStore* settings, b
     if (file.empty())
         if (const char* env = std::getenv("TT_FONT"); env && *env) file = env, source = "TT_FONT";
     if (!file.empty()) {
-        if (!Readable(file)) throw FrontendError("font " + file + " (from " + source + ") cannot be read");
+        if (const std::string why = FontSettings::WhyNotFont(file); !why.empty())
+            throw FrontendError("font " + file + " (from " + source + ") cannot be used: " + why);
         return file;
     }
     // Asking fontconfig costs every start its configuration and caches; once is enough.

@@ -11,9 +11,11 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/app/App.h"
+#include "engine/base/AssetSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
 #include "engine/store/MemoryStore.h"
+#include "tests/engine/base/HostileFiles.h"
 
 namespace {
 
@@ -89,6 +91,59 @@ TEST_F(SoundFiles, ACatalogueKeepsABadFileAsideWithOneLineNamingIt) {
     EXPECT_THROW(eng::SoundCatalogue::Load(dir.string()), eng::SceneError);
     fs::remove(dir / "sounds.json");
     EXPECT_TRUE(eng::SoundCatalogue::Load(dir.string()).Empty());
+}
+
+// Whatever stands in sounds.json's place, the start stops with one short
+// line naming the file and the field, never a hang or a crash; only a
+// missing catalogue is the empty one.
+TEST_F(SoundFiles, AHostileCatalogueIsOneShortMessageNamingTheFileAndTheField) {
+    Write(dir / "sounds" / "bite.ogg", good);
+    HostileFiles files;
+    std::string wide = R"({"bite": [)";
+    for (int i = 0; i < 100000; ++i) wide += "1,";
+    wide += "1]}";
+    const struct {
+        const char* what;
+        std::function<std::string()> make;  // where the catalogue's file is (linked to as sounds.json)
+        const char* says;                   // after "sounds.json: "; "" for an empty catalogue
+    } cases[] = {
+        {"a FIFO", [&] { return files.Fifo("fifo"); }, "(file): cannot be read: not a regular file"},
+        {"a link to /dev/zero", [&] { return files.LinkToZero("zero"); }, "(file): cannot be read: not a regular file"},
+        {"a folder", [&] { return files.Folder("folder"); }, "(file): cannot be read: a folder"},
+        {"too big", [&] { return files.Sized("big", eng::DiskAssets::kMaxBytes + 1); }, "(file): cannot be read: larger than"},
+        {"nested 50,000 levels", [&] { return files.Text("deep", "{\"bite\": " + HostileFiles::Nested(50000) + "}"); },
+         "(file): nested deeper than"},
+        {"a number too big", [&] { return files.Text("huge", R"({"bite": "sounds/bite.ogg", "x": 1e309})"); },
+         "x: not valid JSON: number overflow"},
+        {"a number for a file", [&] { return files.Text("number", R"({"bite": 3})"); }, "bite: expected a file name, found 3"},
+        {"a long list for a file", [&] { return files.Text("wide", wide); }, "bite: expected a file name, found [1, 1, 1"},
+        {"a list for the catalogue", [&] { return files.Text("list", R"(["sounds/bite.ogg"])"); },
+         "(file): expected an object of sound names to files"},
+        {"not JSON", [&] { return files.Text("text", "bite = sounds/bite.ogg"); }, "(file): not valid JSON"},
+        {"nothing there", [&] { return files.Path("gone"); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = c.make();
+        fs::remove(dir / "sounds.json");
+        fs::create_symlink(target, dir / "sounds.json");
+        if (!*c.says) {
+            EXPECT_TRUE(eng::SoundCatalogue::Load(dir.string()).Empty());
+            continue;
+        }
+        FifoFailSafe failSafe(files.Path("fifo"));
+        try {
+            eng::SoundCatalogue::Load(dir.string());
+            ADD_FAILURE() << "loaded";
+        } catch (const eng::SceneError& e) {
+            const std::string msg = e.what();
+            const std::string expected = (dir / "sounds.json").string() + ": " + c.says;
+            EXPECT_EQ(msg.substr(0, expected.size()), expected) << msg;
+            EXPECT_LT(msg.size(), expected.size() + 200) << msg;
+            EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+        }
+        EXPECT_FALSE(failSafe.WaitedForAWriter());
+    }
 }
 
 TEST(GameSounds, EveryCommittedSoundPassesTheCheck) {

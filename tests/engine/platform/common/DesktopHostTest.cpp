@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Component.h"
 #include "engine/platform/headless/Headless.h"
+#include "tests/engine/base/HostileFiles.h"
 
 namespace eng {
 namespace {
@@ -204,6 +206,60 @@ TEST(HostServices, DefaultsWhenTheFileIsMissingOrBad) {
     EXPECT_EQ(bad.email, missing.email);
     EXPECT_EQ(bad.moreGame, "1");
     std::remove(file.c_str());
+}
+
+// Whatever stands in host.json's place, the stand-in starts with the
+// default service values and one short log line naming the file (and the
+// field, where one is at fault); a good value beside a bad one is kept.
+TEST(HostServices, AHostileFileGivesTheDefaultsAndOneLineNamingIt) {
+    HostileFiles files;
+    HostServices defaults;
+    defaults.email = "sample.account";
+    std::string wide;
+    for (int i = 0; i < 100000; ++i) wide += "1,";
+    const struct {
+        const char* what;
+        std::function<std::string()> make;
+        const char* says;    // the log line after the file's name; "" for none
+        std::string policy;  // the policy read
+    } cases[] = {
+        {"a FIFO", [&] { return files.Fifo("fifo"); }, ": (file): cannot be read: not a regular file", "1"},
+        {"a link to /dev/zero", [&] { return files.LinkToZero("zero"); }, ": (file): cannot be read: not a regular file", "1"},
+        {"a folder", [&] { return files.Folder("folder"); }, ": (file): cannot be read: a folder", "1"},
+        {"too big", [&] { return files.Sized("big", HostServices::kMaxBytes + 1, R"({"policy": "-1"} )"); },
+         ": (file): cannot be read: larger than", "1"},
+        {"nested 50,000 levels", [&] { return files.Text("deep", R"({"email": )" + HostileFiles::Nested(50000) + "}"); },
+         ": (file): nested deeper than", "1"},
+        {"a number too big", [&] { return files.Text("huge", R"({"policy": "-1", "email": 1e309})"); },
+         ": email: not valid JSON: number overflow", "1"},
+        {"a number for a text", [&] { return files.Text("number", R"({"email": 5, "policy": "-1"})"); },
+         ": email: expected a string, found 5; using \"sample.account\"", "-1"},
+        {"a long list for a text", [&] { return files.Text("wide", R"({"policy": "-1", "email": [)" + wide + "1]}"); },
+         ": email: expected a string, found [1, 1, 1", "-1"},
+        {"a list for the file", [&] { return files.Text("list", R"(["email", "x"])"); }, ": (file): expected an object", "1"},
+        {"nothing there", [&] { return files.Path("gone"); }, "", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.make();
+        Log::Clear();
+        FifoFailSafe failSafe(files.Path("fifo"));
+        const HostServices s = HostServices::Load(path, defaults);
+        EXPECT_FALSE(failSafe.WaitedForAWriter());
+        EXPECT_EQ(s.email, "sample.account");
+        EXPECT_EQ(s.moreGame, "1");
+        EXPECT_EQ(s.policy, c.policy);
+        if (!*c.says) {
+            EXPECT_TRUE(Log::Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        const std::string& line = Log::Lines()[0];
+        const std::string expected = path + c.says;
+        EXPECT_EQ(line.substr(0, expected.size()), expected) << line;
+        EXPECT_LT(line.size(), path.size() + 200) << line;
+    }
+    Log::Clear();
 }
 
 }  // namespace

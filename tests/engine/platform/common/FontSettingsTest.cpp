@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/platform/posix/FileStore.h"
+#include "engine/store/MemoryStore.h"
+#include "tests/engine/base/HostileFiles.h"
 #include "tests/engine/store/TempDir.h"
 
 namespace eng {
@@ -83,6 +87,52 @@ TEST(FontSettings, WithoutSettingsOrFontNothingIsRemembered) {
     const auto none = []() -> std::string { throw std::runtime_error("no font with Chinese characters found"); };
     EXPECT_THROW(FontSettings::Choose(&settings, none, FontSettings::LooksLikeFont), std::runtime_error);
     EXPECT_EQ(settings.GetText(FontSettings::kFontKey, "unset"), "");
+}
+
+// A remembered font that is no font file (or no file at all) is forgotten
+// with one log line saying why, and another looked for; nothing waits on a
+// FIFO or reads a device.
+TEST(FontSettings, ARememberedFileThatIsNoFontIsForgottenWithAReason) {
+    HostileFiles files;
+    const std::string found = files.Text("found.ttf", std::string("\0\1\0\0\0\x10", 6));
+    const struct {
+        const char* what;
+        std::function<std::string()> make;
+        const char* why;  // in the log line; "" when the font is used
+    } cases[] = {
+        {"a FIFO", [&] { return files.Fifo("fifo"); }, "(not a regular file)"},
+        {"a link to /dev/zero", [&] { return files.LinkToZero("zero.ttf"); }, "(not a regular file)"},
+        {"a folder", [&] { return files.Folder("fonts.ttc"); }, "(a folder, not a file)"},
+        {"too big", [&] { return files.Sized("huge.ttc", FontSettings::kMaxFontBytes + 1, "ttcf"); }, "(larger than 512 MB)"},
+        {"an empty file", [&] { return files.Text("empty.ttf", ""); }, "(not a TrueType or OpenType font)"},
+        {"a web page", [&] { return files.Text("page.ttf", "<html>"); }, "(not a TrueType or OpenType font)"},
+        {"gone", [&] { return files.Path("gone.ttf"); }, "(missing)"},
+        {"a name too long for a path", [&] { return files.Path(std::string(50000, 'f')); }, "(File name too long)"},
+        {"an OpenType font", [&] { return files.Text("font.otf", "OTTO...."); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryStore settings;
+        const std::string kept = c.make();
+        settings.SetText(FontSettings::kFontKey, kept);
+        Log::Clear();
+        FifoFailSafe failSafe(files.Path("fifo"));
+        const std::string chosen = FontSettings::Choose(&settings, [&] { return found; }, FontSettings::LooksLikeFont);
+        EXPECT_FALSE(failSafe.WaitedForAWriter());
+        if (!*c.why) {
+            EXPECT_EQ(chosen, kept);
+            EXPECT_TRUE(Log::Lines().empty());
+            continue;
+        }
+        EXPECT_EQ(chosen, found);
+        EXPECT_EQ(settings.GetText(FontSettings::kFontKey), found);
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        const std::string& line = Log::Lines()[0];
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        EXPECT_NE(line.find(kept.substr(0, 200)), std::string::npos) << line;
+        EXPECT_LT(line.size(), 400u);
+    }
+    Log::Clear();
 }
 
 }  // namespace
