@@ -14,6 +14,7 @@
 #include "engine/sim/Words.h"
 
 namespace eng {
+class Graphic;
 class KeyValueStore;
 class RecordingHost;
 class RecordingSpeakers;
@@ -100,13 +101,26 @@ private:
     // A command or a check as its table lists it, and a line as its member sees it.
     struct Entry;
     struct Line;
-    // The tables: one row and one member of Line each (Scenario.cpp).
+    // The tables: one row and one member of Line each (ScenarioCommands.cpp).
     static const std::vector<Entry>& Commands();
     static const std::vector<Entry>& Checks();
     // Run a command line; `check` tells whether it counts as a check.
     bool Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed, bool& check);
     // The check named by words[1] (words[0] is expect or until).
     bool Evaluate(const std::string& line, const std::vector<Word>& words, std::string& error);
+    // Build the App on the run's store, settings, host and speakers, load
+    // scene 0 and run its first frame (start, restart); false (with `error`)
+    // without a makeConfig. The App is gone again if that throws.
+    bool BeginRun(std::string& error);
+    // Run the lines of the file `written` names (include): false (with
+    // `answer`) when it cannot be read or a line of it failed.
+    bool IncludeFile(const std::string& written, std::string& answer);
+    // TYPE.FIELD: the field of the first TYPE component among the loaded
+    // objects, else the static of that name (${...}, expect field).
+    static bool ReadField(const App* app, const std::string& name, nlohmann::json& out, std::string& error);
+    // The first live graphic on `o`: its image, else its text (dump, expect alpha).
+    static Graphic* GraphicOf(Object& o);
+    // The run's store: the app's once started, else the one it will start on.
     std::shared_ptr<KeyValueStore> Store();
     // The folder the scenario's files stay in: the first file's, else options_.folder.
     std::filesystem::path Folder() const;
