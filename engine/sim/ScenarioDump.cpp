@@ -1,3 +1,5 @@
+// The dump of a run's whole state (`dump`, a recorded session's end) and the
+// checksum of it a replay must reproduce (`expect state`).
 #include "engine/sim/Scenario.h"
 
 #include <cstdio>
