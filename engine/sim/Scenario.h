@@ -1,4 +1,22 @@
 #pragma once
+// The scenario runner: the scenario language's interpreter, one command a
+// line, each Scenario one app run driven headless frame by frame
+// (`tomato-sim`, `tomato-table --script`, the bots, the fuzz target).
+//
+// It depends on the engine only: the App and its Headless stepper, the
+// host's recording stand-in, the recording speakers, the stores and the log.
+// The game comes in through ScenarioOptions::makeConfig; nothing here names it.
+//
+// Its files: Scenario.cpp runs lines, files and includes, and holds paths
+// and ${...} replacement; ScenarioCommands.cpp holds the command and check
+// tables with their members; ScenarioDump.cpp the dump and the checksum;
+// Words.h reads a line's words and numbers; AnswerText.h writes answers.
+//
+// A new command or check supplies one row of Commands() or Checks() (its
+// name, usage, help and, for a check, what it needs before it runs) and one
+// short member of Scenario::Line that runs it, both in ScenarioCommands.cpp;
+// `help` lists it from the row, and docs/DESIGN.md ("The scenario runner")
+// says what it does.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +32,7 @@
 #include "engine/sim/Words.h"
 
 namespace eng {
+class Graphic;
 class KeyValueStore;
 class RecordingHost;
 class RecordingSpeakers;
@@ -52,6 +71,12 @@ struct ScenarioOptions {
 // The scenario language, one command a line: a new app run per Scenario.
 // Before `start` only seed, store, echo, dump and expect store/log lines make
 // sense; `start` builds the App, loads scene 0 and runs its first frame.
+//
+// One thread: a Scenario, its App and every call below belong to the thread
+// that made it (the engine's globals, the log and the event system, are that
+// thread's too). The Scenario owns its App, its store and its recording host
+// and speakers; the options' hooks (makeConfig, makeHost, frame, shot) are
+// called on that thread, inside the line that needs them.
 class Scenario {
 public:
     explicit Scenario(ScenarioOptions options);
@@ -61,6 +86,12 @@ public:
 
     // Run one line; false when it failed. `answer` is "ok", "fail: ..." or
     // what echo/dump print (then `printed` is set); always a single line.
+    //
+    // The line runs to its end before this returns: frames, includes and
+    // `until` polls all happen inside the call, which may run the options'
+    // hooks many times. A hook (a frame, a shot) must not call back into the
+    // Scenario. A std::exception from the game fails the line, not the run;
+    // one thrown while `start` builds the App leaves the run unstarted.
     bool RunLine(const std::string& line, std::string& answer, bool* printed = nullptr);
     // Run every line of `path`: failures as "FILE:LINE: ...", echo/dump
     // output, then "N passed, N failed" on `out`. True when nothing failed.
@@ -83,12 +114,14 @@ public:
     // many requests a scenario checked): two runs that played the same have
     // the same one (`expect state`, written by a recorded session).
     static std::string StateChecksum(const nlohmann::json& dump);
-    // The running app, or nullptr before `start`.
+    // The running app, or nullptr before `start`. The Scenario owns it: the
+    // pointer holds until the next `restart` or the Scenario's end.
     App* app() const { return app_.get(); }
 
     // The object a scenario PATH names, or nullptr: the first name anywhere
     // (hierarchy order, active or not), `#N` a child by index, `sprite:NAME`
-    // the first active image in draw order showing NAME.
+    // the first active image in draw order showing NAME. `app` owns it: keep
+    // it no longer than the frame, since a destroyed object goes at its end.
     static Object* Resolve(const App& app, const std::string& path);
     // Replace ${TYPE.FIELD}, ${sprite PATH}, ${text PATH}, ${active PATH};
     // false (with `error`) when one of them names nothing.
@@ -100,13 +133,26 @@ private:
     // A command or a check as its table lists it, and a line as its member sees it.
     struct Entry;
     struct Line;
-    // The tables: one row and one member of Line each (Scenario.cpp).
+    // The tables: one row and one member of Line each (ScenarioCommands.cpp).
     static const std::vector<Entry>& Commands();
     static const std::vector<Entry>& Checks();
     // Run a command line; `check` tells whether it counts as a check.
     bool Execute(const std::string& line, const std::vector<Word>& words, std::string& answer, bool& printed, bool& check);
     // The check named by words[1] (words[0] is expect or until).
     bool Evaluate(const std::string& line, const std::vector<Word>& words, std::string& error);
+    // Build the App on the run's store, settings, host and speakers, load
+    // scene 0 and run its first frame (start, restart); false (with `error`)
+    // without a makeConfig. The App is gone again if that throws.
+    bool BeginRun(std::string& error);
+    // Run the lines of the file `written` names (include): false (with
+    // `answer`) when it cannot be read or a line of it failed.
+    bool IncludeFile(const std::string& written, std::string& answer);
+    // TYPE.FIELD: the field of the first TYPE component among the loaded
+    // objects, else the static of that name (${...}, expect field).
+    static bool ReadField(const App* app, const std::string& name, nlohmann::json& out, std::string& error);
+    // The first live graphic on `o`: its image, else its text (dump, expect alpha).
+    static Graphic* GraphicOf(Object& o);
+    // The run's store: the app's once started, else the one it will start on.
     std::shared_ptr<KeyValueStore> Store();
     // The folder the scenario's files stay in: the first file's, else options_.folder.
     std::filesystem::path Folder() const;

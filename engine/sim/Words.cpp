@@ -1,6 +1,8 @@
 #include "engine/sim/Words.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace eng::sim {
 namespace {
@@ -79,6 +81,49 @@ std::string QuotedWord(const std::string& s) {
         else out += c;
     }
     return out + "\"";
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace((unsigned char)s[b])) ++b;
+    while (e > b && std::isspace((unsigned char)s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseInt(const std::string& s, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSeed(const std::string& s, uint64_t& out) {
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && error == std::errc() && end == s.data() + s.size();
+}
+
+int ChildIndex(const std::string& s) {
+    if (s.size() < 2 || s[0] != '#') return -1;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return -1;
+    try {
+        return std::stoi(s.substr(1));
+    } catch (...) {
+        return -1;
+    }
 }
 
 }  // namespace eng::sim

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,17 @@ bool SplitWords(const std::string& line, std::vector<Word>& words);
 // line breaks, control bytes and '$' (which would start a replacement) are
 // escaped, so the word can neither end its line nor start another command.
 std::string QuotedWord(const std::string& s);
+
+// `s` without white space at either end.
+std::string Trim(const std::string& s);
+
+// A word as a number: the whole word, nothing left over. A float must be
+// finite; an int is any long long.
+bool ParseFloat(const std::string& s, float& out);
+bool ParseInt(const std::string& s, long long& out);
+// A seed: any unsigned 64-bit number, in decimal.
+bool ParseSeed(const std::string& s, uint64_t& out);
+// "#3" -> 3 (a child index in a path); -1 when `s` is not an index.
+int ChildIndex(const std::string& s);
 
 }  // namespace eng::sim

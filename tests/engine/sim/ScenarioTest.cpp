@@ -557,48 +557,6 @@ TEST(Scenario, StreamAnswersEveryLineWithOneLine) {
     EXPECT_EQ(nlohmann::json::parse(lines[7])["scene"], 0);
 }
 
-TEST(Scenario, WordsSplitAtSpacesOutsideQuotes) {
-    struct WordCase {
-        std::string line;
-        bool closed;
-        std::vector<std::string> texts;
-        std::vector<bool> quoted;
-    };
-    const std::vector<WordCase> cases = {
-        {"", true, {}, {}},
-        {"  tap   Board/#1  ", true, {"tap", "Board/#1"}, {false, false}},
-        {"text Title \"Hello table\"", true, {"text", "Title", "Hello table"}, {false, false, true}},
-        {"log \"say \\\"hi\\\"\"", true, {"log", "say \"hi\""}, {false, true}},
-        {"a \"\" b", true, {"a", "", "b"}, {false, true, false}},
-        {"text Title \"unclosed", false, {}, {}},
-        {"text Title \"ends in \\\"", false, {}, {}},
-        // Escapes in a quoted word; outside quotes a backslash is a character.
-        {"log \"a\\nb\\r\\tc\"", true, {"log", "a\nb\r\tc"}, {false, true}},
-        {"log \"\\x41\\x7f\\xFF\\x00\"", true, {"log", std::string("A\x7f\xff\0", 4)}, {false, true}},
-        {"log \"\\x4 \\xg1 \\q \\\\n\"", true, {"log", "x4 xg1 q \\n"}, {false, true}},
-        {"log a\\nb", true, {"log", "a\\nb"}, {false, false}},
-        {"log \"中文\\x24{x}\"", true, {"log", "中文${x}"}, {false, true}},
-    };
-    for (auto& c : cases) {
-        std::vector<eng::sim::Word> words;
-        ASSERT_EQ(eng::sim::SplitWords(c.line, words), c.closed) << c.line;
-        if (!c.closed) continue;
-        ASSERT_EQ(words.size(), c.texts.size()) << c.line;
-        for (size_t i = 0; i < words.size(); ++i) {
-            EXPECT_EQ(words[i].text, c.texts[i]) << c.line;
-            EXPECT_EQ(words[i].quoted, c.quoted[i]) << c.line;
-        }
-    }
-    // A word's end is just past it (past the closing quote), so a check can take the rest of the line.
-    std::vector<eng::sim::Word> words;
-    ASSERT_TRUE(eng::sim::SplitWords("field A.b {\"x\": 1}", words));
-    EXPECT_EQ(words[1].end, 9u);
-    ASSERT_TRUE(eng::sim::SplitWords("log \"a b\" x", words));
-    EXPECT_EQ(words[1].end, 9u);
-    EXPECT_EQ(eng::sim::StripComment("tap #0/Title # the first root"), "tap #0/Title ");
-    EXPECT_EQ(eng::sim::StripComment("echo \"# kept\" and#kept"), "echo \"# kept\" and#kept");
-}
-
 // The help lists what the runner accepts: every name it shows is known and,
 // given no arguments where it takes some, fails naming that same form.
 TEST(Scenario, HelpListsEveryCommandAndCheck) {
