@@ -16,17 +16,25 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/AssetSource.h"
 #include "engine/base/SceneError.h"
+#include "game/anger/AngerTypes.h"
+#include "game/dialogue/DialogueTypes.h"
 #include "game/host/ADSS.h"
+#include "game/host/HostTypes.h"
+#include "game/props/PropsTypes.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
+#include "game/state/StateTypes.h"
 #include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/TableTypes.h"
 
 namespace game {
 namespace {
 
-// One row per subsystem: how it registers its types, and the classes whose
+// One row per subsystem (a folder of game/, which registers its own types in
+// its <Subsystem>Types.cpp): how it registers them, and the classes whose
 // statics a new run starts afresh (each keeps them in its own RunStatics).
 struct Subsystem {
     void (*registerTypes)();

@@ -21,14 +21,4 @@ std::string DefaultAssetsDir();
 // Every long-lived static of the game back to a fresh launch's value.
 void ResetGameStatics();
 
-// Each subsystem registers its own component types and the statics dumps read
-// (game/<subsystem>/<Subsystem>Types.cpp); game/Game.cpp lists them.
-void RegisterStateTypes();
-void RegisterTableTypes();
-void RegisterDialogueTypes();
-void RegisterAngerTypes();
-void RegisterPropsTypes();
-void RegisterScreensTypes();
-void RegisterHostTypes();
-
 }  // namespace game

@@ -1,6 +1,7 @@
+#include "game/screens/ScreensTypes.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "game/Game.h"
 #include "game/screens/GameOver.h"
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"

@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "game/state/StateTypes.h"
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"

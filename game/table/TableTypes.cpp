@@ -1,6 +1,7 @@
+#include "game/table/TableTypes.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "game/Game.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/DragFood.h"
 #include "game/table/FoodManager.h"
