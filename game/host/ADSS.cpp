@@ -13,6 +13,12 @@ void ADSS::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// A reward that arrives while another scene is loaded has no shop to go to.
+void ADSS::AddProp_CallBack() {
+    if (!onReward) return;
+    onReward();
+}
+
 void ADSS::ShowShopAD() { ShowAD("ShowShopAD"); }
 void ADSS::ShowPropAD() { ShowAD("ShowPropAD"); }
 void ADSS::ShowPassAD() { ShowAD("ShowPassAD"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -36,8 +37,11 @@ public:
     void ShowNoFoodEatEndAD();
     void GameExit();
 
-    // The host's callback after a watched rewarded ad; completes the shop's
-    // ad purchase (defined with the shop).
+    // What a watched rewarded ad grants: the shop's ad purchase, set by the
+    // shop of the start screen while it is up, empty otherwise.
+    std::function<void()> onReward;
+
+    // The host's callback after a watched rewarded ad: hands the reward on.
     void AddProp_CallBack();
 
 private:

@@ -14,9 +14,11 @@ void RegisterScreensTypes() {
     eng::Registry::Register<ReStart>("ReStart");
     eng::Registry::Register<GameOver>("GameOver");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
-    eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(StartUI::shop_Price); });
+    // The shop is the start screen's: dumps name its prices and its pending
+    // ad purchase after the screen.
+    eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(Shop::shop_Price); });
     eng::Statics::Add("StartUI.buyIndex", [] {
-        return StartUI::Instance ? nlohmann::json(StartUI::Instance->buyIndex) : nlohmann::json(nullptr);
+        return StartUI::Instance ? nlohmann::json(StartUI::Instance->shop.buyIndex) : nlohmann::json(nullptr);
     });
 }
 
