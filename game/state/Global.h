@@ -59,7 +59,8 @@ struct BattleLevelStatics {
 };
 
 // The level being played: 0 to 5 ordinary, 6 the boss level. Loaded lazily
-// from "level" at the first use in a run.
+// from "level" at the first use in a run. What each level is lies with the
+// play scene (game/table/LevelSchedule.h).
 class BattleLevel {
 public:
     // The level (loads it on first use in the run).
@@ -68,21 +69,6 @@ public:
     static void SaveLevel();
     // The level if this run has loaded it already, without loading it (dumps).
     static std::optional<int32_t> LoadedLevel();
-
-    // The level schedule: starts the current level's greeting on `component`.
-    static void LevelLoad(eng::Component& component);
-    static void LevelLoad0(eng::Component& component);
-    static void LevelLoad1(eng::Component& component);
-    static void LevelLoad2(eng::Component& component);
-    static void LevelLoad3(eng::Component& component);
-    static void LevelLoad4(eng::Component& component);
-    static void LevelLoad5(eng::Component& component);
-    static void LevelLoad6(eng::Component& component);
-    static void Level1Set();
-    static void Level2Set();
-    static void Level3Set();
-    static void Level4Set();
-    static void Level5Set();
 
     static void ResetStatics() { run_ = {}; }
 

@@ -16,10 +16,10 @@ using eng::Image;
 using eng::Object;
 using eng::Random;
 
-void FoodManager::AddSetObs(SetObstacleHandler handler) { SetObs.push_back(handler); }
+void FoodManager::AddSetObs(const Obstacles& obstacles) { SetObs.push_back(&obstacles); }
 
-void FoodManager::RemoveSetObs(SetObstacleHandler handler) {
-    if (auto it = std::find(SetObs.begin(), SetObs.end(), handler); it != SetObs.end()) SetObs.erase(it);
+void FoodManager::RemoveSetObs(const Obstacles& obstacles) {
+    if (auto it = std::find(SetObs.begin(), SetObs.end(), &obstacles); it != SetObs.end()) SetObs.erase(it);
 }
 
 int FoodManager::SetObsCount() { return int(SetObs.size()); }
@@ -33,7 +33,7 @@ void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& foo
     isFuzzySound = false;
     isComfindFood = false;
     // A copy: a setter may add or remove handlers.
-    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs)) handler();
+    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs)) SetObstacle(*handler);
     RemoveBag(foods_IMG);
     const std::array<int, 3> rands = SetComfindFood(foods_IMG, food_sprites);
     UnknowFood(foods_IMG);
@@ -41,13 +41,12 @@ void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& foo
     RandomEat(rands, food_sprites);
 }
 
-void FoodManager::SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob,
-                              float Fprob, float Cprob) {
+void FoodManager::SetObstacle(const Obstacles& o) {
     if (GM::Instance->dialogManager->isEnterAngerMax || GM::Instance->bossManager->isEnterBoss) return;
-    if (isQueTag && ChanceDraw() <= QTprob) isUnknowFood = true;
-    if (isBlack && ChanceDraw() <= Bprob) isBlackView = true;
-    if (isFuzzy && ChanceDraw() <= Fprob) isFuzzySound = true;
-    if (isComfind && ChanceDraw() <= Cprob) isComfindFood = true;
+    if (o.isQueTag && ChanceDraw() <= o.QTprob) isUnknowFood = true;
+    if (o.isBlack && ChanceDraw() <= o.Bprob) isBlackView = true;
+    if (o.isFuzzy && ChanceDraw() <= o.Fprob) isFuzzySound = true;
+    if (o.isComfind && ChanceDraw() <= o.Cprob) isComfindFood = true;
 }
 
 std::array<int, 3> FoodManager::SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {

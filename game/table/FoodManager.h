@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/table/LevelSchedule.h"
 
 namespace eng {
 template <class T>
@@ -19,8 +20,9 @@ namespace game {
 
 using FoodImages = std::array<eng::Ref<eng::Image>, 3>;
 using FoodSprites = std::vector<std::string>;
-// An obstacle setter of the level schedule.
-using SetObstacleHandler = void (*)();
+// An obstacle setter of the level schedule: the obstacles of its level's
+// row (game/table/LevelSchedule.h), which outlives every deal.
+using SetObstacleHandler = const Obstacles*;
 
 // FoodManager's statics as a fresh launch has them. A new run starts from a fresh
 // set (FoodManager::ResetStatics), so none can be left over.
@@ -43,8 +45,8 @@ public:
     bool isComfindFood = false;
 
     // The setters run at every deal, in the order they were added.
-    static void AddSetObs(SetObstacleHandler handler);
-    static void RemoveSetObs(SetObstacleHandler handler);
+    static void AddSetObs(const Obstacles& obstacles);
+    static void RemoveSetObs(const Obstacles& obstacles);
     static int SetObsCount();
     // The chance draw of SetObstacle (the run's random source; tests may pin it).
     static inline std::function<float()>& chanceDraw = run_.chanceDraw;
@@ -52,8 +54,7 @@ public:
     void OnDestroy() override;
 
     void RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
-    void SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob, float Fprob,
-                     float Cprob);
+    void SetObstacle(const Obstacles& obstacles);
     std::array<int, 3> SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
     std::array<int, 3> RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
     std::array<int, 3> GenerateComfineFood();

@@ -13,6 +13,7 @@
 #include "game/state/Global.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
+#include "game/table/LevelSchedule.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void GM::InitUI() {
     target_ = eng::App::Current().FindByName("Canvas")->Find("Panel_GO/Image_Target");
     gameOver = eng::App::Current().FindFirst<GameOver>(true);
     HideAllFood();
-    BattleLevel::LevelLoad(*this);
+    LevelLoad(*this);
 }
 
 void GM::Update() {
