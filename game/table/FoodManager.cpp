@@ -55,15 +55,18 @@ std::array<int, 3> FoodManager::SetComfindFood(const FoodImages& foods_IMG, cons
 }
 
 std::array<int, 3> FoodManager::RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
-    const int n = int(food_sprites.size());
+    const std::array<int, 3> a = ThreeDifferent(int(food_sprites.size()));
+    for (size_t i = 0; i < foods_IMG.size(); ++i) foods_IMG[i]->sprite = food_sprites[size_t(a[i])];
+    return a;
+}
+
+std::array<int, 3> FoodManager::ThreeDifferent(int n) {
     const int a0 = Random::Range(0, n);
     int a1 = Random::Range(0, n);
     while (a1 == a0) a1 = Random::Range(0, n);
     int a2 = Random::Range(0, n);
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
-    const std::array<int, 3> a{a0, a1, a2};
-    for (size_t i = 0; i < foods_IMG.size(); ++i) foods_IMG[i]->sprite = food_sprites[size_t(a[i])];
-    return a;
+    return {a0, a1, a2};
 }
 
 namespace {
@@ -106,13 +109,9 @@ std::array<int, 3> FoodManager::GenerateComfineFood() {
     GM::Instance->eatFoodName = food_sprites[size_t(a0)] + food_sprites[size_t(a1)];
     int a2 = 0;
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
-    const int p0 = Random::Range(0, 3);
-    int p1 = Random::Range(0, 3);
-    while (p1 == p0) p1 = Random::Range(0, 3);
-    int p2 = Random::Range(0, 3);
-    while (p2 == p0 || p2 == p1) p2 = Random::Range(0, 3);
+    // Which dish each of the three goes on.
+    const std::array<int, 3> p = ThreeDifferent(3);
     const std::array<int, 3> a{a0, a1, a2};
-    const std::array<int, 3> p{p0, p1, p2};
     for (size_t i = 0; i < 3; ++i) foods_IMG[size_t(p[i])]->sprite = food_sprites[size_t(a[i])];
     return a;
 }

@@ -56,7 +56,11 @@ public:
     void RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
     void SetObstacle(const Obstacles& obstacles);
     std::array<int, 3> SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    // Three different sprites of `food_sprites` onto the dishes; their indices.
     std::array<int, 3> RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    // Three different numbers below `n` (at least 3), in the order drawn from
+    // the run's random source: each is drawn again until it differs from those before.
+    static std::array<int, 3> ThreeDifferent(int n);
     std::array<int, 3> GenerateComfineFood();
     // The two foods a combined food of that name is made of, in its entry's
     // order; two empty names when no combination makes it.
