@@ -9,9 +9,9 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
-#include "game/screens/GameOver.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 

@@ -2,7 +2,6 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "game/screens/GameOver.h"
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
@@ -12,7 +11,6 @@ namespace game {
 void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
-    eng::Registry::Register<GameOver>("GameOver");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
     // The shop is the start screen's: dumps name its prices and its pending
     // ad purchase after the screen.

@@ -1,14 +1,14 @@
 #include "game/screens/StartUI.h"
 
-#include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
-#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 #include "game/state/StoredValues.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
-#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
+#include "game/table/GameOver.h"
 #include "game/table/LevelSchedule.h"
 
 namespace game {

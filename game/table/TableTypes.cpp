@@ -5,6 +5,7 @@
 #include "game/table/DishJuicer.h"
 #include "game/table/DragFood.h"
 #include "game/table/FoodManager.h"
+#include "game/table/GameOver.h"
 #include "game/table/GM.h"
 #include "game/table/Juicer.h"
 
@@ -17,6 +18,7 @@ void RegisterTableTypes() {
     eng::Registry::Register<DishJuicer>("DishJuicer");
     eng::Registry::Register<DragFood>("DragFood");
     eng::Registry::Register<Juicer>("Juicer");
+    eng::Registry::Register<GameOver>("GameOver");
     eng::Statics::Add("GM.eatFoodName", [] {
         return GM::Instance ? nlohmann::json(GM::Instance->eatFoodName) : nlohmann::json(nullptr);
     });
