@@ -1,7 +1,7 @@
 #include "game/table/GM.h"
 
-#include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +13,7 @@
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GameOver.h"
+#include "game/table/Juicer.h"
 #include "game/table/LevelSchedule.h"
 
 namespace game {
@@ -61,16 +62,19 @@ void GM::Update() {
     ShowTarget(pointer);
 
     if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::PressedThisFrame()) return;
-    const std::string selected = EventSystemCurrentObj();
+    // The press goes by what was pressed: the tomato, the juicer, or the dish
+    // the held food came from.
+    Object* selected = eng::EventSystem::Selected();
+    if (!selected) return;
     // A food still held while the tomato talks (a prop's speech) waits until it
     // has finished: feeding it now would start a second script over the first.
-    if (selected == "Tomato" && isCanDrag) {
+    if (selected->Get<Tomato>() && isCanDrag) {
         eng::Audio::Play("feed");
         HideAllFood();
         StartSequence(TomatoEat());
-    } else if (selected == "Juicer" && isCanDrag) {
+    } else if (selected->Get<Juicer>() && isCanDrag) {
         JuicerEnter();
-    } else if (food_preParent && selected == food_preParent->name) {
+    } else if (selected == food_preParent.get()) {
         eng::Audio::Play("putback");
         Reset_CurrentFoodPos();
     }
@@ -163,11 +167,6 @@ eng::Sequence GM::TomatoEat() {
     }
     if (!dialogManager->isEnterAngerMax && !bossManager->isEnterBoss && !dialogManager->isZeroMore())
         ShowAllFoodAndRandomFood();
-}
-
-std::string GM::EventSystemCurrentObj() const {
-    Object* selected = eng::EventSystem::Selected();
-    return selected ? selected->name : std::string();
 }
 
 void GM::Register(eng::Fields<GM>& f) {

@@ -91,7 +91,6 @@ private:
     void InitUI();
     void JuicerEnter();
     eng::Sequence TomatoEat();
-    std::string EventSystemCurrentObj() const;
 
     bool isEating_ = false;
 };
