@@ -2,14 +2,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 
 namespace game {
 
 class ADSS;
 
-// ADSS's statics as a fresh launch has them. A new run starts from a fresh
-// set (ADSS::ResetStatics), so none can be left over.
+// ADSS's statics as a fresh launch has them: a part of the run state.
 struct ADSSStatics {
     ADSS* Instance = nullptr;
 };
@@ -17,11 +17,8 @@ struct ADSSStatics {
 // The one component that asks the publisher's host for ads and the exit
 // prompt, and takes the rewarded-ad callback. Lives on the kept object "ADSS".
 class ADSS : public eng::Component {
-    static inline ADSSStatics run_;
-
 public:
-    static inline ADSS*& Instance = run_.Instance;
-    static void ResetStatics() { run_ = {}; }
+    static inline eng::RunField<ADSSStatics, ADSS*, &ADSSStatics::Instance> Instance;
 
     void Setup() override;
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -21,8 +22,7 @@ class Global;
 
 class StartUI;
 
-// StartUI's statics as a fresh launch has them. A new run starts from a fresh
-// set (StartUI::ResetStatics), so none can be left over.
+// StartUI's statics as a fresh launch has them: a part of the run state.
 struct StartUIStatics {
     StartUI* Instance = nullptr;
 };
@@ -31,14 +31,12 @@ struct StartUIStatics {
 // wires the main and shop panels, runs the loading sequence, and holds the
 // shop (game/props/Shop.h), which it hands the scene's art for it.
 class StartUI : public eng::Component {
-    static inline StartUIStatics run_;
-
 public:
     eng::Ref<eng::Object> Panel_Shop;
     std::vector<std::string> prop_bgs;
     std::vector<std::string> props;
     eng::Template prop;
-    static inline StartUI*& Instance = run_.Instance;
+    static inline eng::RunField<StartUIStatics, StartUI*, &StartUIStatics::Instance> Instance;
     eng::Ref<eng::Object> panel;
     eng::Ref<Global> global;
     eng::Ref<eng::Button> enter_Button;
@@ -64,7 +62,6 @@ public:
     void ShopInit();
 
     static void Register(eng::Fields<StartUI>& f);
-    static void ResetStatics() { run_ = {}; }
 };
 
 }  // namespace game

@@ -16,16 +16,16 @@ using eng::Image;
 using eng::Object;
 using eng::Random;
 
-void FoodManager::AddSetObs(const Obstacles& obstacles) { SetObs.push_back(&obstacles); }
+void FoodManager::AddSetObs(const Obstacles& obstacles) { SetObs().push_back(&obstacles); }
 
 void FoodManager::RemoveSetObs(const Obstacles& obstacles) {
-    if (auto it = std::find(SetObs.begin(), SetObs.end(), &obstacles); it != SetObs.end()) SetObs.erase(it);
+    if (auto it = std::find(SetObs().begin(), SetObs().end(), &obstacles); it != SetObs().end()) SetObs().erase(it);
 }
 
-int FoodManager::SetObsCount() { return int(SetObs.size()); }
+int FoodManager::SetObsCount() { return int(SetObs().size()); }
 
 // The setters belong to this visit of the play scene only.
-void FoodManager::OnDestroy() { SetObs.clear(); }
+void FoodManager::OnDestroy() { SetObs().clear(); }
 
 void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
     isUnknowFood = false;
@@ -33,7 +33,7 @@ void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& foo
     isFuzzySound = false;
     isComfindFood = false;
     // A copy: a setter may add or remove handlers.
-    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs)) SetObstacle(*handler);
+    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs())) SetObstacle(*handler);
     RemoveBag(foods_IMG);
     const std::array<int, 3> rands = SetComfindFood(foods_IMG, food_sprites);
     UnknowFood(foods_IMG);
@@ -165,7 +165,7 @@ void FoodManager::RandomEat(const std::array<int, 3>& rands, const FoodSprites& 
     StartSequence(GM::Instance->dialogManager->SetEatText());
 }
 
-float FoodManager::ChanceDraw() { return chanceDraw ? chanceDraw() : Random::Value(); }
+float FoodManager::ChanceDraw() { return chanceDraw ? chanceDraw.Get()() : Random::Value(); }
 
 void FoodManager::Register(eng::Fields<FoodManager>& f) {
     f.Add("isUnknowFood", &FoodManager::isUnknowFood)

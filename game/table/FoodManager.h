@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -24,8 +25,7 @@ using FoodSprites = std::vector<std::string>;
 // row (game/table/LevelSchedule.h), which outlives every deal.
 using SetObstacleHandler = const Obstacles*;
 
-// FoodManager's statics as a fresh launch has them. A new run starts from a fresh
-// set (FoodManager::ResetStatics), so none can be left over.
+// FoodManager's statics as a fresh launch has them: a part of the run state.
 struct FoodManagerStatics {
     std::function<float()> chanceDraw;
     std::vector<SetObstacleHandler> SetObs;
@@ -34,8 +34,6 @@ struct FoodManagerStatics {
 // The food dealer: rolls the level's obstacles, fills the dishes, picks the
 // wanted food and starts the tomato's request.
 class FoodManager : public eng::Component {
-    static inline FoodManagerStatics run_;
-
 public:
     bool isUnknowFood = false;
     eng::Template go_bag;
@@ -49,7 +47,7 @@ public:
     static void RemoveSetObs(const Obstacles& obstacles);
     static int SetObsCount();
     // The chance draw of SetObstacle (the run's random source; tests may pin it).
-    static inline std::function<float()>& chanceDraw = run_.chanceDraw;
+    static inline eng::RunField<FoodManagerStatics, std::function<float()>, &FoodManagerStatics::chanceDraw> chanceDraw;
 
     void OnDestroy() override;
 
@@ -70,7 +68,6 @@ public:
     void TurnOffFuzzy();
 
     static void Register(eng::Fields<FoodManager>& f);
-    static void ResetStatics() { run_ = {}; }
 
 private:
     void UnknowFood(const FoodImages& foods_IMG);
@@ -79,7 +76,7 @@ private:
     void RandomEat(const std::array<int, 3>& rands, const FoodSprites& food_sprites);
     static float ChanceDraw();
 
-    static inline std::vector<SetObstacleHandler>& SetObs = run_.SetObs;
+    static std::vector<SetObstacleHandler>& SetObs() { return eng::RunPart<FoodManagerStatics>::Get().SetObs; }
 };
 
 }  // namespace game
