@@ -16,47 +16,50 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/AssetSource.h"
 #include "engine/base/SceneError.h"
+#include "game/anger/AngerTypes.h"
+#include "game/dialogue/DialogueTypes.h"
 #include "game/host/ADSS.h"
+#include "game/host/HostTypes.h"
+#include "game/props/PropsTypes.h"
+#include "game/screens/ScreensTypes.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
+#include "game/state/StateTypes.h"
 #include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/TableTypes.h"
 
 namespace game {
 namespace {
 
-// One row per subsystem: how it registers its types, and the classes whose
-// statics a new run starts afresh (each keeps them in its own RunStatics).
-struct Subsystem {
-    void (*registerTypes)();
-    std::vector<void (*)()> resets;
+// Each folder of game/ registers its own types (its <Subsystem>Types.cpp),
+// from the ground up.
+constexpr void (*kRegisterTypes[])() = {
+    RegisterStateTypes, RegisterHostTypes,  RegisterTableTypes,   RegisterDialogueTypes,
+    RegisterAngerTypes, RegisterPropsTypes, RegisterScreensTypes,
 };
 
-const std::vector<Subsystem>& Subsystems() {
-    static const std::vector<Subsystem> table = {
-        {RegisterStateTypes, {Global::ResetStatics, BattleLevel::ResetStatics, TxtReader::ResetStatics}},
-        {RegisterTableTypes, {GM::ResetStatics, FoodManager::ResetStatics}},
-        {RegisterDialogueTypes, {}},
-        {RegisterAngerTypes, {}},
-        {RegisterPropsTypes, {}},
-        {RegisterScreensTypes, {StartUI::ResetStatics}},
-        {RegisterHostTypes, {ADSS::ResetStatics}},
-    };
-    return table;
-}
+// The game's statics, each class's as a part of the run state: made with
+// the run, so every run starts them as a fresh launch has them.
+struct GameRunParts {
+    eng::RunPart<GlobalStatics>::Holder global;
+    eng::RunPart<BattleLevelStatics>::Holder battleLevel;
+    eng::RunPart<TxtReaderStatics>::Holder txtReader;
+    eng::RunPart<ADSSStatics>::Holder adss;
+    eng::RunPart<GMStatics>::Holder gm;
+    eng::RunPart<FoodManagerStatics>::Holder foodManager;
+    eng::RunPart<StartUIStatics>::Holder startUI;
+};
 
 }  // namespace
 
 void RegisterGameTypes() {
     eng::RegisterEngineTypes();
-    for (auto& s : Subsystems()) s.registerTypes();
+    for (auto registerTypes : kRegisterTypes) registerTypes();
 }
 
-void ResetGameStatics() {
-    for (auto& s : Subsystems())
-        for (auto reset : s.resets) reset();
-}
+std::shared_ptr<void> MakeRunParts() { return std::make_shared<GameRunParts>(); }
 
 namespace {
 // Vetted once per assets folder and process: bots start thousands of runs.
@@ -84,7 +87,7 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
         config.scenes.push_back(s.get<std::string>());
     }
     config.sounds = Sounds(assetsDir);
-    config.staticResets = {ResetGameStatics};
+    config.makeRunParts = MakeRunParts;
     return config;
 }
 

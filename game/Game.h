@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/app/App.h"
@@ -11,24 +12,15 @@ constexpr int kStartScene = 0, kPlayScene = 1, kRestartScene = 2;
 // Register every component type of the game with the engine's registry.
 void RegisterGameTypes();
 // An app run of the game: its scenes by build index (assets/scenes/build.json),
-// its component types and the resets of its long-lived statics.
+// its component types and its parts of the run state.
 eng::AppConfig MakeConfig(const std::string& assetsDir);
 // The assets folder: TT_ASSETS, else the installed one beside the binary,
 // else this checkout's; a scene error saying where it looked when none holds
 // the game's assets.
 std::string DefaultAssetsDir();
 
-// Every long-lived static of the game back to a fresh launch's value.
-void ResetGameStatics();
-
-// Each subsystem registers its own component types and the statics dumps read
-// (game/<subsystem>/<Subsystem>Types.cpp); game/Game.cpp lists them.
-void RegisterStateTypes();
-void RegisterTableTypes();
-void RegisterDialogueTypes();
-void RegisterAngerTypes();
-void RegisterPropsTypes();
-void RegisterScreensTypes();
-void RegisterHostTypes();
+// The game's parts of a new run's state: the statics of its classes, as a
+// fresh launch has them (AppConfig::makeRunParts; MakeConfig sets it).
+std::shared_ptr<void> MakeRunParts();
 
 }  // namespace game

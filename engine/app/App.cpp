@@ -16,8 +16,9 @@ namespace {
 App* current = nullptr;
 }  // namespace
 
-RunState::RunState(uint64_t seed, std::shared_ptr<HostActivity> activity, std::string assetsDir)
-    : resources(ResourceRoot{std::move(assetsDir)}), host(HostLink{std::move(activity)}) {
+RunState::RunState(uint64_t seed, std::shared_ptr<HostActivity> activity, std::string assetsDir,
+                   std::shared_ptr<void> programParts)
+    : program(std::move(programParts)), resources(ResourceRoot{std::move(assetsDir)}), host(HostLink{std::move(activity)}) {
     Random::InitState(seed);
 }
 
@@ -32,9 +33,9 @@ App::App(AppConfig config) : config_(std::move(config)), drawList_(std::make_uni
     Audio::SetRun(&audio_);
     RegisterEngineTypes();
     // A new run starts exactly as a fresh launch would: with a new run state.
-    state_ = std::make_unique<RunState>(config_.seed, config_.host, config_.assetsDir);
+    state_ = std::make_unique<RunState>(config_.seed, config_.host, config_.assetsDir,
+                                        config_.makeRunParts ? config_.makeRunParts() : nullptr);
     world_ = &state_->world.part;
-    for (auto& reset : config_.staticResets) reset();
 }
 
 App::~App() {

@@ -36,8 +36,11 @@ struct AppConfig {
     // headless run that only looks now and then (a bot) says false: the list
     // is then built when it is asked for.
     bool drawListEveryStep = true;
-    // Resets of the game's long-lived statics, run when the run begins.
-    std::vector<std::function<void()>> staticResets;
+    // The program's own parts of the run state (the game's long-lived
+    // statics, each a RunPart<P>::Holder): made when the run begins, before
+    // the engine's parts, and dropped after them, so every run starts them
+    // fresh by construction and its objects reach them until they are gone.
+    std::function<std::shared_ptr<void>()> makeRunParts;
 };
 
 // One run of the app: the loaded objects, the scene, the frame loop.

@@ -21,9 +21,11 @@ namespace eng {
 // the facades game code calls (Clock, Input, Log, Random, Host,
 // EventSystem, Sequences, Resources, and the World under Object) work on
 // this run's parts while it lives. A part added here is fresh in every run
-// by construction; there is no list of resets to keep.
+// by construction; there is no list of resets to keep. The program's own
+// parts (the game's statics) come with it the same way.
 struct RunState {
-    RunState(uint64_t seed, std::shared_ptr<HostActivity> host, std::string assetsDir);
+    RunState(uint64_t seed, std::shared_ptr<HostActivity> host, std::string assetsDir,
+             std::shared_ptr<void> programParts = nullptr);
     RunState(const RunState&) = delete;
     RunState& operator=(const RunState&) = delete;
 
@@ -33,6 +35,8 @@ struct RunState {
         EmptyHostQueue() { HostMessages::Reset(); }
     };
 
+    // The program's own parts (AppConfig::makeRunParts), first made and last dropped.
+    std::shared_ptr<void> program;
     RunPart<ClockState>::Holder clock;
     RunPart<InputState>::Holder input;
     RunPart<LogLines>::Holder log;

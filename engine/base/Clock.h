@@ -52,8 +52,6 @@ struct Clock {
 
     // The current run's clock as a whole.
     static ClockState& State() { return RunPart<ClockState>::Get(); }
-    // Back to the clock of a fresh run.
-    static void Reset() { State() = ClockState{}; }
 };
 
 // When a run next needs a step of its own, if no input comes meanwhile: a

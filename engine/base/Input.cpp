@@ -31,7 +31,6 @@ bool Input::KeyPressed(Key key) {
 }
 bool Input::AnyKeyPressed() { return !Now().keysDown.empty() || Now().pointerDown; }
 void Input::Set(const InputFrame& frame) { RunPart<InputState>::Get().frame = frame; }
-void Input::Reset() { RunPart<InputState>::Get() = InputState{}; }
 const InputFrame& Input::Current() { return Now(); }
 
 }  // namespace eng

@@ -43,8 +43,6 @@ public:
 
     // The front end hands over the next frame's input.
     static void Set(const InputFrame& frame);
-    // Back to no input.
-    static void Reset();
     static const InputFrame& Current();
 };
 

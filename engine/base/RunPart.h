@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 namespace eng {
@@ -14,6 +15,8 @@ namespace eng {
 //
 // Outside every run (a test of one service, a store opened before its run
 // begins) a facade works on the process's spare part, which no run sees.
+// A program keeps its own long-lived statics the same way: as parts it
+// hands the run to hold (AppConfig::makeRunParts).
 template <class Part>
 class RunPart {
 public:
@@ -48,6 +51,45 @@ private:
         return spare;
     }
     static inline Part* current_ = nullptr;
+};
+
+// One field of the current run's part, named as a static and read and
+// written as the value it holds: `static inline RunField<GMStatics, GM*,
+// &GMStatics::Instance> Instance;` reads as `GM::Instance` and is fresh in
+// every run, as its part is.
+template <class Part, class T, T Part::*Field>
+class RunField {
+public:
+    RunField() = default;
+    // Never assigned from another field, which would copy nothing: `f = {}`
+    // empties the value.
+    RunField& operator=(volatile RunField&) = delete;
+
+    // The current run's value (the spare part's outside every run).
+    static T& Get() { return RunPart<Part>::Get().*Field; }
+    operator T&() const { return Get(); }
+    // Whether a handle or a function held here holds something.
+    explicit operator bool() const
+        requires std::is_constructible_v<bool, T&>
+    {
+        return bool(Get());
+    }
+    RunField& operator=(const T& v) {
+        Get() = v;
+        return *this;
+    }
+    RunField& operator=(T&& v) {
+        Get() = static_cast<T&&>(v);
+        return *this;
+    }
+    // What a pointer or a handle held here points to.
+    T& operator->() const { return Get(); }
+    decltype(auto) operator*() const
+        requires requires(T& v) { *v; }
+    {
+        return *Get();
+    }
+    friend bool operator==(const RunField&, const T& v) { return Get() == v; }
 };
 
 }  // namespace eng

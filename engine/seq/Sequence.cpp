@@ -130,8 +130,6 @@ double Sequences::NextDue() {
     return due;
 }
 
-void Sequences::Reset() { List() = SequenceList{}; }
-
 int Sequences::Running() {
     int n = 0;
     for (auto& w : All())

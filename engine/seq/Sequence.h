@@ -109,8 +109,6 @@ public:
     static void Add(const std::shared_ptr<SequenceState>& s);
     // Throw the exception that escaped a sequence, if any, after logging it.
     static void RethrowPending();
-    // Forget every sequence.
-    static void Reset();
     // Sequences that have not ended.
     static int Running();
     // When the next one resumes if nothing else happens: the earliest end of

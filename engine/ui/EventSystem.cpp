@@ -168,6 +168,5 @@ Look LookReader::Of(const Object& obj, const Selectable& s) const {
 
 Object* EventSystem::Selected() { return State().selected.get(); }
 void EventSystem::Select(Object* obj) { State().selected = obj; }
-void EventSystem::Reset() { State() = EventState{}; }
 
 }  // namespace eng

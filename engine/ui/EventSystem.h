@@ -35,8 +35,6 @@ public:
     static Look LookOf(const Object& obj);
     // The topmost widget taking pointer hits at `p`, or nullptr.
     static Graphic* HitTest(Vec2 p);
-    // Back to no selection and no hover.
-    static void Reset();
 };
 
 // The pointer's state as the looks read it, taken once for a walk that asks

@@ -3,7 +3,6 @@
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Random.h"
 #include "engine/base/SceneError.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/dialogue/DialogManager.h"
@@ -16,7 +15,6 @@
 namespace game {
 
 using eng::Image;
-using eng::Random;
 
 void AngerMax::Setup() {
     if (angerSprite.size() < 3)
@@ -46,16 +44,8 @@ eng::Sequence AngerMax::Init() {
     eng::App::Current().Store().DeleteAll();
 }
 
-void AngerMax::RandomFood2() {
-    const int n = int(angerSprite.size());
-    const int i0 = Random::Range(0, n);
-    int i1 = Random::Range(0, n);
-    while (i1 == i0) i1 = Random::Range(0, n);
-    int i2 = Random::Range(0, n);
-    while (i2 == i0 || i2 == i1) i2 = Random::Range(0, n);
-    const int picks[3] = {i0, i1, i2};
-    for (size_t k = 0; k < 3; ++k) GM::Instance->foods_IMG[k]->sprite = angerSprite[size_t(picks[k])];
-}
+// Three different angry foods, dealt as an ordinary deal deals its foods.
+void AngerMax::RandomFood2() { GM::Instance->foodManager->RandomCalculate(GM::Instance->foods_IMG, angerSprite); }
 
 eng::Sequence AngerMax::ShowAddFoodAndRandomFood2() {
     RandomFood2();

@@ -1,5 +1,6 @@
+#include "game/anger/AngerTypes.h"
+
 #include "engine/assets/Fields.h"
-#include "game/Game.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
 

@@ -11,10 +11,10 @@
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/props/Props.h"
-#include "game/screens/GameOver.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 

@@ -1,18 +1,18 @@
 #include "game/dialogue/DialogManager.h"
 
-#include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/TomatoAnim.h"
-#include "game/screens/GameOver.h"
 #include "game/props/Props.h"
 #include "game/state/Global.h"
 #include "game/state/StoredValues.h"
 #include "game/table/GM.h"
+#include "game/table/GameOver.h"
 
 
 namespace game {

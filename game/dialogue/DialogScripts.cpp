@@ -5,11 +5,11 @@
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/host/ADSS.h"
-#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 #include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
+#include "game/dialogue/DialogueTypes.h"
+
 #include "engine/assets/Fields.h"
-#include "game/Game.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
 

@@ -1,5 +1,8 @@
 #include "game/host/ADSS.h"
 
+#include <utility>
+
+#include "engine/base/Log.h"
 #include "engine/host/Host.h"
 
 namespace game {
@@ -13,9 +16,18 @@ void ADSS::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// A reward that arrives while another scene is loaded has no shop to go to,
+// and one that finds a new start screen has no purchase waiting there.
+void ADSS::AddProp_CallBack() {
+    const std::string what = std::exchange(adFor, "");
+    if (onReward && onReward()) return;
+    if (what.empty()) eng::Log::Write("ads: a rewarded ad came back with none asked for: not granted");
+    else eng::Log::Write("ads: the rewarded ad for " + what + " came back after the start screen was left: not granted");
+}
+
 void ADSS::ShowShopAD() { ShowAD("ShowShopAD"); }
-void ADSS::ShowPropAD(int slot) {
-    adSlot = slot;
+void ADSS::ShowPropAD(std::string what) {
+    adFor = std::move(what);
     ShowAD("ShowPropAD");
 }
 void ADSS::ShowPassAD() { ShowAD("ShowPassAD"); }

@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "game/host/HostTypes.h"
 
 #include "engine/assets/Fields.h"
 #include "game/host/ADSS.h"

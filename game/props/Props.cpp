@@ -9,9 +9,9 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
-#include "game/screens/GameOver.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 
@@ -55,7 +55,7 @@ void Props::Start() {
 
 // The prop button has no click listener: a press on it uses the prop at once.
 void Props::Update() {
-    if (eng::Input::PressedThisFrame() && EventSystemCurrentObj() == "Button_Props") UseProp();
+    if (eng::Input::PressedThisFrame() && eng::EventSystem::Selected() == &object()) UseProp();
     ShowCountAndArrows();
 }
 
@@ -106,11 +106,6 @@ void Props::UseProp() {
 void Props::ChangePros() {
     const size_t i = size_t(currentIndex);
     m_IMG->sprite = (*propsCount)[i] != 0 ? sprites_exit[i] : sprites_null[i];
-}
-
-std::string Props::EventSystemCurrentObj() const {
-    Object* selected = eng::EventSystem::Selected();
-    return selected ? selected->name : std::string();
 }
 
 void Props::Scissors() {

@@ -46,7 +46,6 @@ public:
 private:
     void UseProp();
     void ChangePros();
-    std::string EventSystemCurrentObj() const;
 
     void Scissors();
     void Flashlight();

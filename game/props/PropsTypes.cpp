@@ -1,5 +1,6 @@
+#include "game/props/PropsTypes.h"
+
 #include "engine/assets/Fields.h"
-#include "game/Game.h"
 #include "game/props/DiscTip.h"
 #include "game/props/Props.h"
 

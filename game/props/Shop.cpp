@@ -1,6 +1,10 @@
-// The shop half of the start screen: slots, prices and the two ways to buy.
+#include "game/props/Shop.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
 #include "engine/anim/Jolt.h"
-#include "engine/assets/Template.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
@@ -8,7 +12,6 @@
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
 #include "game/props/PriceTip.h"
-#include "game/screens/StartUI.h"
 #include "game/state/Global.h"
 
 namespace game {
@@ -18,46 +21,57 @@ using eng::Image;
 using eng::Object;
 using eng::Text;
 
-void StartUI::ShopInit() {
-    shopPart = &Panel_Shop->FindOrThrow("Shop");
+namespace {
+// The props by prop index, as a publisher reading the log knows them.
+constexpr std::array<const char*, 6> kPropNames{"scissors", "flashlight", "radio", "candy", "knife", "card"};
+}  // namespace
+
+Shop::~Shop() {
+    if (ADSS::Instance) ADSS::Instance->onReward = nullptr;
+}
+
+void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
+    art = std::move(shopArt);
+    shopPart = &Panel_Shop.FindOrThrow("Shop");
     for (int i = 0; i < shopPart->ChildCount(); ++i) {
         Object* slot = shopPart->GetChild(i);
-        slot->Get<Image>()->sprite = prop_bgs[0];
+        slot->Get<Image>()->sprite = art.prop_bgs[0];
 
-        Object* icon = eng::Clone(prop, slot);
-        icon->name = prop.name;
+        Object* icon = eng::Clone(art.prop, slot);
+        icon->name = art.prop.name;
         icon->rect.pos = {0, 0};
         icon->rect.scale = {1, 1};
         icon->rect.rotation = 0;
-        icon->Get<Image>()->sprite = props[i];
+        icon->Get<Image>()->sprite = art.props[size_t(i)];
 
         slot->Get<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
-        slot->Add<DiscTip>();
+        slot->Add<DiscTip>()->onHover = [this](DiscTip& over, bool on) { HoverSlot(over, on); };
         // The count and the price stay on the slot: a phone has no hover to ask with.
-        slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[i]) + "积分";
+        slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[size_t(i)]) + "积分";
 
-        Object* videoButton = eng::Clone(video, slot);
-        videoButton->name = video.name;
+        Object* videoButton = eng::Clone(art.video, slot);
+        videoButton->name = art.video.name;
         videoButton->rect.pos = {0, -4};
         videoButton->rect.scale = {1, 1};
         videoButton->rect.rotation = 0;
         videoButton->Get<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
     }
-    points_Text = Panel_Shop->FindOrThrow("Points").FindBelow<Text>(true);
+    points_Text = Panel_Shop.FindOrThrow("Points").FindBelow<Text>(true);
     UpdatePointsUI();
     UpdatePropsCount();
+    if (ADSS::Instance) ADSS::Instance->onReward = [this] { return VideoBuy(); };
 }
 
-void StartUI::ButtonBuyOnClick() {
+void Shop::ButtonBuyOnClick() {
     Object& slot = *eng::EventSystem::Selected();
     const int i = slot.SiblingIndex();
-    if (Global::GetPointsAll() < shop_Price[i] || i == 5 || isMax(Global::SwitchCount(i))) {
+    if (Global::GetPointsAll() < shop_Price[size_t(i)] || i == 5 || isMax(Global::SwitchCount(i))) {
         eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
         eng::Audio::Play("refused");
         return;
     }
     eng::Audio::Play("purchase");
-    Global::ReducePointsAll(shop_Price[i]);
+    Global::ReducePointsAll(shop_Price[size_t(i)]);
     // Stored with the purchase, so quitting right after cannot give the points back.
     Global::SavePoints();
     UpdatePointsUI();
@@ -67,7 +81,7 @@ void StartUI::ButtonBuyOnClick() {
     eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop);
 }
 
-void StartUI::VideoButtonOnClick() {
+void Shop::VideoButtonOnClick() {
     Object& slot = *eng::EventSystem::Selected()->Parent();
     const int i = slot.SiblingIndex();
     if (i == 5 || isMax(Global::SwitchCount(i))) {
@@ -76,25 +90,27 @@ void StartUI::VideoButtonOnClick() {
         return;
     }
     buyIndex = i;
-    ADSS::Instance->ShowPropAD(i);
+    ADSS::Instance->ShowPropAD(std::string("the ") + kPropNames[size_t(Global::SwitchCount(i))] + " (shop slot " +
+                               std::to_string(i) + ")");
 }
 
-void StartUI::VideoBuy() {
-    if (buyIndex == -1) return;
+bool Shop::VideoBuy() {
+    if (buyIndex == -1) return false;
     eng::Audio::Play("purchase");
     UpdatePointsUI();
     Global::AddPropsCount(buyIndex);
     UpdatePropsCount();
     eng::PlayJolt(shopPart->GetChild(buyIndex)->FindOrThrow("Text"), eng::Jolt::Kind::Pop);
     buyIndex = -1;
+    return true;
 }
 
-void StartUI::UpdatePointsUI() { points_Text->text = "积分：" + std::to_string(Global::GetPointsAll()); }
+void Shop::UpdatePointsUI() { points_Text->text = "积分：" + std::to_string(Global::GetPointsAll()); }
 
-void StartUI::UpdatePropsCount() {
+void Shop::UpdatePropsCount() {
     for (int i = 0; i < shopPart->ChildCount(); ++i) {
         const int32_t p = Global::SwitchCount(i);
-        std::string label = "拥有:" + std::to_string((*Global::propsCount)[p]);
+        std::string label = "拥有:" + std::to_string((*Global::propsCount)[size_t(p)]);
         if (isMax(p)) label += " Max";
         shopPart->GetChild(i)->FindOrThrow("Text").Get<Text>()->text = label;
     }
@@ -102,9 +118,19 @@ void StartUI::UpdatePropsCount() {
 
 // At or past the top: an ad asked for before the count reached 9 may still
 // bring it to 10, and nothing may go further.
-bool StartUI::isMax(int32_t count) const { return (*Global::propsCount)[count] >= (count == 5 ? 1 : 9); }
+bool Shop::isMax(int32_t count) const { return (*Global::propsCount)[size_t(count)] >= (count == 5 ? 1 : 9); }
 
-void StartUI::PlaceTipCard() {
+void Shop::ShowText(bool isShow) {
+    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);
+}
+
+void Shop::FollowPointer() {
+    if (!tip || !tip->IsActiveInTree()) return;
+    tip->rect.SetWorldPosition(eng::Input::Pointer());
+    PlaceTipCard();
+}
+
+void Shop::PlaceTipCard() {
     if (!tipSlot || !tip || tip->ChildCount() == 0) return;
     Object& card = *tip->GetChild(0);
     auto box = [](const eng::Rect& r) {
@@ -116,8 +142,25 @@ void StartUI::PlaceTipCard() {
     card.rect.SetWorldPosition(placed.Centre());
 }
 
-void StartUI::ShowText(bool isShow) {
-    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);
+// Over a slot: the tip with its price, every slot's count and a shrunk icon.
+void Shop::HoverSlot(DiscTip& over, bool on) {
+    Object& slot = over.object();
+    if (on) {
+        const int i = slot.SiblingIndex();
+        tip->FindBelow<Text>(true)->text = "价格:" + std::to_string(shop_Price[size_t(i)]);
+        tip->SetActive(true);
+        tipSlot = &slot;
+        PlaceTipCard();
+        ShowText(true);
+        slot.GetChild(1)->rect.scale = {over.smill.x, over.smill.y};
+        slot.Get<Image>()->sprite = art.prop_bgs[1];
+        return;
+    }
+    slot.GetChild(1)->rect.scale = {1, 1};
+    slot.Get<Image>()->sprite = art.prop_bgs[0];
+    tip->SetActive(false);
+    if (tipSlot.get() == &slot) tipSlot = nullptr;
+    // The counts stay shown: they are on the slots all the time.
 }
 
 }  // namespace game

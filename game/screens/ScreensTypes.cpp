@@ -1,7 +1,7 @@
+#include "game/screens/ScreensTypes.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "game/Game.h"
-#include "game/screens/GameOver.h"
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
@@ -11,11 +11,12 @@ namespace game {
 void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
-    eng::Registry::Register<GameOver>("GameOver");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
-    eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(StartUI::shop_Price); });
+    // The shop is the start screen's: dumps name its prices and its pending
+    // ad purchase after the screen.
+    eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(Shop::shop_Price); });
     eng::Statics::Add("StartUI.buyIndex", [] {
-        return StartUI::Instance ? nlohmann::json(StartUI::Instance->buyIndex) : nlohmann::json(nullptr);
+        return StartUI::Instance ? nlohmann::json(StartUI::Instance->shop.buyIndex) : nlohmann::json(nullptr);
     });
 }
 

@@ -1,14 +1,14 @@
 #include "game/screens/StartUI.h"
 
-#include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
-#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 #include "game/state/StoredValues.h"
+#include "game/table/GameOver.h"
 
 namespace game {
 
@@ -29,10 +29,7 @@ void StartUI::Start() {
 }
 
 void StartUI::Update() {
-    if (tip && tip->IsActiveInTree()) {
-        tip->rect.SetWorldPosition(eng::Input::Pointer());
-        PlaceTipCard();
-    }
+    shop.FollowPointer();
     // Escape (a phone's back key) on the main panel asks to quit, as EXIT does.
     if (eng::Input::KeyPressed(eng::Key::Escape) && ADSS::Instance) {
         const Object* main = object().FindChild("Panel_Main");
@@ -74,22 +71,22 @@ void StartUI::InitUI() {
     main->SetActive(true);
     Panel_Shop = &object().FindOrThrow("Panel_Shop");
     Panel_Shop->SetActive(false);
-    Ref<Object> shop = Panel_Shop;
+    Ref<Object> shopPanel = Panel_Shop;
 
     // The shop's card stands in front of the title and the tomato ("Panel"),
     // all but the top of the title, which would show cut in half above it: the
     // panel goes while the shop shows.
     Ref<Object> header = panel;
-    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shop, header] {
+    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shopPanel, header] {
         ADSS::Instance->ShowShopAD();
         main->SetActive(false);
         header->SetActive(false);
-        shop->SetActive(true);
+        shopPanel->SetActive(true);
     });
     Ref<Object> top = &object().FindOrThrow("Panel_Top");
-    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shop, top, header] {
+    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shopPanel, top, header] {
         top->GetChild(0)->SetActive(false);
-        shop->SetActive(false);
+        shopPanel->SetActive(false);
         header->SetActive(true);
         main->SetActive(true);
     });
@@ -97,7 +94,7 @@ void StartUI::InitUI() {
 
     Object* root = &object();
     while (root->Parent()) root = root->Parent();
-    tip = root->FindOrThrow("Panel_Top").GetChild(0);
+    shop.tip = root->FindOrThrow("Panel_Top").GetChild(0);
 
     enter_Button = object().FindOrThrow("Panel_Main/Enter").Get<Button>();
     Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");
@@ -126,6 +123,8 @@ void StartUI::ReStart() {
         StartSequence(Load(2));
     });
 }
+
+void StartUI::ShopInit() { shop.ShopInit(*Panel_Shop, {prop_bgs, props, prop, video}); }
 
 void StartUI::Register(eng::Fields<StartUI>& f) {
     f.Add("prop_bgs", &StartUI::prop_bgs)

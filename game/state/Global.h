@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 
 namespace game {
@@ -12,8 +13,8 @@ namespace game {
 // 4 knife, 5 card. Shared: the prop bar holds the same array.
 using PropsArray = std::shared_ptr<std::array<int32_t, 6>>;
 
-// Global's statics as a fresh launch has them. A new run starts from a fresh
-// set (Global::ResetStatics), so none can be left over.
+// Global's statics as a fresh launch has them: a part of the run state
+// (eng::RunPart), so every run starts from a fresh set.
 struct GlobalStatics {
     // A new array each run: a prop bar left over from an earlier run keeps its own.
     PropsArray propsCount = std::make_shared<std::array<int32_t, 6>>();
@@ -24,11 +25,9 @@ struct GlobalStatics {
 // The player's lasting progress, loaded from the store once per run when the
 // "Global" object is created.
 class Global : public eng::Component {
-    static inline GlobalStatics run_;
-
 public:
-    static inline PropsArray& propsCount = run_.propsCount;
-    static inline int32_t& anger = run_.anger;
+    static inline eng::RunField<GlobalStatics, PropsArray, &GlobalStatics::propsCount> propsCount;
+    static inline eng::RunField<GlobalStatics, int32_t, &GlobalStatics::anger> anger;
 
     void Setup() override;
 
@@ -44,22 +43,19 @@ public:
     static void SaveAnger();
     static void SaveProps();
 
-    // Back to a fresh launch (new app run).
-    static void ResetStatics() { run_ = {}; }
-
 private:
-    static inline int32_t& pointsAll = run_.pointsAll;
+    static inline eng::RunField<GlobalStatics, int32_t, &GlobalStatics::pointsAll> pointsAll;
 };
 
-// BattleLevel's statics as a fresh launch has them. A new run starts from a fresh
-// set (BattleLevel::ResetStatics), so none can be left over.
+// BattleLevel's statics as a fresh launch has them: a part of the run state.
 struct BattleLevelStatics {
     bool loaded = false;
     int32_t level = 0;
 };
 
 // The level being played: 0 to 5 ordinary, 6 the boss level. Loaded lazily
-// from "level" at the first use in a run.
+// from "level" at the first use in a run. What each level is lies with the
+// play scene (game/table/LevelSchedule.h).
 class BattleLevel {
 public:
     // The level (loads it on first use in the run).
@@ -69,27 +65,9 @@ public:
     // The level if this run has loaded it already, without loading it (dumps).
     static std::optional<int32_t> LoadedLevel();
 
-    // The level schedule: starts the current level's greeting on `component`.
-    static void LevelLoad(eng::Component& component);
-    static void LevelLoad0(eng::Component& component);
-    static void LevelLoad1(eng::Component& component);
-    static void LevelLoad2(eng::Component& component);
-    static void LevelLoad3(eng::Component& component);
-    static void LevelLoad4(eng::Component& component);
-    static void LevelLoad5(eng::Component& component);
-    static void LevelLoad6(eng::Component& component);
-    static void Level1Set();
-    static void Level2Set();
-    static void Level3Set();
-    static void Level4Set();
-    static void Level5Set();
-
-    static void ResetStatics() { run_ = {}; }
-
 private:
-    static inline BattleLevelStatics run_;
-    static inline bool& loaded = run_.loaded;
-    static inline int32_t& level = run_.level;
+    static inline eng::RunField<BattleLevelStatics, bool, &BattleLevelStatics::loaded> loaded;
+    static inline eng::RunField<BattleLevelStatics, int32_t, &BattleLevelStatics::level> level;
 };
 
 }  // namespace game

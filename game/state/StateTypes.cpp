@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "game/state/StateTypes.h"
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
@@ -10,7 +10,7 @@ namespace game {
 void RegisterStateTypes() {
     eng::Registry::Register<Global>("Global");
     eng::Statics::Add("Global.pointsAll", [] { return nlohmann::json(Global::GetPointsAll()); });
-    eng::Statics::Add("Global.anger", [] { return nlohmann::json(Global::anger); });
+    eng::Statics::Add("Global.anger", [] { return nlohmann::json(int32_t(Global::anger)); });
     eng::Statics::Add("Global.propsCount", [] { return nlohmann::json(*Global::propsCount); });
     // Reading it for a dump must not load the level early.
     eng::Statics::Add("BattleLevel.currentLevel", [] {

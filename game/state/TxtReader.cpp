@@ -15,14 +15,16 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 void TxtReader::EnsureBuilt() {
-    if (textAsset) return;
-    textAsset = eng::Resources::LoadText("ConfigSay");
-    dic.clear();
-    ConfigReader::ReadFileByLine(*textAsset, BuildText);
+    TxtReaderStatics& run = Run();
+    if (run.textAsset) return;
+    run.textAsset = eng::Resources::LoadText("ConfigSay");
+    run.dic.clear();
+    ConfigReader::ReadFileByLine(*run.textAsset, BuildText);
 }
 
 std::optional<std::string> TxtReader::GetContent(const std::string& key) {
     EnsureBuilt();
+    const auto& dic = Run().dic;
     auto it = dic.find(key);
     if (it == dic.end()) return std::nullopt;
     return it->second;
@@ -40,7 +42,7 @@ void TxtReader::BuildText(const std::string& line) {
     const std::string key = Trim(trimmed.substr(0, eq));
     const size_t next = trimmed.find('=', eq + 1);
     const std::string value = Trim(trimmed.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1));
-    if (!dic.emplace(key, value).second) eng::Log::Write("ConfigSay: repeated key \"" + key + "\" skipped; the first line holds");
+    if (!Run().dic.emplace(key, value).second) eng::Log::Write("ConfigSay: repeated key \"" + key + "\" skipped; the first line holds");
 }
 
 }  // namespace game

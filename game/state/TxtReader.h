@@ -3,10 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/RunPart.h"
+
 namespace game {
 
-// TxtReader's statics as a fresh launch has them. A new run starts from a fresh
-// set (TxtReader::ResetStatics), so none can be left over.
+// TxtReader's statics as a fresh launch has them: a part of the run state
+// (eng::RunPart), so every run builds the table afresh.
 struct TxtReaderStatics {
     std::optional<std::string> textAsset;
     std::map<std::string, std::string> dic;
@@ -22,15 +24,10 @@ public:
     // Add one "key=value" line of the resource to the table.
     static void BuildText(const std::string& line);
 
-    // Back to a fresh launch: the next use builds the table again.
-    static void ResetStatics() { run_ = {}; }
-
 private:
     static void EnsureBuilt();
 
-    static inline TxtReaderStatics run_;
-    static inline std::optional<std::string>& textAsset = run_.textAsset;
-    static inline std::map<std::string, std::string>& dic = run_.dic;
+    static TxtReaderStatics& Run() { return eng::RunPart<TxtReaderStatics>::Get(); }
 };
 
 }  // namespace game

@@ -19,16 +19,16 @@ using eng::Image;
 using eng::Object;
 using eng::Random;
 
-void FoodManager::AddSetObs(SetObstacleHandler handler) { SetObs.push_back(handler); }
+void FoodManager::AddSetObs(const Obstacles& obstacles) { SetObs().push_back(&obstacles); }
 
-void FoodManager::RemoveSetObs(SetObstacleHandler handler) {
-    if (auto it = std::find(SetObs.begin(), SetObs.end(), handler); it != SetObs.end()) SetObs.erase(it);
+void FoodManager::RemoveSetObs(const Obstacles& obstacles) {
+    if (auto it = std::find(SetObs().begin(), SetObs().end(), &obstacles); it != SetObs().end()) SetObs().erase(it);
 }
 
-int FoodManager::SetObsCount() { return int(SetObs.size()); }
+int FoodManager::SetObsCount() { return int(SetObs().size()); }
 
 // The setters belong to this visit of the play scene only.
-void FoodManager::OnDestroy() { SetObs.clear(); }
+void FoodManager::OnDestroy() { SetObs().clear(); }
 
 void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
     isUnknowFood = false;
@@ -36,7 +36,7 @@ void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& foo
     isFuzzySound = false;
     isComfindFood = false;
     // A copy: a setter may add or remove handlers.
-    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs)) handler();
+    for (SetObstacleHandler handler : std::vector<SetObstacleHandler>(SetObs())) SetObstacle(*handler);
     RemoveBag(foods_IMG);
     const std::array<int, 3> rands = SetComfindFood(foods_IMG, food_sprites);
     UnknowFood(foods_IMG);
@@ -44,13 +44,12 @@ void FoodManager::RandomFood(const FoodImages& foods_IMG, const FoodSprites& foo
     RandomEat(rands, food_sprites);
 }
 
-void FoodManager::SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob,
-                              float Fprob, float Cprob) {
+void FoodManager::SetObstacle(const Obstacles& o) {
     if (GM::Instance->dialogManager->isEnterAngerMax || GM::Instance->bossManager->isEnterBoss) return;
-    if (isQueTag && ChanceDraw() <= QTprob) isUnknowFood = true;
-    if (isBlack && ChanceDraw() <= Bprob) isBlackView = true;
-    if (isFuzzy && ChanceDraw() <= Fprob) isFuzzySound = true;
-    if (isComfind && ChanceDraw() <= Cprob) isComfindFood = true;
+    if (o.isQueTag && ChanceDraw() <= o.QTprob) isUnknowFood = true;
+    if (o.isBlack && ChanceDraw() <= o.Bprob) isBlackView = true;
+    if (o.isFuzzy && ChanceDraw() <= o.Fprob) isFuzzySound = true;
+    if (o.isComfind && ChanceDraw() <= o.Cprob) isComfindFood = true;
 }
 
 std::array<int, 3> FoodManager::SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
@@ -59,15 +58,18 @@ std::array<int, 3> FoodManager::SetComfindFood(const FoodImages& foods_IMG, cons
 }
 
 std::array<int, 3> FoodManager::RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites) {
-    const int n = int(food_sprites.size());
+    const std::array<int, 3> a = ThreeDifferent(int(food_sprites.size()));
+    for (size_t i = 0; i < foods_IMG.size(); ++i) foods_IMG[i]->sprite = food_sprites[size_t(a[i])];
+    return a;
+}
+
+std::array<int, 3> FoodManager::ThreeDifferent(int n) {
     const int a0 = Random::Range(0, n);
     int a1 = Random::Range(0, n);
     while (a1 == a0) a1 = Random::Range(0, n);
     int a2 = Random::Range(0, n);
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
-    const std::array<int, 3> a{a0, a1, a2};
-    for (size_t i = 0; i < foods_IMG.size(); ++i) foods_IMG[i]->sprite = food_sprites[size_t(a[i])];
-    return a;
+    return {a0, a1, a2};
 }
 
 namespace {
@@ -164,13 +166,9 @@ std::array<int, 3> FoodManager::GenerateComfineFood() {
     GM::Instance->eatFoodName = food_sprites[size_t(a0)] + food_sprites[size_t(a1)];
     int a2 = 0;
     while (a2 == a0 || a2 == a1) a2 = Random::Range(0, n);
-    const int p0 = Random::Range(0, 3);
-    int p1 = Random::Range(0, 3);
-    while (p1 == p0) p1 = Random::Range(0, 3);
-    int p2 = Random::Range(0, 3);
-    while (p2 == p0 || p2 == p1) p2 = Random::Range(0, 3);
+    // Which dish each of the three goes on.
+    const std::array<int, 3> p = ThreeDifferent(3);
     const std::array<int, 3> a{a0, a1, a2};
-    const std::array<int, 3> p{p0, p1, p2};
     for (size_t i = 0; i < 3; ++i) foods_IMG[size_t(p[i])]->sprite = food_sprites[size_t(a[i])];
     return a;
 }
@@ -224,7 +222,7 @@ void FoodManager::RandomEat(const std::array<int, 3>& rands, const FoodSprites& 
     StartSequence(GM::Instance->dialogManager->SetEatText());
 }
 
-float FoodManager::ChanceDraw() { return chanceDraw ? chanceDraw() : Random::Value(); }
+float FoodManager::ChanceDraw() { return chanceDraw ? chanceDraw.Get()() : Random::Value(); }
 
 void FoodManager::Register(eng::Fields<FoodManager>& f) {
     f.Add("isUnknowFood", &FoodManager::isUnknowFood)

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/table/LevelSchedule.h"
 
 namespace eng {
 template <class T>
@@ -19,11 +21,11 @@ namespace game {
 
 using FoodImages = std::array<eng::Ref<eng::Image>, 3>;
 using FoodSprites = std::vector<std::string>;
-// An obstacle setter of the level schedule.
-using SetObstacleHandler = void (*)();
+// An obstacle setter of the level schedule: the obstacles of its level's
+// row (game/table/LevelSchedule.h), which outlives every deal.
+using SetObstacleHandler = const Obstacles*;
 
-// FoodManager's statics as a fresh launch has them. A new run starts from a fresh
-// set (FoodManager::ResetStatics), so none can be left over.
+// FoodManager's statics as a fresh launch has them: a part of the run state.
 struct FoodManagerStatics {
     std::function<float()> chanceDraw;
     std::vector<SetObstacleHandler> SetObs;
@@ -32,8 +34,6 @@ struct FoodManagerStatics {
 // The food dealer: rolls the level's obstacles, fills the dishes, picks the
 // wanted food and starts the tomato's request.
 class FoodManager : public eng::Component {
-    static inline FoodManagerStatics run_;
-
 public:
     bool isUnknowFood = false;
     eng::Template go_bag;
@@ -43,19 +43,22 @@ public:
     bool isComfindFood = false;
 
     // The setters run at every deal, in the order they were added.
-    static void AddSetObs(SetObstacleHandler handler);
-    static void RemoveSetObs(SetObstacleHandler handler);
+    static void AddSetObs(const Obstacles& obstacles);
+    static void RemoveSetObs(const Obstacles& obstacles);
     static int SetObsCount();
     // The chance draw of SetObstacle (the run's random source; tests may pin it).
-    static inline std::function<float()>& chanceDraw = run_.chanceDraw;
+    static inline eng::RunField<FoodManagerStatics, std::function<float()>, &FoodManagerStatics::chanceDraw> chanceDraw;
 
     void OnDestroy() override;
 
     void RandomFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
-    void SetObstacle(bool isQueTag, bool isBlack, bool isFuzzy, bool isComfind, float QTprob, float Bprob, float Fprob,
-                     float Cprob);
+    void SetObstacle(const Obstacles& obstacles);
     std::array<int, 3> SetComfindFood(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    // Three different sprites of `food_sprites` onto the dishes; their indices.
     std::array<int, 3> RandomCalculate(const FoodImages& foods_IMG, const FoodSprites& food_sprites);
+    // Three different numbers below `n` (at least 3), in the order drawn from
+    // the run's random source: each is drawn again until it differs from those before.
+    static std::array<int, 3> ThreeDifferent(int n);
     std::array<int, 3> GenerateComfineFood();
     // The two foods a combined food of that name is made of, in its entry's
     // order; two empty names when no combination makes it.
@@ -72,7 +75,6 @@ public:
     void TurnOffFuzzy();
 
     static void Register(eng::Fields<FoodManager>& f);
-    static void ResetStatics() { run_ = {}; }
 
 private:
     void UnknowFood(const FoodImages& foods_IMG);
@@ -81,7 +83,7 @@ private:
     void RandomEat(const std::array<int, 3>& rands, const FoodSprites& food_sprites);
     static float ChanceDraw();
 
-    static inline std::vector<SetObstacleHandler>& SetObs = run_.SetObs;
+    static std::vector<SetObstacleHandler>& SetObs() { return eng::RunPart<FoodManagerStatics>::Get().SetObs; }
 };
 
 }  // namespace game

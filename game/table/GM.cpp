@@ -1,7 +1,7 @@
 #include "game/table/GM.h"
 
-#include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -9,10 +9,12 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
-#include "game/screens/GameOver.h"
 #include "game/state/Global.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
+#include "game/table/GameOver.h"
+#include "game/table/Juicer.h"
+#include "game/table/LevelSchedule.h"
 
 namespace game {
 
@@ -45,7 +47,7 @@ void GM::InitUI() {
     target_ = eng::App::Current().FindByName("Canvas")->Find("Panel_GO/Image_Target");
     gameOver = eng::App::Current().FindFirst<GameOver>(true);
     HideAllFood();
-    BattleLevel::LevelLoad(*this);
+    LevelLoad(*this);
 }
 
 void GM::Update() {
@@ -60,16 +62,19 @@ void GM::Update() {
     ShowTarget(pointer);
 
     if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::PressedThisFrame()) return;
-    const std::string selected = EventSystemCurrentObj();
+    // The press goes by what was pressed: the tomato, the juicer, or the dish
+    // the held food came from.
+    Object* selected = eng::EventSystem::Selected();
+    if (!selected) return;
     // A food still held while the tomato talks (a prop's speech) waits until it
     // has finished: feeding it now would start a second script over the first.
-    if (selected == "Tomato" && isCanDrag) {
+    if (selected->Get<Tomato>() && isCanDrag) {
         eng::Audio::Play("feed");
         HideAllFood();
         StartSequence(TomatoEat());
-    } else if (selected == "Juicer" && isCanDrag) {
+    } else if (selected->Get<Juicer>() && isCanDrag) {
         JuicerEnter();
-    } else if (food_preParent && selected == food_preParent->name) {
+    } else if (selected == food_preParent.get()) {
         eng::Audio::Play("putback");
         Reset_CurrentFoodPos();
     }
@@ -162,11 +167,6 @@ eng::Sequence GM::TomatoEat() {
     }
     if (!dialogManager->isEnterAngerMax && !bossManager->isEnterBoss && !dialogManager->isZeroMore())
         ShowAllFoodAndRandomFood();
-}
-
-std::string GM::EventSystemCurrentObj() const {
-    Object* selected = eng::EventSystem::Selected();
-    return selected ? selected->name : std::string();
 }
 
 void GM::Register(eng::Fields<GM>& f) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Template.h"
+#include "engine/base/RunPart.h"
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
 #include "engine/core/Object.h"
@@ -30,8 +31,7 @@ class Tomato : public eng::Component {};
 
 class GM;
 
-// GM's statics as a fresh launch has them. A new run starts from a fresh
-// set (GM::ResetStatics), so none can be left over.
+// GM's statics as a fresh launch has them: a part of the run state.
 struct GMStatics {
     GM* Instance = nullptr;
 };
@@ -39,15 +39,13 @@ struct GMStatics {
 // The dining table of the play scene: wires the dishes and the managers,
 // moves the held food to the pointer, dispatches presses and runs the eating.
 class GM : public eng::Component {
-    static inline GMStatics run_;
-
 public:
     std::array<eng::Ref<eng::Object>, 3> dishs_Trans;
     eng::Template food;
     std::array<eng::Ref<eng::Object>, 3> foods_Trans;
     std::array<eng::Ref<eng::Image>, 3> foods_IMG;
     std::vector<std::string> food_sprites;
-    static inline GM*& Instance = run_.Instance;
+    static inline eng::RunField<GMStatics, GM*, &GMStatics::Instance> Instance;
     eng::Ref<eng::Object> top_Trans;
     eng::Ref<eng::Object> food_preParent;
     eng::Ref<eng::Object> current_food;
@@ -81,7 +79,6 @@ public:
     bool IsEating() const { return isEating_; }
 
     static void Register(eng::Fields<GM>& f);
-    static void ResetStatics() { run_ = {}; }
 
 private:
     static constexpr float kLift = 1.15f;
@@ -91,7 +88,6 @@ private:
     void InitUI();
     void JuicerEnter();
     eng::Sequence TomatoEat();
-    std::string EventSystemCurrentObj() const;
 
     bool isEating_ = false;
 };

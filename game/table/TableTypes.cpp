@@ -1,9 +1,11 @@
+#include "game/table/TableTypes.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
-#include "game/Game.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/DragFood.h"
 #include "game/table/FoodManager.h"
+#include "game/table/GameOver.h"
 #include "game/table/GM.h"
 #include "game/table/Juicer.h"
 
@@ -16,6 +18,7 @@ void RegisterTableTypes() {
     eng::Registry::Register<DishJuicer>("DishJuicer");
     eng::Registry::Register<DragFood>("DragFood");
     eng::Registry::Register<Juicer>("Juicer");
+    eng::Registry::Register<GameOver>("GameOver");
     eng::Statics::Add("GM.eatFoodName", [] {
         return GM::Instance ? nlohmann::json(GM::Instance->eatFoodName) : nlohmann::json(nullptr);
     });

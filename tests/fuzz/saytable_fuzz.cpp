@@ -8,6 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/base/RunPart.h"
 #include "game/state/TxtReader.h"
 
 namespace {
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::ofstream(folder + "/resources/ConfigSay.txt", std::ios::binary) << text;
-    game::TxtReader::ResetStatics();
+    // A table of this input's own, as a new run would have.
+    eng::RunPart<game::TxtReaderStatics>::Holder fresh;
     eng::Log::Clear();
     // The first lookup builds the table; then every key the text holds answers.
     (void)game::TxtReader::GetContent("");

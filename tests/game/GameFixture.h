@@ -15,7 +15,7 @@
 #include "tests/game/GameRun.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/host/ADSS.h"
-#include "game/screens/GameOver.h"
+#include "game/table/GameOver.h"
 #include "game/state/Global.h"
 #include "game/table/GM.h"
 

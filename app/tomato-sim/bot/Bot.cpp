@@ -197,7 +197,8 @@ public:
             if ((*game::Global::propsCount)[i] < 0)
                 Fail(frame, "prop count " + std::to_string(i) + " is " +
                                 std::to_string((*game::Global::propsCount)[i]));
-        GM* gm = eng::Scenes::ActiveSceneIndex() == 1 ? GM::Instance : nullptr;
+        GM* gm = nullptr;
+        if (eng::Scenes::ActiveSceneIndex() == 1) gm = GM::Instance;
         if (gm) {
             if (auto& bm = gm->bossManager; bm && !(bm->boss_BloodValue >= 0 && bm->boss_BloodValue <= 1))
                 Fail(frame, "boss blood " + std::to_string(bm->boss_BloodValue) + " outside 0..1");

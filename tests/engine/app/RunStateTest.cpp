@@ -158,6 +158,45 @@ TEST_F(RunStateTest, WhatIsDoneBetweenRunsStaysOutOfThem) {
     EXPECT_FALSE(Log::Has("between runs"));
 }
 
+// A program's own long-lived statics, kept as a part of the run.
+struct Tally {
+    int count = 0;
+};
+RunField<Tally, int, &Tally::count> tally;
+
+// What the counter saw of the tally as its run ended.
+struct AtTeardown {
+    bool bound = false;
+    int count = -1;
+} atTeardown;
+
+// Counts once more as its run ends.
+class Counter : public Component {
+public:
+    void OnDestroy() override {
+        ++tally;
+        atTeardown = {RunPart<Tally>::Bound(), tally};
+    }
+};
+
+TEST_F(RunStateTest, AProgramsOwnPartIsFreshInEveryRunAndOutlivesItsObjects) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        atTeardown = {};
+        AppConfig config;
+        config.makeRunParts = [] { return std::make_shared<RunPart<Tally>::Holder>(); };
+        {
+            App app(std::move(config));
+            EXPECT_EQ(tally, 0) << "nothing of the last run's tally";
+            app.CreateObject("Counter")->Add<Counter>();
+            tally = 5;
+        }
+        EXPECT_TRUE(atTeardown.bound) << "the objects go before the program's parts";
+        EXPECT_EQ(atTeardown.count, 6);
+        EXPECT_FALSE(RunPart<Tally>::Bound());
+    }
+}
+
 TEST_F(RunStateTest, ASecondAppLeavesTheRunningOneAsItWas) {
     Boot(Scene());
     Clock::scale = 0.5f;

@@ -6,6 +6,7 @@
 #include "engine/base/Input.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/RunPart.h"
 #include "engine/base/Clock.h"
 #include "engine/host/Host.h"
 #include "engine/store/KeyValueStore.h"
@@ -13,7 +14,12 @@
 namespace simtest {
 namespace {
 
-int totalClicks = 0;
+// The probes' clicks of the whole run, kept as a program keeps its statics:
+// a part of the run state, fresh in every run.
+struct ProbeRun {
+    int totalClicks = 0;
+};
+eng::RunField<ProbeRun, int, &ProbeRun::totalClicks> totalClicks;
 
 // A button behaviour that leaves a trace everywhere a scenario can look:
 // text, store, host requests, log, scene, quit, a random draw.
@@ -83,11 +89,11 @@ eng::AppConfig MainConfig(const std::string& assetsDir) {
 eng::AppConfig ProbeConfig(const std::string& assetsDir) {
     eng::RegisterEngineTypes();
     eng::Registry::Register<Probe>("Probe");
-    eng::Statics::Add("Probe.total", [] { return totalClicks; });
+    eng::Statics::Add("Probe.total", [] { return int(totalClicks); });
     eng::AppConfig c;
     c.assetsDir = assetsDir;
     c.scenes = {"scenes/probe.json", "scenes/second.json", "scenes/main.json"};
-    c.staticResets = {[] { totalClicks = 0; }};
+    c.makeRunParts = [] { return std::make_shared<eng::RunPart<ProbeRun>::Holder>(); };
     return c;
 }
 

@@ -44,7 +44,7 @@ struct Request {
 };
 const std::vector<Request> kRequests{
     {&ADSS::ShowShopAD, "ShowShopAD"},
-    {[](ADSS& a) { a.ShowPropAD(0); }, "ShowPropAD"},
+    {[](ADSS& a) { a.ShowPropAD("the scissors (shop slot 0)"); }, "ShowPropAD"},
     {&ADSS::ShowPassAD, "ShowPassAD"},
     {&ADSS::ShowAngerEndAD, "ShowAngerEndAD"},
     {&ADSS::ShowKnifeEndAD, "ShowKnifeEndAD"},

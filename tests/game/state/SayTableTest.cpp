@@ -89,7 +89,7 @@ protected:
         eng::AppConfig config;
         config.assetsDir = dir;
         config.store = std::make_shared<eng::MemoryStore>();
-        config.staticResets = {game::ResetGameStatics};
+        config.makeRunParts = game::MakeRunParts;
         app = std::make_unique<eng::App>(std::move(config));
         eng::Log::SetEcho(false);
     }

@@ -293,6 +293,25 @@ TEST_F(Table, PressesWithNothingHeldDoNothing) {
     }
 }
 
+// A press goes by what was pressed, not by what it is called: an empty dish
+// that bears the tomato's, the juicer's or the home dish's name is still only
+// another dish, and the food stays held.
+TEST_F(Table, ADishCalledLikeSomethingElseIsStillADish) {
+    for (const char* name : {"Tomato", "Juicer", "Dish1"}) {
+        SCOPED_TRACE(name);
+        Launch();
+        UntilCanDrag();
+        TapFood(0);
+        ASSERT_TRUE(Held(0));
+        Object& other = head->At(DishPath(1));
+        other.name = name;
+        head->TapAt(other.rect.WorldPosition() + eng::Vec2{0, 125});
+        EXPECT_TRUE(Held(0));
+        EXPECT_FALSE(head->At("Canvas/Panel_GO/Tomato/Image_Eat").IsActiveSelf());
+        EXPECT_EQ(GM().dj->enterCount, 0);
+    }
+}
+
 }  // namespace
 
 namespace {

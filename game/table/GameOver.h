@@ -6,8 +6,10 @@
 
 namespace game {
 
-// The six endings. Lives on the kept object "GameOver"; refreshes its play
-// scene references each time the play scene is loaded.
+// The six endings of a play: how each one plays out on the play scene, then
+// its end screen there. Lives on the kept object "GameOver" (the start
+// screen makes it); refreshes its play scene references each time the play
+// scene is loaded. The play scene's own: every ending begins at its table.
 class GameOver : public eng::Component {
 public:
     eng::Ref<eng::Object> canvas;

@@ -1,4 +1,4 @@
-#include "game/screens/GameOver.h"
+#include "game/table/GameOver.h"
 
 #include <array>
 #include <memory>
