@@ -36,7 +36,6 @@ struct Assets {
     static std::optional<std::string> ReadStart(const std::string& path, size_t limit);
     // Read through `source` from now on; empty: back to files on disk.
     static void SetSource(std::shared_ptr<const AssetSource> source);
-    static const AssetSource& Source();
 };
 
 }  // namespace eng

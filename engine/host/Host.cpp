@@ -35,7 +35,6 @@ void Guarded(F f) {
 }  // namespace
 
 void Host::Set(std::shared_ptr<HostActivity> host) { Current() = std::move(host); }
-HostActivity* Host::Get() { return Current().get(); }
 
 void Host::Call(const std::string& method) {
     if (auto h = Current()) Guarded([&] { h->Call(method); });

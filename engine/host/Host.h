@@ -41,7 +41,6 @@ class Host {
 public:
     // Use `host` for requests (nullptr: requests do nothing).
     static void Set(std::shared_ptr<HostActivity> host);
-    static HostActivity* Get();
     // Send a request without arguments.
     static void Call(const std::string& method);
     // Send a request with three strings.
