@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -56,34 +55,6 @@ struct HostMessage {
     // A name was longer than HostMessages::kMaxNameBytes: it was cut when
     // queued, and the message goes nowhere.
     bool nameCut = false;
-};
-
-// The callbacks waiting for the next frame, at most `most` of them. Pushing is
-// safe from any thread (a host's own threads call back at any moment); taking
-// is the frame loop's.
-class HostMessageQueue {
-public:
-    explicit HostMessageQueue(size_t most) : most_(most) {}
-    // Queues `m`, or drops it and counts it when `most` messages wait
-    // already; then calls the wake-up, if any, on the pushing thread.
-    void Push(HostMessage m);
-    void SetWake(std::function<void()> wake);
-    // Everything queued so far, in the order pushed; the queue is left empty.
-    std::vector<HostMessage> TakeAll();
-    // How many pushes were dropped since the last call, for a full queue.
-    size_t TakeDropped();
-    // A copy of what is queued (a recorder looks before the frame takes it).
-    std::vector<HostMessage> Peek();
-    bool Empty();
-    // Drop whatever is queued, and the count of dropped pushes.
-    void Clear();
-
-private:
-    std::mutex mutex_;
-    const size_t most_;
-    std::vector<HostMessage> items_;
-    size_t dropped_ = 0;
-    std::function<void()> wake_;
 };
 
 // Callbacks from the host: object name, method name, one string. Queued and
