@@ -99,8 +99,6 @@ public:
 
     KeyValueStore& Store() const { return *config_.store; }
     KeyValueStore& Settings() const { return *config_.settings; }
-    // The run's audio (engine/audio/Audio.h reaches it).
-    AudioRun& Sound() { return audio_; }
     const AppConfig& Config() const { return config_; }
     // The draw list of the last frame (without drawListEveryStep, built
     // when first asked for after a Step).

@@ -333,8 +333,6 @@ public:
     static const TypeInfo* Find(const std::string& name);
     // The registered type of `c`, or nullptr.
     static const TypeInfo* Of(const Component& c);
-    // Every registered type.
-    static const std::vector<TypeInfo>& All();
     // Dump every registered field of `c`.
     static Json DumpFields(const Component& c);
 

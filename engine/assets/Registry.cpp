@@ -22,8 +22,6 @@ const TypeInfo* Registry::Of(const Component& c) {
     return nullptr;
 }
 
-const std::vector<TypeInfo>& Registry::All() { return Types(); }
-
 Json Registry::DumpFields(const Component& c) {
     Json out = Json::object();
     if (const TypeInfo* t = Of(c))

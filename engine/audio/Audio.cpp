@@ -152,12 +152,6 @@ void Audio::Music(const std::string& name) {
     Hear(*run);
 }
 
-const std::string& Audio::CurrentMusic() {
-    static const std::string none;
-    AudioRun* run = Run();
-    return run ? run->music : none;
-}
-
 bool Audio::SoundOn() {
     AudioRun* run = Run();
     return run && SwitchOn(*run, kSoundOffKey);

@@ -91,7 +91,6 @@ public:
     static int BlipPitch(uint32_t character, uint32_t scramble = 0);
     // Loop `name` as the music ("" for none); heard only with music on.
     static void Music(const std::string& name);
-    static const std::string& CurrentMusic();
 
     static bool SoundOn();
     static bool MusicOn();

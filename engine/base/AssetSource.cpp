@@ -52,6 +52,4 @@ void Assets::SetSource(std::shared_ptr<const AssetSource> source) {
     Current() = source ? std::move(source) : std::make_shared<DiskAssets>();
 }
 
-const AssetSource& Assets::Source() { return *Current(); }
-
 }  // namespace eng

@@ -47,7 +47,6 @@ struct Assets {
     static FileRead Fetch(const std::string& path);
     // Read through `source` from now on; empty: back to files on disk.
     static void SetSource(std::shared_ptr<const AssetSource> source);
-    static const AssetSource& Source();
 };
 
 }  // namespace eng

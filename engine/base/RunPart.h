@@ -9,7 +9,7 @@ namespace eng {
 // One part of the run state: the clock, the input, the log lines, the random
 // source, ... Each part has a facade (Clock, Input, Log, Random, ...) that
 // works on the part of the run that is current. An app run holds one
-// RunPart<P>::Bound for every part (see engine/app/RunState.h): making it
+// RunPart<P>::Holder for every part (see engine/app/RunState.h): making it
 // binds the part, dropping it unbinds it. So every run starts from fresh
 // parts, and nothing one run leaves behind reaches the next.
 //

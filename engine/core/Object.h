@@ -98,8 +98,6 @@ public:
     void SetSiblingIndex(int index);
     // Path from the root: "Canvas/Panel_Text/Image_TextBG".
     std::string Path() const;
-    // Part of the loaded world (false for a template being built).
-    bool InWorld() const { return inWorld_; }
     // Destroy has been asked for and the end of the frame has not come yet.
     bool DestroyPending() const { return destroyPending_; }
 

@@ -1,6 +1,7 @@
 #include "engine/host/Host.h"
 
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -9,6 +10,60 @@
 
 namespace eng {
 namespace {
+// The callbacks waiting for the next frame, at most `most` of them. Pushing is
+// safe from any thread (a host's own threads call back at any moment); taking
+// is the frame loop's.
+class HostMessageQueue {
+public:
+    explicit HostMessageQueue(size_t most) : most_(most) {}
+    // Queues `m`, or drops it and counts it when `most` messages wait
+    // already; then calls the wake-up, if any, on the pushing thread.
+    void Push(HostMessage m) {
+        std::lock_guard lock(mutex_);
+        if (items_.size() < most_) items_.push_back(std::move(m));
+        else ++dropped_;
+        if (wake_) wake_();
+    }
+    void SetWake(std::function<void()> wake) {
+        std::lock_guard lock(mutex_);
+        wake_ = std::move(wake);
+    }
+    // Everything queued so far, in the order pushed; the queue is left empty.
+    std::vector<HostMessage> TakeAll() {
+        std::vector<HostMessage> out;
+        std::lock_guard lock(mutex_);
+        out.swap(items_);
+        return out;
+    }
+    // How many pushes were dropped since the last call, for a full queue.
+    size_t TakeDropped() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(dropped_, 0);
+    }
+    // A copy of what is queued (a recorder looks before the frame takes it).
+    std::vector<HostMessage> Peek() {
+        std::lock_guard lock(mutex_);
+        return items_;
+    }
+    bool Empty() {
+        std::lock_guard lock(mutex_);
+        return items_.empty();
+    }
+    // Drop whatever is queued, and the count of dropped pushes.
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        items_.clear();
+        dropped_ = 0;
+    }
+
+private:
+    std::mutex mutex_;
+    const size_t most_;
+    std::vector<HostMessage> items_;
+    size_t dropped_ = 0;
+    std::function<void()> wake_;
+};
+
 std::shared_ptr<HostActivity>& Current() { return RunPart<HostLink>::Get().activity; }
 HostMessageQueue& Queue() {
     static HostMessageQueue q(HostMessages::kMaxWaiting);
@@ -35,7 +90,6 @@ void Guarded(F f) {
 }  // namespace
 
 void Host::Set(std::shared_ptr<HostActivity> host) { Current() = std::move(host); }
-HostActivity* Host::Get() { return Current().get(); }
 
 void Host::Call(const std::string& method) {
     if (auto h = Current()) Guarded([&] { h->Call(method); });
@@ -43,46 +97,6 @@ void Host::Call(const std::string& method) {
 
 void Host::Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) {
     if (auto h = Current()) Guarded([&] { h->Call(method, a, b, c); });
-}
-
-void HostMessageQueue::Push(HostMessage m) {
-    std::lock_guard lock(mutex_);
-    if (items_.size() < most_) items_.push_back(std::move(m));
-    else ++dropped_;
-    if (wake_) wake_();
-}
-
-void HostMessageQueue::SetWake(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
-    wake_ = std::move(wake);
-}
-
-std::vector<HostMessage> HostMessageQueue::Peek() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return items_;
-}
-
-bool HostMessageQueue::Empty() {
-    std::lock_guard lock(mutex_);
-    return items_.empty();
-}
-
-std::vector<HostMessage> HostMessageQueue::TakeAll() {
-    std::vector<HostMessage> out;
-    std::lock_guard lock(mutex_);
-    out.swap(items_);
-    return out;
-}
-
-size_t HostMessageQueue::TakeDropped() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(dropped_, 0);
-}
-
-void HostMessageQueue::Clear() {
-    std::lock_guard lock(mutex_);
-    items_.clear();
-    dropped_ = 0;
 }
 
 void HostMessages::Send(const std::string& object, const std::string& method, const std::string& arg) {

@@ -1,7 +1,27 @@
 #pragma once
+// The host bridge: how the game talks with the publisher's activity around
+// it. Requests go out through Host::Call, by name, on the frame's thread;
+// callbacks come back through HostMessages::Send, from any thread, and are
+// delivered to host-callable component methods at the start of a frame.
+//
+// It depends on the engine alone: the run state (each run's HostLink holds
+// the activity that takes its requests), the World (a callback's object is
+// found by name and its method among what its components registered with
+// Component::RegisterHostMethod) and the log. No platform library.
+//
+// What a new host bridge must supply:
+// - a HostActivity: the two Calls, which run on the frame's thread and
+//   return when the request is done; it may throw (Host::Call drops the
+//   error) but should not block the frame for long. The program hands it to
+//   the run as AppConfig::host;
+// - its callbacks as HostMessages::Send(object, method, value), from
+//   whatever thread they arrive on, never calling game code there itself;
+// - strings in UTF-8, read no further than the bounds below need (a longer
+//   one is cut by Send all the same, but a bridge need not copy it whole).
+// A front end that sleeps between frames sets HostMessages::SetWake, so a
+// callback from another thread ends the sleep.
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,10 +59,15 @@ struct HostLink {
 // quietly (nothing shown, nothing logged), so game code needs no guards.
 class Host {
 public:
-    // Use `host` for requests (nullptr: requests do nothing).
+    // Use `host` for requests (nullptr: requests do nothing). The current
+    // run shares ownership of it (outside every run, the spare part does);
+    // a run starts with AppConfig::host, so tests outside a run set it here.
     static void Set(std::shared_ptr<HostActivity> host);
-    static HostActivity* Get();
     // Send a request without arguments.
+    //
+    // Thread (both Calls): the frame's, as the activity's Call runs there and
+    // is waited for. An error thrown by the activity is caught and dropped
+    // here; a callback the activity sends meanwhile waits for the next frame.
     static void Call(const std::string& method);
     // Send a request with three strings.
     static void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c);
@@ -59,34 +84,6 @@ struct HostMessage {
     bool nameCut = false;
 };
 
-// The callbacks waiting for the next frame, at most `most` of them. Pushing is
-// safe from any thread (a host's own threads call back at any moment); taking
-// is the frame loop's.
-class HostMessageQueue {
-public:
-    explicit HostMessageQueue(size_t most) : most_(most) {}
-    // Queues `m`, or drops it and counts it when `most` messages wait
-    // already; then calls the wake-up, if any, on the pushing thread.
-    void Push(HostMessage m);
-    void SetWake(std::function<void()> wake);
-    // Everything queued so far, in the order pushed; the queue is left empty.
-    std::vector<HostMessage> TakeAll();
-    // How many pushes were dropped since the last call, for a full queue.
-    size_t TakeDropped();
-    // A copy of what is queued (a recorder looks before the frame takes it).
-    std::vector<HostMessage> Peek();
-    bool Empty();
-    // Drop whatever is queued, and the count of dropped pushes.
-    void Clear();
-
-private:
-    std::mutex mutex_;
-    const size_t most_;
-    std::vector<HostMessage> items_;
-    size_t dropped_ = 0;
-    std::function<void()> wake_;
-};
-
 // Callbacks from the host: object name, method name, one string. Queued and
 // delivered at the start of the next frame to host-callable methods only.
 class HostMessages {
@@ -98,7 +95,12 @@ public:
     // Most callbacks waiting for one frame; more are dropped as they come.
     static constexpr size_t kMaxWaiting = 1024;
 
-    // Queue a callback; safe from any thread. What the host sends is never
+    // Queue a callback.
+    //
+    // Thread: any, at any time, with or without a run (a host's own threads
+    // call back when they like); the strings are copied, nothing of the
+    // caller's is kept. It never runs game code: the callback is delivered by
+    // the next frame's Deliver, on the frame's thread. What the host sends is never
     // trusted to be short, and it is bounded here, before it is kept: a
     // value longer than kMaxValueBytes is cut (at a character's start), a
     // name longer than kMaxNameBytes is cut and marks the message as going
@@ -106,15 +108,23 @@ public:
     // of these is logged when the next frame delivers (never from the
     // sending thread).
     static void Send(const std::string& object, const std::string& method, const std::string& arg = "");
-    // Deliver every queued callback (the frame loop's thread); unknown targets
-    // are dropped with a log line. A callback sent meanwhile waits for the next
-    // frame.
+    // Deliver every queued callback; unknown targets are dropped with a log
+    // line. A callback sent meanwhile waits for the next frame.
+    //
+    // Thread: the frame's, once at the start of every frame (App::Step). The
+    // queue is taken whole under its lock and delivered outside it, in the
+    // order sent, so a method it calls may Send again, and a Send from
+    // another thread never waits on game code.
     static void Deliver(const World& world);
-    // Drop whatever is queued.
+    // Drop whatever is queued (a run begins so).
     static void Reset();
-    // Called after every Send, on the sending thread and under the queue's
-    // lock (so it is never called once cleared): a front end resting in its
-    // event wait is woken for the frame that delivers it. Empty: none.
+    // Called after every Send: a front end resting in its event wait is
+    // woken for the frame that delivers it. Empty: none.
+    //
+    // Thread: `wake` runs on the sending thread, under the queue's lock, so
+    // it must be quick and must not call HostMessages itself; once SetWake
+    // returns, the wake it replaced is never called again (a front end
+    // clears it before it goes). The queue keeps `wake` until replaced.
     static void SetWake(std::function<void()> wake);
     // What the next frame will deliver, in order (a session recorder writes it down).
     static std::vector<HostMessage> Pending();

@@ -56,7 +56,6 @@ public:
     // End the file with the checks of the last run's state; `dump` is its
     // Scenario::DumpOf. Frames after it are not recorded.
     void Finish(const nlohmann::json& dump);
-    bool Finished() const { return finished_; }
     // Frames recorded so far.
     long long Frames() const { return frames_; }
 

@@ -51,26 +51,18 @@ public:
 // Listeners without arguments; safe to change while they run.
 class Event {
 public:
-    // Add `fn`; returns an id.
-    int AddListener(std::function<void()> fn) {
-        listeners_.emplace_back(next_, std::move(fn));
-        return next_++;
-    }
-    // Remove the listener with `id`.
-    void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
-    }
+    // Add `fn`, called after those added before it.
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return int(listeners_.size()); }
     // Call every listener (a copy, so listeners may change the list).
     void Invoke() const {
         auto copy = listeners_;
-        for (auto& l : copy) l.second();
+        for (auto& l : copy) l();
     }
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int next_ = 1;
+    std::vector<std::function<void()>> listeners_;
 };
 
 // How a selectable shows the pointer: under it, held down on it, or not

@@ -10,7 +10,6 @@ namespace eng {
 struct Box {
     float left = 0, top = 0, right = 0, bottom = 0;
     bool Empty() const { return right <= left || bottom <= top; }
-    float Area() const { return Empty() ? 0 : (right - left) * (bottom - top); }
     bool Overlaps(const Box& o) const {
         return !Empty() && !o.Empty() && left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }

@@ -104,7 +104,6 @@ public:
     // The canvas size (the app's config has it; Frame() takes it from the app).
     // Until told, the size an app's config has unless it says otherwise.
     void SetCanvas(Vec2 canvas) { canvas_ = canvas; }
-    Vec2 Canvas() const { return canvas_; }
     // The canvas fitted into the surface's pixels.
     Letterbox Box() const;
     // A point of the window as a pixel of the surface.
