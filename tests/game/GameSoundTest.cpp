@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../anger/AngerFixture.h"
+#include "tests/game/anger/AngerFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "game/props/Props.h"
