@@ -18,6 +18,7 @@
 #include "engine/base/SceneError.h"
 #include "game/anger/AngerTypes.h"
 #include "game/dialogue/DialogueTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/host/ADSS.h"
 #include "game/host/HostTypes.h"
 #include "game/props/PropsTypes.h"
@@ -36,8 +37,8 @@ namespace {
 // Each folder of game/ registers its own types (its <Subsystem>Types.cpp),
 // from the ground up.
 constexpr void (*kRegisterTypes[])() = {
-    RegisterStateTypes, RegisterHostTypes,  RegisterTableTypes,   RegisterDialogueTypes,
-    RegisterAngerTypes, RegisterPropsTypes, RegisterScreensTypes,
+    RegisterStateTypes, RegisterEffectsTypes, RegisterHostTypes,  RegisterTableTypes,
+    RegisterDialogueTypes, RegisterAngerTypes, RegisterPropsTypes, RegisterScreensTypes,
 };
 
 // The game's statics, each class's as a part of the run state: made with
