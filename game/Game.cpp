@@ -25,6 +25,7 @@
 #include "game/screens/ScreensTypes.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
+#include "game/state/NextLevel.h"
 #include "game/state/StateTypes.h"
 #include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
@@ -51,6 +52,7 @@ struct GameRunParts {
     eng::RunPart<GMStatics>::Holder gm;
     eng::RunPart<FoodManagerStatics>::Holder foodManager;
     eng::RunPart<StartUIStatics>::Holder startUI;
+    eng::RunPart<NextLevelStatics>::Holder nextLevel;
 };
 
 }  // namespace

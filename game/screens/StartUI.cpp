@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/host/ADSS.h"
 #include "game/state/Global.h"
+#include "game/state/NextLevel.h"
 #include "game/state/StoredValues.h"
 #include "game/table/GameOver.h"
 
@@ -17,7 +18,17 @@ using eng::Button;
 using eng::Object;
 using eng::Ref;
 
-void StartUI::Setup() { InitGameOver(); }
+void StartUI::Setup() {
+    InitGameOver();
+    // "下一关" asked for this screen: it is drawn before Start, so it shows
+    // the loading panel from its first picture, not the main panel for a frame.
+    goStraightOn_ = NextLevel::Take();
+    if (goStraightOn_) {
+        object().FindOrThrow("Panel_Main").SetActive(false);
+        object().FindOrThrow("Panel/tomato").SetActive(false);
+        object().FindOrThrow("Panel_Loading").SetActive(true);
+    }
+}
 
 void StartUI::Start() {
     Instance = this;
@@ -26,6 +37,9 @@ void StartUI::Start() {
     InitUI();
     ReStart();
     ShopInit();
+    // "下一关" on the level-passed panel: on to the table as 开始游戏 goes
+    // there (whichever way it is wired now), loading screen and all.
+    if (goStraightOn_) enter_Button->onClick.Invoke();
 }
 
 void StartUI::Update() {
