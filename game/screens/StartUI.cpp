@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/effects/Caption.h"
 #include "game/host/ADSS.h"
 #include "game/state/Global.h"
 #include "game/state/NextLevel.h"
@@ -109,6 +110,8 @@ void StartUI::InitUI() {
     Object* root = &object();
     while (root->Parent()) root = root->Parent();
     shop.tip = root->FindOrThrow("Panel_Top").GetChild(0);
+    shop.refusal = root->FindOrThrow("Panel_Top/Caption").Get<Caption>();
+    shop.reward = root->FindOrThrow("Panel_Top/Reward").Get<Caption>();
 
     enter_Button = object().FindOrThrow("Panel_Main/Enter").Get<Button>();
     Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");
