@@ -103,7 +103,7 @@ eng::Sequence DialogManager::SetFullText() {
     eng::Object& panel = canvas->FindOrThrow("Panel_End/Image_End");
     panel.FindOrThrow("Text_End").Get<eng::Text>()->text = strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
     ShowLevelPassed(panel, {BattleLevel::currentLevel(), nums[0], fedFoods, bestStreak, nums[2]});
-    panel.SetActive(true);
+    panel.SetShown(true);
     eng::Audio::Play("levelup");
     ADSS::Instance->ShowPassAD();
 }
@@ -149,7 +149,7 @@ eng::Sequence DialogManager::SetZeroAngerText() {
 eng::Sequence DialogManager::SetNoFoodTenSayText() {
     tAnim->TongueSay();
     co_await StartSequence(TextDeal(strs[13], 0.2f, 0.1f, 1.0f, true));
-    canvas->FindOrThrow("Panel_Other/Image_Ten").SetActive(true);
+    canvas->FindOrThrow("Panel_Other/Image_Ten").SetShown(true);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ void ShowLevelPassed(eng::Object& panel, const LevelTally& tally) {
     // Offered before the best is read, so a record shows as the new best.
     const bool record = BestScore::Offer(tally.shown, tally.points);
     write("Text_Best", "最高：" + std::to_string(BestScore::Of(tally.shown)));
-    panel.FindOrThrow("Text_Record").SetActive(record);
+    panel.FindOrThrow("Text_Record").SetShown(record);
 }
 
 }  // namespace game

@@ -10,14 +10,14 @@ namespace game {
 
 void Caption::Show(const std::string& words, eng::Vec2 where) {
     if (!taken_) {
-        for (eng::Graphic* g : object().AllBelow<eng::Graphic>(true)) alphas_.emplace_back(g, g->color.a);
+        for (eng::Drawable* g : object().AllBelow<eng::Drawable>(true)) alphas_.emplace_back(g, g->color.a);
         taken_ = true;
     }
     if (eng::Text* text = object().FindBelow<eng::Text>(true)) text->text = words;
     where_ = where;
     began_ = eng::Clock::timeExact;
     showing_ = true;
-    object().SetActive(true);
+    object().SetShown(true);
     Apply(0);
     StartSequence(Play(++run_));
 }
@@ -38,7 +38,7 @@ eng::Sequence Caption::Play(int run) {
     }
     Apply(0);
     object().rect.SetWorldPosition(where_);
-    object().SetActive(false);
+    object().SetShown(false);
     showing_ = false;
 }
 

@@ -46,7 +46,7 @@ private:
     void Apply(float t);
 
     // Every drawn thing below it with its authored alpha, taken at the first Show.
-    std::vector<std::pair<eng::Ref<eng::Graphic>, float>> alphas_;
+    std::vector<std::pair<eng::Ref<eng::Drawable>, float>> alphas_;
     bool taken_ = false;
     eng::Vec2 where_{};
     double began_ = 0;

@@ -8,7 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/effects/Caption.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
@@ -49,7 +49,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         icon->rect.rotation = 0;
         icon->Get<Image>()->sprite = art.props[size_t(i)];
 
-        slot->Get<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
+        slot->Get<Button>()->onClick.AddHandler([this] { ButtonBuyOnClick(); });
         slot->Add<DiscTip>()->onHover = [this](DiscTip& over, bool on) { HoverSlot(over, on); };
         // The count and the price stay on the slot: a phone has no hover to ask with.
         slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[size_t(i)]) + "积分";
@@ -59,7 +59,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         videoButton->rect.pos = {0, -4};
         videoButton->rect.scale = {1, 1};
         videoButton->rect.rotation = 0;
-        videoButton->Get<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
+        videoButton->Get<Button>()->onClick.AddHandler([this] { VideoButtonOnClick(); });
     }
     points_Text = Panel_Shop.FindOrThrow("Points").FindBelow<Text>(true);
     UpdatePointsUI();
@@ -68,7 +68,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
 }
 
 void Shop::ButtonBuyOnClick() {
-    Object& slot = *eng::EventSystem::Selected();
+    Object& slot = *eng::PointerRouter::Selected();
     const int i = slot.SiblingIndex();
     if (const std::string why = RefusalOf(i, true); !why.empty()) {
         Refuse(slot, why);
@@ -87,7 +87,7 @@ void Shop::ButtonBuyOnClick() {
 }
 
 void Shop::VideoButtonOnClick() {
-    Object& slot = *eng::EventSystem::Selected()->Parent();
+    Object& slot = *eng::PointerRouter::Selected()->Parent();
     const int i = slot.SiblingIndex();
     if (const std::string why = RefusalOf(i, false); !why.empty()) {
         Refuse(slot, why);
@@ -148,11 +148,11 @@ void Shop::UpdatePropsCount() {
 bool Shop::isMax(int32_t count) const { return (*Global::propsCount)[size_t(count)] >= (count == 5 ? 1 : 9); }
 
 void Shop::ShowText(bool isShow) {
-    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);
+    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetShown(isShow);
 }
 
 void Shop::FollowPointer() {
-    if (!tip || !tip->IsActiveInTree()) return;
+    if (!tip || !tip->IsShown()) return;
     tip->rect.SetWorldPosition(eng::Input::Pointer());
     PlaceTipCard();
 }
@@ -175,7 +175,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     if (on) {
         const int i = slot.SiblingIndex();
         tip->FindBelow<Text>(true)->text = i == 5 ? kCardTip : "价格:" + std::to_string(shop_Price[size_t(i)]);
-        tip->SetActive(true);
+        tip->SetShown(true);
         tipSlot = &slot;
         PlaceTipCard();
         ShowText(true);
@@ -185,7 +185,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     }
     slot.GetChild(1)->rect.scale = {1, 1};
     slot.Get<Image>()->sprite = art.prop_bgs[0];
-    tip->SetActive(false);
+    tip->SetShown(false);
     if (tipSlot.get() == &slot) tipSlot = nullptr;
     // The counts stay shown: they are on the slots all the time.
 }

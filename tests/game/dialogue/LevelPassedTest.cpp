@@ -24,7 +24,7 @@ protected:
         DM().SetMoreText();
         ASSERT_TRUE(head->RunUntil([this] { return Shown("Panel_End/Image_End"); }));
     }
-    bool Shown(const std::string& path) { return head->At(path).IsActiveInTree(); }
+    bool Shown(const std::string& path) { return head->At(path).IsShown(); }
     std::string Panel(const std::string& child) { return TextAt("Panel_End/Image_End/" + child); }
     int Stars() {
         int n = 0;

@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(CaptionTest, RisesFadesAndSwitchesItselfOffAsAuthored) {
-    ASSERT_FALSE(caption->object().IsActiveSelf());
+    ASSERT_FALSE(caption->object().IsShownItself());
     const double shown = eng::Clock::timeExact;
     caption->Show("积分不够", {300, 800});
     EXPECT_TRUE(caption->IsShowing());
-    EXPECT_TRUE(caption->object().IsActiveInTree());
+    EXPECT_TRUE(caption->object().IsShown());
     EXPECT_EQ(words->text, "积分不够");
     EXPECT_FLOAT_EQ(Place().x, 300);
     EXPECT_FLOAT_EQ(Place().y, 800);
@@ -55,7 +55,7 @@ TEST_F(CaptionTest, RisesFadesAndSwitchesItselfOffAsAuthored) {
     EXPECT_LT(card->color.a, cardAlpha);
 
     ASSERT_TRUE(head->RunUntil([this] { return !caption->IsShowing(); }, 5));
-    EXPECT_FALSE(caption->object().IsActiveSelf());
+    EXPECT_FALSE(caption->object().IsShownItself());
     EXPECT_FLOAT_EQ(card->color.a, cardAlpha);
     EXPECT_FLOAT_EQ(words->color.a, 1);
     EXPECT_FLOAT_EQ(Place().y, 800);
@@ -75,7 +75,7 @@ TEST_F(CaptionTest, ShownAgainWhilePlayingItStartsOverAndEndsOnce) {
     EXPECT_FLOAT_EQ(Place().x, 700);
     ASSERT_TRUE(head->RunUntil([this] { return !caption->IsShowing(); }, 5));
     EXPECT_GE(eng::Clock::timeExact - again, caption->seconds);
-    EXPECT_FALSE(caption->object().IsActiveSelf());
+    EXPECT_FALSE(caption->object().IsShownItself());
     EXPECT_FLOAT_EQ(words->color.a, 1);
 }
 

@@ -138,7 +138,7 @@ TEST_F(Shop, ACallbackAfterTheStartScreenWasLeftGrantsNothingAndLogsItsProp) {
         Video(c.slot);
         eng::Scenes::LoadScene(c.scene);
         head->Frames(2);
-        ASSERT_EQ(app->ActiveSceneIndex(), c.scene);
+        ASSERT_EQ(app->SceneNumber(), c.scene);
         Callback();
         EXPECT_EQ(Owned(c.prop), 0);
         EXPECT_EQ(store->GetInt("props" + std::to_string(c.prop)), 0);
@@ -299,7 +299,7 @@ TEST_F(Shop, AWatchedAdsRewardRisesFromItsSlotAndGoesByItself) {
     head->Frames(30);
     EXPECT_LT(reward.object().rect.WorldPosition().y, slot.y);
     ASSERT_TRUE(head->RunUntil([&reward] { return !reward.IsShowing(); }, 5));
-    EXPECT_FALSE(At("Canvas/Panel_Top/Reward").IsActiveSelf());
+    EXPECT_FALSE(At("Canvas/Panel_Top/Reward").IsShownItself());
     // A callback with no ad asked for brings nothing and shows nothing.
     Callback();
     EXPECT_FALSE(reward.IsShowing());

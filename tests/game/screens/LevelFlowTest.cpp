@@ -44,7 +44,7 @@ protected:
     }
     void UntilTable() {
         ASSERT_TRUE(head->RunUntil([this] {
-            return app->ActiveSceneIndex() == 1 && game::GM::Instance && game::GM::Instance->isCanDrag;
+            return app->SceneNumber() == 1 && game::GM::Instance && game::GM::Instance->isCanDrag;
         }));
     }
     Landing Landed() {
@@ -70,7 +70,7 @@ TEST_F(LevelFlow, NextLandsOnTheNextTableAsBackThenStartWould) {
         Launch(0, stored);
         PlayToPanel(5);
         head->Tap("Canvas/Panel_End/Image_End/Back");
-        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }));
+        ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }));
         head->Frame();
         // Back keeps its meaning: the start screen, waiting for 开始游戏.
         EXPECT_TRUE(Active("Canvas/Panel_Main"));
@@ -83,7 +83,7 @@ TEST_F(LevelFlow, NextLandsOnTheNextTableAsBackThenStartWould) {
         Launch(0, stored);
         PlayToPanel(5);
         head->Tap("Canvas/Panel_End/Image_End/Next");
-        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }));
+        ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }));
         // Through the loading screen, from the first frame the start scene
         // is drawn, with nothing else of the start screen shown.
         EXPECT_TRUE(Active("Canvas/Panel_Loading"));
@@ -110,9 +110,9 @@ TEST_F(LevelFlow, AStartScreenReachedOtherwiseWaitsForItsButton) {
     game::GM::Instance->dialogManager->SetMoreText();
     ASSERT_TRUE(head->RunUntil([this] { return Active("Canvas/Panel_End/Image_End"); }));
     head->Tap("Canvas/Panel_End/Image_End/Back");
-    ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }));
+    ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }));
     head->Frames(200);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
     EXPECT_TRUE(Active("Canvas/Panel_Main"));
 }
 
