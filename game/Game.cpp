@@ -18,12 +18,14 @@
 #include "engine/base/SceneError.h"
 #include "game/anger/AngerTypes.h"
 #include "game/dialogue/DialogueTypes.h"
+#include "game/effects/EffectsTypes.h"
 #include "game/host/ADSS.h"
 #include "game/host/HostTypes.h"
 #include "game/props/PropsTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
+#include "game/state/NextLevel.h"
 #include "game/state/StateTypes.h"
 #include "game/state/TxtReader.h"
 #include "game/table/FoodManager.h"
@@ -36,8 +38,8 @@ namespace {
 // Each folder of game/ registers its own types (its <Subsystem>Types.cpp),
 // from the ground up.
 constexpr void (*kRegisterTypes[])() = {
-    RegisterStateTypes, RegisterHostTypes,  RegisterTableTypes,   RegisterDialogueTypes,
-    RegisterAngerTypes, RegisterPropsTypes, RegisterScreensTypes,
+    RegisterStateTypes, RegisterEffectsTypes, RegisterHostTypes,  RegisterTableTypes,
+    RegisterDialogueTypes, RegisterAngerTypes, RegisterPropsTypes, RegisterScreensTypes,
 };
 
 // The game's statics, each class's as a part of the run state: made with
@@ -50,6 +52,7 @@ struct GameRunParts {
     eng::RunPart<GMStatics>::Holder gm;
     eng::RunPart<FoodManagerStatics>::Holder foodManager;
     eng::RunPart<StartUIStatics>::Holder startUI;
+    eng::RunPart<NextLevelStatics>::Holder nextLevel;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/dialogue/DialogManager.h"
 
+#include <algorithm>
+
 #include "engine/app/App.h"
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
@@ -10,6 +12,7 @@
 #include "game/dialogue/TomatoAnim.h"
 #include "game/props/Props.h"
 #include "game/state/Global.h"
+#include "game/state/NextLevel.h"
 #include "game/state/StoredValues.h"
 #include "game/table/GM.h"
 #include "game/table/GameOver.h"
@@ -26,6 +29,11 @@ constexpr int kBossLevelFoods = 10;
 
 // One handler for the whole program: each InitDM adds it once more.
 void LoadStartScene() { eng::Scenes::LoadScene(0); }
+// The start screen takes the ask and goes on to the table as 开始游戏 does.
+void LoadNextLevel() {
+    NextLevel::Ask();
+    eng::Scenes::LoadScene(0);
+}
 }  // namespace
 
 void DialogManager::TextInit(int level) {
@@ -58,10 +66,15 @@ void DialogManager::InitDM() {
     WriteAngerText();
     tAnim = canvas->FindOrThrow("Panel_GO").FindBelow<TomatoAnim>(true);
     nofoodCount = 0;
+    fedFoods = streak = bestStreak = 0;
     canvas->FindOrThrow("Panel_End/Image_End/Back").Get<eng::Button>()->onClick.AddHandler(LoadStartScene);
+    canvas->FindOrThrow("Panel_End/Image_End/Next").Get<eng::Button>()->onClick.AddHandler(LoadNextLevel);
 }
 
 void DialogManager::SetPointText() {
+    fedFoods += 1;
+    streak += 1;
+    bestStreak = std::max(bestStreak, streak);
     const int s = evenEat;
     evenEat = s + 1;
     if (s >= 2 && s <= 8) {
@@ -99,6 +112,7 @@ void DialogManager::SetMoreText() {
 
 void DialogManager::SetAngerText() {
     evenEat = 0;
+    streak = 0;
     nums[2] += 1;
     Global::anger = nums[2];
     Global::SaveAnger();

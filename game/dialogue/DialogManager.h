@@ -42,6 +42,11 @@ public:
     eng::Ref<BossManager> bossManager;
     int evenEat = 0;
     int nofoodCount = 0;
+    // For the level-passed panel: right foods fed this level, the run of them
+    // since the last anger step, and the longest such run.
+    int fedFoods = 0;
+    int streak = 0;
+    int bestStreak = 0;
 
     void TextInit(int level);
     void InitDM();

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
+#include "game/dialogue/LevelPassed.h"
 #include "game/dialogue/TomatoAnim.h"
 #include "game/host/ADSS.h"
 #include "game/state/Global.h"
@@ -99,9 +100,10 @@ eng::Sequence DialogManager::SetFullText() {
     co_await StartSequence(TextDeal(strs[2], 1.0f, 0.1f, 1.0f, true));
     tAnim->Smile();
     UpdatePropBar();
-    canvas->FindOrThrow("Panel_End/Image_End/Text_End").Get<eng::Text>()->text =
-        strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
-    canvas->FindOrThrow("Panel_End/Image_End").SetShown(true);
+    eng::Object& panel = canvas->FindOrThrow("Panel_End/Image_End");
+    panel.FindOrThrow("Text_End").Get<eng::Text>()->text = strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
+    ShowLevelPassed(panel, {BattleLevel::currentLevel(), nums[0], fedFoods, bestStreak, nums[2]});
+    panel.SetShown(true);
     eng::Audio::Play("levelup");
     ADSS::Instance->ShowPassAD();
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/ui/PointerRouter.h"
+#include "game/effects/Caption.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
 #include "game/props/PriceTip.h"
@@ -24,6 +25,10 @@ using eng::Text;
 namespace {
 // The props by prop index, as a publisher reading the log knows them.
 constexpr std::array<const char*, 6> kPropNames{"scissors", "flashlight", "radio", "candy", "knife", "card"};
+// The props by prop index, as the player knows them.
+constexpr std::array<const char*, 6> kPropLabels{"剪刀", "手电筒", "收音机", "糖果", "小刀", "卡片"};
+// The card's tip: it has no price, and says so.
+constexpr const char* kCardTip = "卡片不出售";
 }  // namespace
 
 Shop::~Shop() {
@@ -65,9 +70,8 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
 void Shop::ButtonBuyOnClick() {
     Object& slot = *eng::PointerRouter::Selected();
     const int i = slot.SiblingIndex();
-    if (Global::GetPointsAll() < shop_Price[size_t(i)] || i == 5 || isMax(Global::SwitchCount(i))) {
-        eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
-        eng::Audio::Play("refused");
+    if (const std::string why = RefusalOf(i, true); !why.empty()) {
+        Refuse(slot, why);
         return;
     }
     eng::Audio::Play("purchase");
@@ -79,14 +83,14 @@ void Shop::ButtonBuyOnClick() {
     UpdatePropsCount();
     eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop);
     eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop);
+    ShowReward(i);
 }
 
 void Shop::VideoButtonOnClick() {
     Object& slot = *eng::PointerRouter::Selected()->Parent();
     const int i = slot.SiblingIndex();
-    if (i == 5 || isMax(Global::SwitchCount(i))) {
-        eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
-        eng::Audio::Play("refused");
+    if (const std::string why = RefusalOf(i, false); !why.empty()) {
+        Refuse(slot, why);
         return;
     }
     buyIndex = i;
@@ -101,8 +105,31 @@ bool Shop::VideoBuy() {
     Global::AddPropsCount(buyIndex);
     UpdatePropsCount();
     eng::PlayJolt(shopPart->GetChild(buyIndex)->FindOrThrow("Text"), eng::Jolt::Kind::Pop);
+    ShowReward(buyIndex);
     buyIndex = -1;
     return true;
+}
+
+// The card first (it is never sold), then a full count, then the points.
+std::string Shop::RefusalOf(int i, bool withPoints) const {
+    if (i == 5) return "卡片不能买";
+    if (isMax(Global::SwitchCount(i))) return "已经买满了";
+    if (withPoints && Global::GetPointsAll() < shop_Price[size_t(i)]) return "积分不够";
+    return "";
+}
+
+void Shop::Refuse(Object& slot, const std::string& why) {
+    eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
+    eng::Audio::Play("refused");
+    if (refusal) refusal->Show(why, slot.rect.WorldPosition());
+}
+
+void Shop::ShowReward(int i) {
+    if (!reward) return;
+    Object& slot = *shopPart->GetChild(i);
+    if (Object* icon = reward->object().Find("Image/Icon")) icon->Get<Image>()->sprite = art.props[size_t(i)];
+    reward->Show(std::string("你得到了 ") + kPropLabels[size_t(Global::SwitchCount(i))] + " ×1",
+                 slot.rect.WorldPosition());
 }
 
 void Shop::UpdatePointsUI() { points_Text->text = "积分：" + std::to_string(Global::GetPointsAll()); }
@@ -147,7 +174,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     Object& slot = over.object();
     if (on) {
         const int i = slot.SiblingIndex();
-        tip->FindBelow<Text>(true)->text = "价格:" + std::to_string(shop_Price[size_t(i)]);
+        tip->FindBelow<Text>(true)->text = i == 5 ? kCardTip : "价格:" + std::to_string(shop_Price[size_t(i)]);
         tip->SetShown(true);
         tipSlot = &slot;
         PlaceTipCard();

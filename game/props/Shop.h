@@ -11,6 +11,7 @@
 
 namespace game {
 
+class Caption;
 class DiscTip;
 
 // What the start scene authors for the shop (fields of the start screen's
@@ -42,6 +43,10 @@ public:
     int buyIndex = -1;
     // The shop slot whose price the tip shows (set while the pointer is over it).
     eng::Ref<eng::Object> tipSlot;
+    // On the top panel with the tip: the short reason a slot refuses a buy,
+    // and the card that rises from a slot with what a buy or an ad brought.
+    eng::Ref<Caption> refusal;
+    eng::Ref<Caption> reward;
 
     Shop() = default;
     Shop(const Shop&) = delete;
@@ -66,9 +71,17 @@ public:
     // Stand the tip's card on `tipSlot` (PriceTipCard), under the pointer across.
     void PlaceTipCard();
 
+    // Why shop slot `i` cannot be bought now with points (`withPoints`) or an
+    // ad; empty when it can.
+    std::string RefusalOf(int i, bool withPoints) const;
+
 private:
     // The pointer came onto (`over`) or left the slot `slot`.
     void HoverSlot(DiscTip& slot, bool over);
+    // The slot refuses: it shakes and says why.
+    void Refuse(eng::Object& slot, const std::string& why);
+    // Shop slot `i` has just been bought: its card rises with the prop's name.
+    void ShowReward(int i);
 };
 
 }  // namespace game

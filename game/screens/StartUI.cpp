@@ -5,8 +5,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/effects/Caption.h"
 #include "game/host/ADSS.h"
 #include "game/state/Global.h"
+#include "game/state/NextLevel.h"
 #include "game/state/StoredValues.h"
 #include "game/table/GameOver.h"
 
@@ -17,7 +19,17 @@ using eng::Button;
 using eng::Object;
 using eng::Ref;
 
-void StartUI::Setup() { InitGameOver(); }
+void StartUI::Setup() {
+    InitGameOver();
+    // "下一关" asked for this screen: it is drawn before Start, so it shows
+    // the loading panel from its first picture, not the main panel for a frame.
+    goStraightOn_ = NextLevel::Take();
+    if (goStraightOn_) {
+        object().FindOrThrow("Panel_Main").SetShown(false);
+        object().FindOrThrow("Panel/tomato").SetShown(false);
+        object().FindOrThrow("Panel_Loading").SetShown(true);
+    }
+}
 
 void StartUI::Start() {
     Instance = this;
@@ -26,6 +38,9 @@ void StartUI::Start() {
     InitUI();
     ReStart();
     ShopInit();
+    // "下一关" on the level-passed panel: on to the table as 开始游戏 goes
+    // there (whichever way it is wired now), loading screen and all.
+    if (goStraightOn_) enter_Button->onClick.Fire();
 }
 
 void StartUI::Update() {
@@ -95,6 +110,8 @@ void StartUI::InitUI() {
     Object* root = &object();
     while (root->Parent()) root = root->Parent();
     shop.tip = root->FindOrThrow("Panel_Top").GetChild(0);
+    shop.refusal = root->FindOrThrow("Panel_Top/Caption").Get<Caption>();
+    shop.reward = root->FindOrThrow("Panel_Top/Reward").Get<Caption>();
 
     enter_Button = object().FindOrThrow("Panel_Main/Enter").Get<Button>();
     Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");

@@ -62,6 +62,10 @@ public:
     void ShopInit();
 
     static void Register(eng::Fields<StartUI>& f);
+
+private:
+    // Taken from the level-passed panel's ask at set-up (game/state/NextLevel.h).
+    bool goStraightOn_ = false;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/Widgets.h"
+#include "game/effects/Caption.h"
 #include "game/props/PriceTip.h"
 #include "game/screens/StartUI.h"
 #include "game/state/Global.h"
@@ -75,10 +76,12 @@ TEST_F(Shop, AFullCountShowsMaxAndNeitherWayAddsATenth) {
     EXPECT_EQ(Owned(2), 9);
 }
 
-TEST_F(Shop, TheCardShowsItsPriceAndCannotBeBought) {
+TEST_F(Shop, TheCardsTipSaysWhyItIsNotSoldAndItCannotBeBought) {
     Open({{"points", 5000}});
     head->Hover(SlotPath(5));
-    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "价格:999");
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "卡片不出售");
+    head->Hover(SlotPath(4));
+    EXPECT_EQ(At("Canvas/Panel_Top/Tip/Image/Text").Get<eng::Text>()->text, "价格:100");
     EXPECT_EQ(Label(5), "拥有:0");
     Buy(5);
     Video(5);
@@ -231,26 +234,31 @@ TEST_F(Shop, TheTipCoversNoCountPriceOrPointsLineAndStaysOnTheCanvas) {
     }
 }
 
-// Every tap on a slot answers: a purchase pops the count and the points, a
-// refusal shakes the slot.
-TEST_F(Shop, APurchasePopsTheCountAndPointsAndARefusalShakesTheSlot) {
+// Every tap on a slot answers: a purchase pops the count and the points and
+// its card rises with the prop's name; a refusal shakes the slot and says why.
+TEST_F(Shop, APurchasePopsAndNamesWhatItBroughtAndARefusalShakesAndSaysWhy) {
     struct Case {
         const char* name;
         std::map<std::string, int32_t> stored;
         int slot;
         bool video;
-        bool bought;
+        // The reward card's words for a purchase, else the refusal's.
+        const char* says;
     };
     const std::vector<Case> cases{
-        {"bought with points", {{"points", 30}}, 0, false, true},
-        {"too few points", {{"points", 10}}, 0, false, false},
-        {"already nine", {{"points", 999}, {"props0", 9}}, 0, false, false},
-        {"the card is not sold", {{"points", 999}}, 5, false, false},
-        {"the card's ad is refused", {}, 5, true, false},
-        {"an ad for a full slot", {{"props0", 9}}, 0, true, false},
+        {"bought with points", {{"points", 30}}, 0, false, "你得到了 剪刀 ×1"},
+        {"the knife, in slot 2", {{"points", 500}}, 2, false, "你得到了 小刀 ×1"},
+        {"too few points", {{"points", 10}}, 0, false, "积分不够"},
+        {"already nine", {{"points", 999}, {"props0", 9}}, 0, false, "已经买满了"},
+        {"already nine and too few points", {{"points", 3}, {"props3", 9}}, 4, false, "已经买满了"},
+        {"the card is not sold", {{"points", 999}}, 5, false, "卡片不能买"},
+        {"the card, owned already", {{"points", 999}, {"props5", 1}}, 5, false, "卡片不能买"},
+        {"the card's ad is refused", {}, 5, true, "卡片不能买"},
+        {"an ad for a full slot", {{"props0", 9}}, 0, true, "已经买满了"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool bought = std::string(c.says).starts_with("你得到了");
         store->DeleteAll();
         Open(c.stored);
         if (c.video) Video(c.slot);
@@ -260,17 +268,41 @@ TEST_F(Shop, APurchasePopsTheCountAndPointsAndARefusalShakesTheSlot) {
                 if (auto* j = dynamic_cast<eng::Jolt*>(comp.get()); j && j->kind == kind) return j->Plays();
             return 0;
         };
-        EXPECT_EQ(plays(SlotPath(c.slot), eng::Jolt::Kind::Shake), c.bought ? 0 : 1);
-        EXPECT_EQ(plays(SlotPath(c.slot) + "/Text", eng::Jolt::Kind::Pop), c.bought ? 1 : 0);
-        EXPECT_EQ(plays("Canvas/Panel_Shop/Points/Text", eng::Jolt::Kind::Pop), c.bought ? 1 : 0);
+        EXPECT_EQ(plays(SlotPath(c.slot), eng::Jolt::Kind::Shake), bought ? 0 : 1);
+        EXPECT_EQ(plays(SlotPath(c.slot) + "/Text", eng::Jolt::Kind::Pop), bought ? 1 : 0);
+        EXPECT_EQ(plays("Canvas/Panel_Shop/Points/Text", eng::Jolt::Kind::Pop), bought ? 1 : 0);
+        const game::Caption& shown = *At(bought ? "Canvas/Panel_Top/Reward" : "Canvas/Panel_Top/Caption").Get<game::Caption>();
+        const game::Caption& quiet = *At(bought ? "Canvas/Panel_Top/Caption" : "Canvas/Panel_Top/Reward").Get<game::Caption>();
+        EXPECT_TRUE(shown.IsShowing());
+        EXPECT_EQ(shown.Words(), c.says);
+        EXPECT_FALSE(quiet.IsShowing());
+        // It rises from the slot that answered (once the slot's shake is over).
+        head->Frames(30);
+        EXPECT_NEAR(shown.object().rect.WorldPosition().x, At(SlotPath(c.slot)).rect.WorldPosition().x, 1);
     }
-    // A watched ad pops the count too.
-    store->DeleteAll();
+}
+
+// A watched ad's reward: its card names the prop, shows its icon, rises from
+// the slot and goes by itself.
+TEST_F(Shop, AWatchedAdsRewardRisesFromItsSlotAndGoesByItself) {
     Open();
     Video(1);
+    const game::Caption& reward = *At("Canvas/Panel_Top/Reward").Get<game::Caption>();
+    EXPECT_FALSE(reward.IsShowing());
     Callback();
     EXPECT_EQ(Label(1), "拥有:1");
     EXPECT_TRUE(At(SlotPath(1) + "/Text").Get<eng::Jolt>()->IsPlaying());
+    ASSERT_TRUE(reward.IsShowing());
+    EXPECT_EQ(reward.Words(), "你得到了 手电筒 ×1");
+    EXPECT_EQ(At("Canvas/Panel_Top/Reward/Image/Icon").Get<eng::Image>()->sprite, "prop_flashlight");
+    const eng::Vec2 slot = At(SlotPath(1)).rect.WorldPosition();
+    head->Frames(30);
+    EXPECT_LT(reward.object().rect.WorldPosition().y, slot.y);
+    ASSERT_TRUE(head->RunUntil([&reward] { return !reward.IsShowing(); }, 5));
+    EXPECT_FALSE(At("Canvas/Panel_Top/Reward").IsShownItself());
+    // A callback with no ad asked for brings nothing and shows nothing.
+    Callback();
+    EXPECT_FALSE(reward.IsShowing());
 }
 
 TEST_F(Shop, EverySlotGetsItsIconAndVideoButtonAfterItsLabel) {
