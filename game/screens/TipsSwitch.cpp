@@ -9,7 +9,7 @@ namespace game {
 
 void TipsSwitch::Setup() {
     label_ = object().FindBelow<eng::Text>(true);
-    object().Get<eng::Button>()->onClick.AddListener([self = eng::Ref<TipsSwitch>(this)] {
+    object().Get<eng::Button>()->onClick.AddHandler([self = eng::Ref<TipsSwitch>(this)] {
         if (self) self->Flip();
     });
     ShowState();

@@ -55,7 +55,7 @@ void TableTips::RequestMade() {
         ShowLine(TipSettings::kGarbled, "听不清？用收音机听清，商店有卖", lineSeconds);
     else if (!fm.isUnknowFood && !fm.isBlackView && !fm.isFuzzySound && TipSettings::Due(Settings(), TipSettings::kFeed))
         for (const auto& img : gm->foods_IMG)
-            if (img && img->sprite == gm->eatFoodName && img->object().IsActiveInTree()) {
+            if (img && img->sprite == gm->eatFoodName && img->object().IsShown()) {
                 ShowFeed(img->object());
                 break;
             }
@@ -93,7 +93,7 @@ void TableTips::Combined() {
 }
 
 void TableTips::PointAt(Object& at, const char* text) {
-    hand_->SetActive(true);
+    hand_->SetShown(true);
     hand_->rect.SetWorldPosition(at.rect.WorldPosition() + kFingertip);
     handText_->text = text;
     eng::PlayJolt(*hand_, eng::Jolt::Kind::Pop);
@@ -104,7 +104,7 @@ void TableTips::ShowLine(TipSettings::Tip tip, const char* text, float seconds) 
     TipSettings::Seen(Settings(), tip);
     const int mine = ++shown_;
     lineText_->text = text;
-    line_->SetActive(true);
+    line_->SetShown(true);
     eng::PlayJolt(*line_, eng::Jolt::Kind::Pop);
     showing_ = Showing::Line;
     StartSequence(EndAfter(seconds, mine));
@@ -113,15 +113,15 @@ void TableTips::ShowLine(TipSettings::Tip tip, const char* text, float seconds) 
 void TableTips::Ring(int i, Object* at) {
     if (!at) return;
     Object& ring = *rings_[size_t(i)];
-    ring.SetActive(true);
+    ring.SetShown(true);
     ring.rect.SetWorldPosition(at->rect.WorldPosition());
     eng::PlayJolt(ring, eng::Jolt::Kind::Pop);
 }
 
 void TableTips::HideAll() {
-    hand_->SetActive(false);
-    line_->SetActive(false);
-    for (auto& ring : rings_) ring->SetActive(false);
+    hand_->SetShown(false);
+    line_->SetShown(false);
+    for (auto& ring : rings_) ring->SetShown(false);
     food_ = nullptr;
     showing_ = Showing::None;
 }
