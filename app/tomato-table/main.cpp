@@ -28,6 +28,7 @@
 #include "engine/sim/Scenario.h"
 #include "engine/platform/posix/FileStore.h"
 #include "game/Game.h"
+#include "game/state/TipSettings.h"
 
 namespace {
 
@@ -211,6 +212,8 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
     std::shared_ptr<eng::KeyValueStore> settings;
     if (o.script.empty())
         settings = std::make_shared<eng::FileStore>((std::filesystem::path(storePath).parent_path() / "settings.txt").string());
+    // A player's first game teaches itself; a scripted one plays as its scenario says.
+    if (settings) game::TipSettings::WelcomeNewPlayer(*settings);
 
     eng::FrontendOptions fo;
     fo.assetsDir = assets;

@@ -17,6 +17,7 @@
 #include "engine/platform/web/WebHost.h"
 #include "engine/platform/web/WebStore.h"
 #include "game/Game.h"
+#include "game/state/TipSettings.h"
 
 namespace {
 std::unique_ptr<eng::App> g_app;
@@ -44,6 +45,8 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         config.store = std::make_shared<eng::WebStore>("tomato-table/store");
         // The sound switches under their own key, which no ending wipes.
         config.settings = std::make_shared<eng::WebStore>("tomato-table/settings");
+        // A player's first game teaches itself.
+        game::TipSettings::WelcomeNewPlayer(*config.settings);
         config.speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
         config.host = std::make_shared<eng::WebHost>();
         // The stand-in dresses in the game's own cards and buttons. Its

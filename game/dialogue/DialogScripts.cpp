@@ -11,6 +11,7 @@
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 #include "game/table/GameOver.h"
+#include "game/table/TableTips.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ eng::Sequence DialogManager::SetEatText() {
     co_await StartSequence(TextDeal(line, 1.0f, 0.1f, 0.5f, true));
     GM::Instance->isCanDrag = true;
     tAnim->Smile();
+    if (GM::Instance->tips) GM::Instance->tips->RequestMade();
 }
 
 eng::Sequence DialogManager::SetNoEatText() {

@@ -7,6 +7,7 @@
 #include "game/dialogue/DialogManager.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/TableTips.h"
 
 namespace game {
 
@@ -83,6 +84,7 @@ void DishJuicer::CombineFood() {
         return;
     }
     eng::Audio::Play("combine");
+    if (GM::Instance->tips) GM::Instance->tips->Combined();
     childAnim->SetEnabled(true);
     count->sprite = childSprites[5];
     combineNames = {food_Names[0] + food_Names[1], food_Names[1] + food_Names[0]};

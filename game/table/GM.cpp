@@ -15,6 +15,7 @@
 #include "game/table/GameOver.h"
 #include "game/table/Juicer.h"
 #include "game/table/LevelSchedule.h"
+#include "game/table/TableTips.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ void GM::InitUI() {
     bossManager = otherManager->FindOrThrow("BossManager").Get<BossManager>();
     target_ = eng::App::Current().FindByName("Canvas")->Find("Panel_GO/Image_Target");
     gameOver = eng::App::Current().FindFirst<GameOver>(true);
+    tips = eng::App::Current().FindFirst<TableTips>(true);
     HideAllFood();
     LevelLoad(*this);
 }
@@ -70,6 +72,7 @@ void GM::Update() {
     // has finished: feeding it now would start a second script over the first.
     if (selected->Get<Tomato>() && isCanDrag) {
         eng::Audio::Play("feed");
+        if (tips) tips->Fed();
         HideAllFood();
         StartSequence(TomatoEat());
     } else if (selected->Get<Juicer>() && isCanDrag) {
@@ -77,6 +80,7 @@ void GM::Update() {
     } else if (selected == food_preParent.get()) {
         eng::Audio::Play("putback");
         Reset_CurrentFoodPos();
+        if (tips) tips->FoodPutBack();
     }
 }
 
@@ -115,6 +119,7 @@ void GM::NewSet_CurrentFood(Object* curFood, Object* preParent) {
     current_food_IMG = curFood->Get<Image>();
     current_food_IMG->takesHits = false;
     curFood->MoveUnder(top_Trans.get());
+    if (tips) tips->FoodTaken();
 }
 
 void GM::HideAllFood() {

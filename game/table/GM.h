@@ -25,6 +25,7 @@ class AngerMax;
 class FoodManager;
 class GameOver;
 class BossManager;
+class TableTips;
 
 // The tomato's own object carries this marker; it has no behaviour.
 class Tomato : public eng::Component {};
@@ -60,6 +61,8 @@ public:
     eng::Ref<FoodManager> foodManager;
     eng::Ref<GameOver> gameOver;
     eng::Ref<BossManager> bossManager;
+    // The first game's tips, when the scene has them.
+    eng::Ref<TableTips> tips;
 
     void Start() override;
     void Update() override;
