@@ -7,6 +7,7 @@
 #include "game/dialogue/DialogManager.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void DishJuicer::PutIntoFood() {
         // Full: the food stays in hand, and the juicer says no.
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
         eng::Audio::Play("refused");
+        GM::Instance->fx->Refuse(Refusal::JuicerFull);
         return;
     }
     eng::Audio::Play("juicer");
@@ -80,6 +82,8 @@ void DishJuicer::CombineFood() {
     if (enterCount != 2 || GM::Instance->IsEating()) {
         eng::PlayJolt(object().FindOrThrow("Button_Combine"), eng::Jolt::Kind::Shake);
         eng::Audio::Play("refused");
+        // Two foods in while the tomato eats is "not yet", which the shake says.
+        if (enterCount < 2) GM::Instance->fx->Refuse(Refusal::TooFewFoods);
         return;
     }
     eng::Audio::Play("combine");
@@ -132,6 +136,7 @@ eng::Sequence DishJuicer::FalseComFood() {
     // The two foods made nothing: the juicer shakes them off.
     eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
     eng::Audio::Play("refused");
+    if (GM::Instance) GM::Instance->fx->Refuse(Refusal::NoRecipe);
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
 }

@@ -25,6 +25,7 @@ class AngerMax;
 class FoodManager;
 class GameOver;
 class BossManager;
+class TableFx;
 
 // The tomato's own object carries this marker; it has no behaviour.
 class Tomato : public eng::Component {};
@@ -60,6 +61,8 @@ public:
     eng::Ref<FoodManager> foodManager;
     eng::Ref<GameOver> gameOver;
     eng::Ref<BossManager> bossManager;
+    // The table's effects: what a food, a refusal, earned.
+    eng::Ref<TableFx> fx;
 
     void Start() override;
     void Update() override;

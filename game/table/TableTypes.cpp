@@ -8,6 +8,7 @@
 #include "game/table/GameOver.h"
 #include "game/table/GM.h"
 #include "game/table/Juicer.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterTableTypes() {
     eng::Registry::Register<DragFood>("DragFood");
     eng::Registry::Register<Juicer>("Juicer");
     eng::Registry::Register<GameOver>("GameOver");
+    eng::Registry::Register<TableFx>("TableFx");
     eng::Statics::Add("GM.eatFoodName", [] {
         return GM::Instance ? nlohmann::json(GM::Instance->eatFoodName) : nlohmann::json(nullptr);
     });
