@@ -111,9 +111,15 @@ eng::Sequence TableFx::PointsLand(std::string text, Vec2 from) {
 
 eng::Sequence TableFx::RiseSeq(std::string text, Vec2 from, Vec2 to, eng::Color color, int fontSize, float seconds) {
     eng::Ref<Object> o = eng::Clone(rise, &object());
-    eng::Text& t = *o->Get<eng::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
+    // The text and its shadow below it: the face takes the colour, the
+    // shadow keeps its own, and both fade together.
+    std::vector<std::pair<eng::Ref<eng::Text>, eng::Color>> layers;
+    for (eng::Text* t : o->AllBelow<eng::Text>(true)) {
+        t->text = text;
+        t->fontSize = fontSize;
+        if (t->object().Parent() == o.get()) t->color = color;
+        layers.emplace_back(t, t->color);
+    }
     const double began = eng::Clock::timeExact;
     for (float k = 0; o; co_await eng::Wait(0)) {
         k = Through(began, seconds);
@@ -121,8 +127,8 @@ eng::Sequence TableFx::RiseSeq(std::string text, Vec2 from, Vec2 to, eng::Color 
         // Swells a little as it leaves, and fades over its last stretch.
         const float s = 1 + 0.25f * std::sin(std::min(k * 2, 1.0f) * std::numbers::pi_v<float>);
         o->rect.scale = {s, s};
-        t.color = color;
-        t.color.a = color.a * FadeOut(k, 0.7f);
+        for (auto& [t, rest] : layers)
+            if (t) t->color.a = rest.a * FadeOut(k, 0.7f);
         if (k >= 1) break;
     }
     if (o) Object::Destroy(o.get());
