@@ -63,7 +63,7 @@ void TableFx::WrongFood() {
     Wire();
     Flash(anger_->Get<eng::Image>(), kAngerRed, 0.45f);
     eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
-    Burst("fx_cross", tomato_->rect.WorldPosition(), 1, 0, 240, 0.45f);
+    Burst("fx_cross", tomato_->rect.WorldPosition(), 1, 0, 320, 0.5f);
 }
 
 void TableFx::Refuse(Refusal why) { Say(CaptionOf(why)); }
@@ -155,7 +155,8 @@ eng::Sequence TableFx::BurstSeq(std::string sprite, Vec2 at, int count, float re
             p.rect.SetWorldPosition(at + Vec2{far * std::cos(angle), far * std::sin(angle)});
             const float s = 0.5f + 0.7f * EaseOut(k);
             p.rect.scale = {s, s};
-            p.rect.rotation = 90 * k * (i % 2 ? -1.0f : 1.0f);
+            // Pieces that fly out spin as they go; one that only puffs keeps its shape (a cross stays a cross).
+            if (reach > 0) p.rect.rotation = 90 * k * (i % 2 ? -1.0f : 1.0f);
             p.Get<eng::Image>()->color.a = FadeOut(k, 0.45f);
         }
         if (k >= 1) break;
