@@ -73,6 +73,7 @@ void DishJuicer::NoFoodEat() {
     ShowInside();
     count->sprite = childSprites[2];
     eng::Audio::Play("empty");
+    GM::Instance->fx->EmptyTable();
     StartSequence(GM::Instance->dialogManager->SetNoFoodEatText());
 }
 

@@ -66,6 +66,12 @@ void TableFx::WrongFood() {
     Burst("fx_cross", tomato_->rect.WorldPosition(), 1, 0, 320, 0.5f);
 }
 
+void TableFx::EmptyTable() {
+    Wire();
+    Flash(anger_->Get<eng::Image>(), kAngerRed, 0.45f);
+    eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
+}
+
 void TableFx::Refuse(Refusal why) { Say(CaptionOf(why)); }
 
 std::string TableFx::CaptionOf(Refusal why) {

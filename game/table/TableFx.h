@@ -42,6 +42,9 @@ public:
     void RightFood(int points, int streak);
     // A wrong food: the anger badge flashes and a cross puffs at the tomato.
     void WrongFood();
+    // An empty table: the anger badge flashes and pops at once (its number
+    // changes when the tomato has wailed).
+    void EmptyTable();
     // The juicer refused: its reason in the caption.
     void Refuse(Refusal why);
 

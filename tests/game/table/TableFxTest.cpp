@@ -37,7 +37,7 @@ struct Shown {
     std::string caption;  // "" while hidden
 };
 
-enum class Event { RightFood, WrongFood, ThirdIntoFullJuicer, CombineOne, CombineNoRecipe };
+enum class Event { RightFood, WrongFood, EmptyTable, ThirdIntoFullJuicer, CombineOne, CombineNoRecipe };
 
 struct Case {
     const char* name;
@@ -97,6 +97,13 @@ protected:
                 EXPECT_EQ(Now().crosses, 0);
                 head->WaitSeconds(0.1f);
                 break;
+            case Event::EmptyTable:
+                // Two foods combined and the last one into the juicer: nothing left to feed.
+                Put(0);
+                Put(1);
+                head->Tap("Table/DishJuicer/Button_Combine");
+                Put(2);
+                break;
             case Event::ThirdIntoFullJuicer:
                 for (int i = 0; i < 3; ++i) Put(i);
                 break;
@@ -125,6 +132,7 @@ TEST_F(Effects, EachEventShowsItsEffectAtTheVerdictAndLeavesNothingBehind) {
         {"the third in a row", Event::RightFood, 2, {"+3", "连击 ×3"}, 8, 0, "", "streak_3", ""},
         {"the tenth in a row", Event::RightFood, 9, {"+10", "连击 ×10"}, 8, 0, "", "streak_10", ""},
         {"a wrong food", Event::WrongFood, 3, {}, 0, 1, "", "", ""},
+        {"an empty table", Event::EmptyTable, 3, {}, 0, 0, "", "", ""},
         {"a third food on a full juicer", Event::ThirdIntoFullJuicer, 0, {}, 0, 0, "已经放满了", "", "Table/DishJuicer"},
         {"combine with one food", Event::CombineOne, 0, {}, 0, 0, "先放两样食物", "", "Table/DishJuicer/Button_Combine"},
         {"two foods that make nothing", Event::CombineNoRecipe, 0, {}, 0, 0, "这两样做不出东西", "", "Table/DishJuicer"},
@@ -153,7 +161,7 @@ TEST_F(Effects, EachEventShowsItsEffectAtTheVerdictAndLeavesNothingBehind) {
         // The foods counter ticks with a pop; the anger badge flashes at once,
         // while its number waits for the tomato's complaint.
         EXPECT_EQ(Plays(more, eng::Jolt::Kind::Pop), c.event == Event::RightFood ? 1 : 0);
-        if (c.event == Event::WrongFood) {
+        if (c.event == Event::WrongFood || c.event == Event::EmptyTable) {
             EXPECT_NE(anger.Get<eng::Image>()->color, angerRest);
             EXPECT_EQ(Plays(anger, eng::Jolt::Kind::Pop), 1);
             EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:0");
@@ -163,7 +171,9 @@ TEST_F(Effects, EachEventShowsItsEffectAtTheVerdictAndLeavesNothingBehind) {
             EXPECT_EQ(Plays(head->At(c.shaken), eng::Jolt::Kind::Shake), 1);
         }
 
-        head->WaitSeconds(2.0f);
+        // Long enough for a refusal that follows (the empty table's pair
+        // made nothing) to be gone as well.
+        head->WaitSeconds(4.0f);
         EXPECT_EQ(Fx().Running(), 0);
         EXPECT_EQ(Layer().ChildCount(), 1) << "only the caption stays";
         EXPECT_FALSE(Caption().IsActiveSelf());
