@@ -97,14 +97,14 @@ eng::SequenceHandle TableFx::Burst(std::string sprite, Vec2 at, int count, float
     return StartSequence(BurstSeq(std::move(sprite), at, count, reach, size, seconds));
 }
 
-eng::SequenceHandle TableFx::Flash(eng::Ref<eng::Graphic> g, eng::Color tint, float seconds) {
+eng::SequenceHandle TableFx::Flash(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds) {
     return StartSequence(FlashSeq(std::move(g), tint, seconds));
 }
 
 void TableFx::Say(std::string line) {
     Wire();
     caption_->FindBelow<eng::Text>(true)->text = std::move(line);
-    caption_->SetActive(true);
+    caption_->SetShown(true);
     eng::PlayJolt(*caption_, eng::Jolt::Kind::Pop);
     StartSequence(CaptionSeq(++said_));
 }
@@ -171,9 +171,9 @@ eng::Sequence TableFx::BurstSeq(std::string sprite, Vec2 at, int count, float re
         if (p) Object::Destroy(p.get());
 }
 
-eng::Sequence TableFx::FlashSeq(eng::Ref<eng::Graphic> g, eng::Color tint, float seconds) {
+eng::Sequence TableFx::FlashSeq(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds) {
     if (!g) co_return;
-    auto find = [this](const eng::Graphic* want) {
+    auto find = [this](const eng::Drawable* want) {
         return std::find_if(tinted_.begin(), tinted_.end(), [want](const Tinted& t) { return t.g.get() == want; });
     };
     auto it = find(g.get());
@@ -195,8 +195,8 @@ eng::Sequence TableFx::FlashSeq(eng::Ref<eng::Graphic> g, eng::Color tint, float
 
 // Shown at once, held, then faded out and hidden; a newer line takes over.
 eng::Sequence TableFx::CaptionSeq(int said) {
-    std::vector<eng::Ref<eng::Graphic>> parts;
-    for (auto* g : caption_->AllBelow<eng::Graphic>(true)) parts.emplace_back(g);
+    std::vector<eng::Ref<eng::Drawable>> parts;
+    for (auto* g : caption_->AllBelow<eng::Drawable>(true)) parts.emplace_back(g);
     auto fade = [&parts](float a) {
         for (auto& g : parts)
             if (g) g->color.a = a;
@@ -210,7 +210,7 @@ eng::Sequence TableFx::CaptionSeq(int said) {
         if (k >= 1) break;
     }
     if (said != said_ || !caption_) co_return;
-    caption_->SetActive(false);
+    caption_->SetShown(false);
     fade(1);
 }
 

@@ -58,7 +58,7 @@ public:
     eng::SequenceHandle Rise(std::string text, eng::Vec2 from, eng::Vec2 to, eng::Color color, int fontSize,
                              float seconds);
     eng::SequenceHandle Burst(std::string sprite, eng::Vec2 at, int count, float reach, float size, float seconds);
-    eng::SequenceHandle Flash(eng::Ref<eng::Graphic> g, eng::Color tint, float seconds);
+    eng::SequenceHandle Flash(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds);
     void Say(std::string line);
 
     // Effects still under way (tests: they all end).
@@ -73,14 +73,14 @@ private:
     eng::Sequence RiseSeq(std::string text, eng::Vec2 from, eng::Vec2 to, eng::Color color, int fontSize,
                           float seconds);
     eng::Sequence BurstSeq(std::string sprite, eng::Vec2 at, int count, float reach, float size, float seconds);
-    eng::Sequence FlashSeq(eng::Ref<eng::Graphic> g, eng::Color tint, float seconds);
+    eng::Sequence FlashSeq(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds);
     eng::Sequence CaptionSeq(int said);
     eng::Sequence PointsLand(std::string text, eng::Vec2 from);
 
     // A graphic under a flash keeps the colour it had before the first one,
     // so a flash over a flash still eases back to the graphic's own.
     struct Tinted {
-        eng::Ref<eng::Graphic> g;
+        eng::Ref<eng::Drawable> g;
         eng::Color rest;
         int flash = 0;
     };

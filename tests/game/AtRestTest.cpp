@@ -59,9 +59,9 @@ TEST_F(TableAtRest, TheTableRestsAgainAfterAPayoffAndACaption) {
     TapFood(0);
     head->Tap("Table/DishJuicer/Juicer");
     head->Tap("Table/DishJuicer/Button_Combine");
-    ASSERT_TRUE(head->At("Canvas/Panel_Fx/Caption").IsActiveSelf());
+    ASSERT_TRUE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
     ExpectAtRest(*app, *head);
-    EXPECT_FALSE(head->At("Canvas/Panel_Fx/Caption").IsActiveSelf());
+    EXPECT_FALSE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
 }
 
 }  // namespace

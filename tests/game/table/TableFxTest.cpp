@@ -67,7 +67,7 @@ protected:
                 if (img->sprite == "fx_cross") ++s.crosses;
             }
         }
-        if (Caption().IsActiveSelf()) s.caption = Caption().FindBelow<eng::Text>()->text;
+        if (Caption().IsShownItself()) s.caption = Caption().FindBelow<eng::Text>()->text;
         return s;
     }
 
@@ -176,8 +176,8 @@ TEST_F(Effects, EachEventShowsItsEffectAtTheVerdictAndLeavesNothingBehind) {
         head->WaitSeconds(4.0f);
         EXPECT_EQ(Fx().Running(), 0);
         EXPECT_EQ(Layer().ChildCount(), 1) << "only the caption stays";
-        EXPECT_FALSE(Caption().IsActiveSelf());
-        for (auto* g : Caption().AllBelow<eng::Graphic>(true)) EXPECT_EQ(g->color.a, 1.0f);
+        EXPECT_FALSE(Caption().IsShownItself());
+        for (auto* g : Caption().AllBelow<eng::Drawable>(true)) EXPECT_EQ(g->color.a, 1.0f);
         EXPECT_EQ(anger.Get<eng::Image>()->color, angerRest);
         for (const char* badge : {"Image_Point", "Image_More", "Image_Anger"}) {
             Object& b = head->At("Canvas/Panel_Text/" + std::string(badge));
@@ -230,7 +230,7 @@ TEST_F(Effects, ANewerCaptionTakesOverAndHidesOnItsOwnTime) {
     // The first would be faded and gone by now.
     head->WaitSeconds(1.0f);
     EXPECT_EQ(Now().caption, "已经放满了");
-    for (auto* g : Caption().AllBelow<eng::Graphic>(true)) EXPECT_EQ(g->color.a, 1.0f);
+    for (auto* g : Caption().AllBelow<eng::Drawable>(true)) EXPECT_EQ(g->color.a, 1.0f);
     head->WaitSeconds(0.6f);
     EXPECT_EQ(Now().caption, "");
     EXPECT_EQ(Fx().Running(), 0);
