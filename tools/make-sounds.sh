@@ -125,6 +125,16 @@ raw w2 synth 3.5 sine 220:880 fade q 1.5 3.5 1.5 vol 0.5
 raw w3 synth 3.5 sine 330:1320 fade q 1.5 3.5 1.5 vol 0.3
 mixin whitefade w1 w2 w3
 emit whitefade whitefade reverb 60
+# A streak's chime: a bell-like note with its octave, a step up a pentatonic
+# ladder (from E5) for each right food in a row, streak_2 to streak_10.
+STREAK=(0 2 4 7 9 12 14 16 19)
+for k in "${!STREAK[@]}"; do
+    f=$(hz $((STREAK[k] + 7)))
+    raw ch1 synth 0.22 sine "$f" fade q 0.003 0.22 0.2
+    raw ch2 synth 0.22 sine "$(awk -v f="$f" 'BEGIN { print f * 2 }')" fade q 0.003 0.22 0.2 vol 0.3
+    mixin ch ch1 ch2
+    emit "streak_$((k + 2))" ch
+done
 
 # Endings: a short phrase each (notes in semitones from A4, one per step).
 phrase() {

@@ -8,6 +8,7 @@
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 #include "game/table/TableTips.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void DishJuicer::PutIntoFood() {
         // Full: the food stays in hand, and the juicer says no.
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
         eng::Audio::Play("refused");
+        GM::Instance->fx->Refuse(Refusal::JuicerFull);
         return;
     }
     eng::Audio::Play("juicer");
@@ -72,6 +74,7 @@ void DishJuicer::NoFoodEat() {
     ShowInside();
     count->sprite = childSprites[2];
     eng::Audio::Play("empty");
+    GM::Instance->fx->EmptyTable();
     StartSequence(GM::Instance->dialogManager->SetNoFoodEatText());
 }
 
@@ -81,6 +84,8 @@ void DishJuicer::CombineFood() {
     if (enterCount != 2 || GM::Instance->IsEating()) {
         eng::PlayJolt(object().FindOrThrow("Button_Combine"), eng::Jolt::Kind::Shake);
         eng::Audio::Play("refused");
+        // Two foods in while the tomato eats is "not yet", which the shake says.
+        if (enterCount < 2) GM::Instance->fx->Refuse(Refusal::TooFewFoods);
         return;
     }
     eng::Audio::Play("combine");
@@ -134,6 +139,7 @@ eng::Sequence DishJuicer::FalseComFood() {
     // The two foods made nothing: the juicer shakes them off.
     eng::PlayJolt(object(), eng::Jolt::Kind::Shake);
     eng::Audio::Play("refused");
+    if (GM::Instance) GM::Instance->fx->Refuse(Refusal::NoRecipe);
     childAnim->SetEnabled(false);
     count->sprite = childSprites[2];
 }

@@ -16,6 +16,7 @@
 #include "game/table/Juicer.h"
 #include "game/table/LevelSchedule.h"
 #include "game/table/TableTips.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -48,6 +49,7 @@ void GM::InitUI() {
     target_ = eng::App::Current().FindByName("Canvas")->Find("Panel_GO/Image_Target");
     gameOver = eng::App::Current().FindFirst<GameOver>(true);
     tips = eng::App::Current().FindFirst<TableTips>(true);
+    fx = eng::App::Current().FindByName("Canvas")->FindOrThrow("Panel_Fx").Get<TableFx>();
     HideAllFood();
     LevelLoad(*this);
 }
@@ -164,10 +166,14 @@ eng::Sequence GM::TomatoEat() {
     if (current_food && current_food->name == "combineFood") Object::Destroy(current_food.get());
     if (current_food_IMG->sprite != eatFoodName) {
         eng::Audio::Play("wrong");
+        fx->WrongFood();
         co_await StartSequence(dialogManager->SetNoEatText());
     } else {
         eng::Audio::Play("right");
+        const int before = dialogManager->nums[0];
+        const int streak = dialogManager->evenEat + 1;
         dialogManager->SetPointText();
+        fx->RightFood(dialogManager->nums[0] - before, streak);
         dialogManager->SetMoreText();
     }
     if (!dialogManager->isEnterAngerMax && !bossManager->isEnterBoss && !dialogManager->isZeroMore())

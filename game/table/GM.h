@@ -26,6 +26,7 @@ class FoodManager;
 class GameOver;
 class BossManager;
 class TableTips;
+class TableFx;
 
 // The tomato's own object carries this marker; it has no behaviour.
 class Tomato : public eng::Component {};
@@ -63,6 +64,8 @@ public:
     eng::Ref<BossManager> bossManager;
     // The first game's tips, when the scene has them.
     eng::Ref<TableTips> tips;
+    // The table's effects: what a food, a refusal, earned.
+    eng::Ref<TableFx> fx;
 
     void Start() override;
     void Update() override;

@@ -9,6 +9,7 @@
 #include "game/table/GM.h"
 #include "game/table/Juicer.h"
 #include "game/table/TableTips.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void RegisterTableTypes() {
     eng::Registry::Register<Juicer>("Juicer");
     eng::Registry::Register<GameOver>("GameOver");
     eng::Registry::Register<TableTips>("TableTips");
+    eng::Registry::Register<TableFx>("TableFx");
     eng::Statics::Add("GM.eatFoodName", [] {
         return GM::Instance ? nlohmann::json(GM::Instance->eatFoodName) : nlohmann::json(nullptr);
     });

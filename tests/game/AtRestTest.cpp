@@ -48,4 +48,20 @@ TEST_F(TableAtRest, ADealtTableRestsWhileTheTomatoWaits) {
     ExpectAtRest(*app, *head);
 }
 
+// A right food's payoff and a refusal's caption end by themselves, and the
+// table rests again after them.
+TEST_F(TableAtRest, TheTableRestsAgainAfterAPayoffAndACaption) {
+    Launch();
+    UntilCanDrag();
+    TapFood(WantedDish());
+    Feed();
+    ExpectAtRest(*app, *head);
+    TapFood(0);
+    head->Tap("Table/DishJuicer/Juicer");
+    head->Tap("Table/DishJuicer/Button_Combine");
+    ASSERT_TRUE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
+    ExpectAtRest(*app, *head);
+    EXPECT_FALSE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
+}
+
 }  // namespace
