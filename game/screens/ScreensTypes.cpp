@@ -5,6 +5,7 @@
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
+#include "game/screens/TextSpeedSwitch.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
+    eng::Registry::Register<TextSpeedSwitch>("TextSpeedSwitch");
     // The shop is the start screen's: dumps name its prices and its pending
     // ad purchase after the screen.
     eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(Shop::shop_Price); });
