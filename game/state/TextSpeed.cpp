@@ -10,13 +10,14 @@ constexpr const char* kTextSpeedKey = "textspeed";
 }  // namespace
 
 TextSpeed ReadTextSpeed() {
-    const std::string word = eng::App::Current().Settings().GetText(kTextSpeedKey);
-    if (word == "fast") return TextSpeed::Fast;
-    if (word == "instant") return TextSpeed::Instant;
+    const eng::KeyValueStore& settings = eng::App::Current().Settings();
+    for (TextSpeed speed : {TextSpeed::Fast, TextSpeed::Instant})
+        if (settings.GetInt(kTextSpeedKey) == int32_t(speed) || settings.GetText(kTextSpeedKey) == TextSpeedWord(speed))
+            return speed;
     return TextSpeed::Normal;
 }
 
-void KeepTextSpeed(TextSpeed speed) { eng::App::Current().Settings().SetText(kTextSpeedKey, TextSpeedWord(speed)); }
+void KeepTextSpeed(TextSpeed speed) { eng::App::Current().Settings().SetInt(kTextSpeedKey, int32_t(speed)); }
 
 TextSpeed NextTextSpeed(TextSpeed speed) {
     switch (speed) {
