@@ -5,28 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/SvgSize.h"
 #include "game/Game.h"
+#include "tests/engine/base/TestFiles.h"
 
 namespace {
 
 using nlohmann::json;
 
 constexpr double kTolerance = 0.02;
-
-json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str());
-}
 
 struct Picture {
     std::string where, sprite;

@@ -3,24 +3,16 @@
 #include <cctype>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "game/Game.h"
+#include "tests/engine/base/TestFiles.h"
 
 namespace {
 
 using nlohmann::json;
-
-json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return json::parse(ss.str());
-}
 
 // Every sprite an authored Image shows, and every name in sprite-list fields.
 void CollectSprites(const json& obj, const std::string& path, std::vector<std::pair<std::string, std::string>>& out) {

@@ -17,6 +17,7 @@
 #include "game/host/ADSS.h"
 #include "game/table/GameOver.h"
 #include "game/state/Global.h"
+#include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 
 inline game::GM& GM() { return *game::GM::Instance; }
@@ -52,6 +53,33 @@ protected:
 
     // Frames until the tomato has asked and the player may pick up a food.
     void UntilCanDrag() { ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && ::GM().isCanDrag; })); }
+
+    // The bagged, dark table: the dishes dealt again with every obstacle's
+    // chance drawn at 0 from here on, until the player may pick up a food.
+    // From level 2 two of the three foods are under bags (and hidden), from
+    // level 3 the table is dark as well (TableDark()).
+    void DealBaggedAndDark() {
+        game::FoodManager::chanceDraw = [] { return 0.0f; };
+        GM().ShowAllFoodAndRandomFood();
+        UntilCanDrag();
+        ASSERT_EQ(BaggedDishes(), 2) << "bags come from level 2 on";
+    }
+    // The dishes whose food is under a bag.
+    static int BaggedDishes() {
+        int n = 0;
+        for (int i = 0; i < 3; ++i) n += Food(i).FindChild("Bag") && !Food(i).FindChild("Bag")->DestroyPending();
+        return n;
+    }
+    static bool TableDark() { return GM().foodManager->go_mask->IsActiveSelf(); }
+    // No bag left on any dish, no darkness, every food shown whole.
+    static void ExpectTableClear() {
+        EXPECT_FALSE(TableDark());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
+            EXPECT_TRUE(Food(i).IsActiveSelf()) << "dish " << i;
+            EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f) << "dish " << i;
+        }
+    }
 
     void TapFood(int i) { head->TapAt(Food(i).rect.WorldPosition()); }
     void Feed() { head->Tap("Canvas/Panel_GO/Tomato"); }

@@ -45,6 +45,17 @@ after(async () => {
   server?.close();
 });
 
+// A fresh phone context for one test, closed however the test ends (a failed
+// assert too), so nothing of one test's pages lives on into the next.
+async function onPhone(body) {
+  const context = await browser.newContext(PHONE);
+  try {
+    return await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
 // A page of the game, started and drawn with every picture in.
 async function open(context) {
   const page = await context.newPage();
@@ -175,8 +186,7 @@ async function shot(page, name) {
 }
 
 describe('the web page on a phone', () => {
-  test('draws the start screen, its title where the scene puts it, bars above and below', async () => {
-    const context = await browser.newContext(PHONE);
+  test('draws the start screen, its title where the scene puts it, bars above and below', () => onPhone(async (context) => {
     const page = await open(context);
     const title = await find(page, 'Text_Title');
     assert.equal(title.text, '番茄餐桌');
@@ -198,11 +208,9 @@ describe('the web page on a phone', () => {
     // stand-in host (the page ships no values of its own).
     assert.equal(await textOf(page, 'Canvas/Panel_Main/Text_Email'), '客服邮箱：tomato.table.help@tomatotable.games');
     await shot(page, 'web');
-    await context.close();
-  });
+  }));
 
-  test('draws a sliced picture in nine pieces: its corners as its art has them, its middle stretched', async () => {
-    const context = await browser.newContext(PHONE);
+  test('draws a sliced picture in nine pieces: its corners as its art has them, its middle stretched', () => onPhone(async (context) => {
     const page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Shop');
     await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
@@ -270,11 +278,9 @@ describe('the web page on a phone', () => {
     // Past the left border is the art's middle stretched: the badge's white, not the star's yellow.
     assert.ok(cmp.middle.every((v, i) => Math.abs(v - cmp.artMiddle[i]) < 24), `middle ${cmp.middle} against ${cmp.artMiddle}`);
     await shot(page, 'web_shop');
-    await context.close();
-  });
+  }));
 
-  test('lays a text out inside its padding, and shrinks one to fit its room', async () => {
-    const context = await browser.newContext(PHONE);
+  test('lays a text out inside its padding, and shrinks one to fit its room', () => onPhone(async (context) => {
     const page = await open(context);
     const where = 'Canvas/Panel_Main/Text_Email';
     const r = await rectOf(page, where);
@@ -300,11 +306,9 @@ describe('the web page on a phone', () => {
     assert.ok(fit.left >= r.left + 40 * r.scale - 1 && fit.right <= r.left + r.w - 40 * r.scale + 1,
       `shrunk text runs into its padding: ${JSON.stringify(fit)} in ${JSON.stringify(r)}`);
     await shot(page, 'web_text_fit');
-    await context.close();
-  });
+  }));
 
-  test('plays by touch: Enter, the loading, a request, the wanted food to the tomato, one point', async () => {
-    const context = await browser.newContext(PHONE);
+  test('plays by touch: Enter, the loading, a request, the wanted food to the tomato, one point', () => onPhone(async (context) => {
     const page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Enter');
     // The first touch opens the page's audio, and its button's sound is heard.
@@ -327,11 +331,9 @@ describe('the web page on a phone', () => {
     });
     await settle(page);
     await shot(page, 'web_table');
-    await context.close();
-  });
+  }));
 
-  test('the shop video button: the pretend ad counts down, then one prop, kept after a reload', async () => {
-    const context = await browser.newContext(PHONE);
+  test('the shop video button: the pretend ad counts down, then one prop, kept after a reload', () => onPhone(async (context) => {
     let page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Shop');
     await frames(page, 3);
@@ -361,11 +363,9 @@ describe('the web page on a phone', () => {
     await page.reload();
     await settle(page);
     assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[1,0,0,0,0,0]');
-    await context.close();
-  });
+  }));
 
-  test("a host's callback is cut as it is sent, whatever its length, and the page goes on drawing", async () => {
-    const context = await browser.newContext(PHONE);
+  test("a host's callback is cut as it is sent, whatever its length, and the page goes on drawing", () => onPhone(async (context) => {
     const page = await open(context);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
@@ -394,11 +394,9 @@ describe('the web page on a phone', () => {
     await tap(page, 'Canvas/Panel_Main/Shop');
     await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
     assert.deepEqual(errors, []);
-    await context.close();
-  });
+  }));
 
-  test('a damaged store with no save before it is kept aside and its valid part read', async () => {
-    const context = await browser.newContext(PHONE);
+  test('a damaged store with no save before it is kept aside and its valid part read', () => onPhone(async (context) => {
     await context.addInitScript(() => {
       if (!sessionStorage.getItem('seeded')) {
         sessionStorage.setItem('seeded', '1');
@@ -411,8 +409,7 @@ describe('the web page on a phone', () => {
     assert.match(await page.evaluate(() => localStorage.getItem('tomato-table/store')), /^tomato-table-store 1\nprops1=2\n/);
     assert.equal((await value(page, '${Global.propsCount}')).value.replace(/\s/g, ''), '[0,2,0,0,0,0]');
     assert.ok((await page.evaluate(() => window.tomato.log.join('\n'))).includes('is damaged (line 3: bad number)'));
-    await context.close();
-  });
+  }));
 
   // Before the first load only (a reload keeps what the page stored): these
   // localStorage values, then, when `fill`, filler until not one more fits.
@@ -458,8 +455,7 @@ describe('the web page on a phone', () => {
   }
   const SAVED_500 = 'tomato-table-store 1\npoints=500\nprops1=2\nend\n';
 
-  test('a full localStorage still shows the saved points, and saving goes on once there is room', async () => {
-    const context = await browser.newContext(PHONE);
+  test('a full localStorage still shows the saved points, and saving goes on once there is room', () => onPhone(async (context) => {
     await seedStorage(context, { 'tomato-table/store': SAVED_500 }, true);
     const page = await open(context);
     assert.ok(await storageFull(page), 'the filler left room');
@@ -475,11 +471,9 @@ describe('the web page on a phone', () => {
     await buyFirstProp(page, '460');
     assert.match(await getItem(page, 'tomato-table/store'), /\npoints=460\nprops0=2\nprops1=2\n/);
     assert.equal(await getItem(page, 'tomato-table/store.prev'), SAVED_500);
-    await context.close();
-  });
+  }));
 
-  test('a damaged newest save plays the save before it, whole', async () => {
-    const context = await browser.newContext(PHONE);
+  test('a damaged newest save plays the save before it, whole', () => onPhone(async (context) => {
     // The newest save, one digit off: its check no longer holds.
     const flipped = 'tomato-table-store 1\npoints=620\nprops1=3\ncheck 00c0ffee\nend\n';
     await seedStorage(context, { 'tomato-table/store': flipped, 'tomato-table/store.prev': SAVED_500 }, false);
@@ -495,11 +489,9 @@ describe('the web page on a phone', () => {
     await page.reload();
     await settle(page);
     assert.equal((await value(page, '${Global.pointsAll}')).value, '480');
-    await context.close();
-  });
+  }));
 
-  test('a damaged newest save with no room to keep it aside plays the save before and is saved over at the next change', async () => {
-    const context = await browser.newContext(PHONE);
+  test('a damaged newest save with no room to keep it aside plays the save before and is saved over at the next change', () => onPhone(async (context) => {
     const cut = 'tomato-table-store 1\npoints=620\nprops1=3\n';
     await seedStorage(context, { 'tomato-table/store': cut, 'tomato-table/store.prev': SAVED_500 }, true);
     const page = await open(context);
@@ -513,11 +505,9 @@ describe('the web page on a phone', () => {
     await buyFirstProp(page, '480');
     assert.match(await getItem(page, 'tomato-table/store'), /\npoints=480\nprops0=1\nprops1=2\n/);
     assert.equal(await getItem(page, 'tomato-table/store.prev'), SAVED_500);
-    await context.close();
-  });
+  }));
 
-  test('turned to landscape, the canvas is letterboxed at the sides and taps still land', async () => {
-    const context = await browser.newContext(PHONE);
+  test('turned to landscape, the canvas is letterboxed at the sides and taps still land', () => onPhone(async (context) => {
     const page = await open(context);
     await page.setViewportSize({ width: 844, height: 390 });
     await settle(page);
@@ -527,6 +517,5 @@ describe('the web page on a phone', () => {
     assert.deepEqual((await look(page, [840, 195, 1, 1])).first, BAR);
     await tap(page, 'Canvas/Panel_Main/Shop');
     await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
-    await context.close();
-  });
+  }));
 });

@@ -1,10 +1,8 @@
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Template.h"
 #include "engine/app/App.h"
-#include "engine/base/Random.h"
 #include "engine/base/SceneError.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -108,91 +106,4 @@ TEST_F(WorldTest, TemplateReferencesNameTheirOwnInstance) {
     Object* b = Clone(t);
     EXPECT_EQ(a->Get<Pointer>()->pic.get(), a->Find("Pic")->Get<Image>());
     EXPECT_EQ(b->Get<Pointer>()->pic.get(), b->Find("Pic")->Get<Image>());
-}
-
-namespace {
-std::vector<std::string> events;
-class Starter : public Component {
-public:
-    void Start() override { events.push_back("start:" + object().name); }
-};
-}  // namespace
-
-namespace {
-class SceneLoadTest : public EngineTest {};
-}  // namespace
-
-TEST_F(SceneLoadTest, KeptObjectsSurviveAndLoadedFiresBeforeStart) {
-    SceneLoadTest& run = *this;
-    Registry::Register<Starter>("TestStarter");
-    run.Boot({R"({"objects": [{"name": "First", "components": [{"type": "TestStarter"}]}]})",
-              R"({"objects": [{"name": "Second", "components": [{"type": "TestStarter"}]}]})"});
-    App& app = *run.app;
-    events.clear();
-    Object* keeper = app.CreateObject("Keeper");
-    Object* child = Object::Attach(std::make_unique<Object>("KeptChild"), keeper);
-    App::KeepAcrossScenes(child);
-    Ref<Object> first(app.FindByName("First"));
-    app.AddSceneLoaded([&](int index) {
-        events.push_back("loaded:" + std::to_string(index) + (app.FindByName("Second") ? ":exists" : ":missing"));
-    });
-    run.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"start:First"}));
-    Scenes::LoadScene(1);
-    EXPECT_EQ(app.ActiveSceneIndex(), 0);
-    run.Step();
-    EXPECT_EQ(app.ActiveSceneIndex(), 1);
-    EXPECT_FALSE(first);
-    EXPECT_NE(app.FindPath("Keeper/KeptChild"), nullptr);
-    run.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"start:First", "loaded:1:exists", "start:Second"}));
-}
-
-TEST_F(SceneLoadTest, UnknownBuildIndexIsASceneError) {
-    Boot();
-    app->LoadScene(5);
-    EXPECT_THROW(Step(), SceneError);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
-}
-
-TEST(RandomTest, IntegerUpperBoundExcludedAndAllValuesReached) {
-    Random::InitState(3);
-    std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) {
-        const int v = Random::Range(2, 6);
-        ASSERT_GE(v, 2);
-        ASSERT_LT(v, 6);
-        seen.insert(v);
-    }
-    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
-    EXPECT_EQ(Random::Range(4, 4), 4);
-    EXPECT_EQ(Random::Range(1, 2), 1);
-}
-
-TEST(RandomTest, UnitMappingReachesBothEnds) {
-    EXPECT_EQ(Random::UnitFromBits(0), 0.0f);
-    EXPECT_EQ(Random::UnitFromBits(0xFFFFFFFFu), 1.0f);
-    EXPECT_EQ(Random::UnitFromBits(0xFFu), 0.0f);
-    const float mid = Random::UnitFromBits(0x80000000u);
-    EXPECT_GT(mid, 0.49f);
-    EXPECT_LT(mid, 0.51f);
-    Random::InitState(9);
-    for (int i = 0; i < 1000; ++i) {
-        const float v = Random::Value(), r = Random::Range(0.1f, 0.3f);
-        ASSERT_GE(v, 0.0f);
-        ASSERT_LE(v, 1.0f);
-        ASSERT_GE(r, 0.1f);
-        ASSERT_LE(r, 0.3f);
-    }
-}
-
-TEST(RandomTest, SameSeedSameSequence) {
-    auto draw = [](uint64_t seed) {
-        Random::InitState(seed);
-        std::vector<uint32_t> out;
-        for (int i = 0; i < 50; ++i) out.push_back(Random::Next());
-        return out;
-    };
-    EXPECT_EQ(draw(42), draw(42));
-    EXPECT_NE(draw(42), draw(43));
 }

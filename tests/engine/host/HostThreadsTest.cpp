@@ -42,20 +42,27 @@ TEST_F(HostThreadsTest, CallbacksFromSeveralThreadsArriveOnceInOrderOnTheFrameTh
     constexpr int kEach = 250;
     static_assert(kThreads * kEach <= HostMessages::kMaxWaiting);
     std::atomic<bool> go{false};
+    std::atomic<int> done{0};
     std::vector<std::thread> senders;
     for (int t = 0; t < kThreads; ++t)
-        senders.emplace_back([t, &go] {
+        senders.emplace_back([t, &go, &done] {
             while (!go.load()) std::this_thread::yield();
             for (int n = 0; n < kEach; ++n)
                 HostMessages::Send("Target", "Take", std::to_string(t) + ":" + std::to_string(n));
+            ++done;
         });
     go = true;
-    // Frames run while the senders push; stop once everything has come in.
-    while (arrivals.size() < size_t(kThreads * kEach)) Step();
+    // Frames run while the senders push (a send never waits, so they all
+    // finish), then a few more: every frame delivers all that is queued, so
+    // by then each callback has come in, or it was lost.
+    while (done.load() < kThreads) Step();
     for (auto& s : senders) s.join();
-    Step();
+    constexpr int kFramesAfterTheLastSend = 3;
+    for (int frame = 0; frame < kFramesAfterTheLastSend && arrivals.size() < size_t(kThreads * kEach); ++frame) Step();
 
-    ASSERT_EQ(arrivals.size(), size_t(kThreads * kEach));
+    ASSERT_EQ(arrivals.size(), size_t(kThreads * kEach))
+        << kFramesAfterTheLastSend << " frames after the last send, " << kThreads * kEach - int(arrivals.size())
+        << " callbacks had not arrived";
     std::map<int, int> next;
     for (const Arrival& a : arrivals) {
         EXPECT_EQ(a.thread, std::this_thread::get_id());

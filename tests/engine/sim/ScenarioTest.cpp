@@ -11,6 +11,7 @@
 #include "engine/assets/Statics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widgets.h"
+#include "tests/engine/base/TestFiles.h"
 
 using eng::sim::Scenario;
 using simtest::Answers;
@@ -342,8 +343,7 @@ TEST(Scenario, DumpHoldsTheWholeState) {
     ASSERT_TRUE(there.RunLine("dump state.json", line, &printed));
     EXPECT_EQ(line, "ok");
     EXPECT_FALSE(printed);
-    std::ifstream in(dir / "state.json");
-    EXPECT_EQ(nlohmann::json::parse(in)["store"]["clicks"], 1);
+    EXPECT_EQ(ReadJson(dir / "state.json")["store"]["clicks"], 1);
     // A file that cannot be written fails the line, naming it.
     std::filesystem::create_directories(dir / "taken");
     EXPECT_FALSE(there.RunLine("dump taken", line));

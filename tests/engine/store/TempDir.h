@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/engine/base/TestFiles.h"
 
 // A fresh folder under /tmp for one test, removed with everything in it.
 class TempDir {
@@ -26,14 +26,3 @@ public:
 private:
     std::string dir;
 };
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}

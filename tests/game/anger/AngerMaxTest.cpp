@@ -113,27 +113,15 @@ TEST_F(AngerMaxMode, TheTenthFoodStartsEndingOneWithoutSavingALevel) {
 }
 
 TEST_F(AngerMaxMode, LeftoverBagsAndDarknessGoBeforeTheAngryFoods) {
-    // Level 5 with every chance drawn at 0: bags and a dark table at every deal.
     Launch(3, {{"level", 5}, {"anger", 9}});
-    game::FoodManager::chanceDraw = [] { return 0.0f; };
     UntilCanDrag();
-    GM().ShowAllFoodAndRandomFood();
-    UntilCanDrag();
-    game::FoodManager& fm = *GM().foodManager;
-    ASSERT_TRUE(fm.go_mask->IsActiveSelf());
-    int bagged = 0;
-    for (int i = 0; i < 3; ++i) bagged += Food(i).ChildCount();
-    ASSERT_GT(bagged, 0);
+    DealBaggedAndDark();
+    ASSERT_TRUE(TableDark());
 
     DM().SetAngerText();
     UntilCanDrag();
     head->WaitSeconds(0.6f);
-    EXPECT_FALSE(fm.go_mask->IsActiveSelf());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
-        EXPECT_TRUE(Food(i).IsActiveSelf());
-        EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f);
-    }
+    ExpectTableClear();
 }
 
 }  // namespace

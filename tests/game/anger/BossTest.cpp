@@ -303,23 +303,14 @@ TEST_F(BossFight, OnePoisonThatEndsAngerAndBloodShowsEndingThreeThenTheFadeThenE
 
 TEST_F(BossFight, TheFirstDealClearsTheLastOrdinaryDealsBagsAndDarkness) {
     Launch(3, {{"level", 6}, {"anger", 2}});
-    game::FoodManager::chanceDraw = [] { return 0.0f; };
     UntilCanDrag();
-    game::FoodManager& fm = *GM().foodManager;
-    ASSERT_TRUE(fm.go_mask->IsActiveSelf());
-    int bagged = 0;
-    for (int i = 0; i < 3; ++i) bagged += Food(i).ChildCount();
-    ASSERT_GT(bagged, 0);
+    DealBaggedAndDark();
+    ASSERT_TRUE(TableDark());
     DM().nums[1] = 1;
     DM().SetMoreText();
     ASSERT_TRUE(head->RunUntil([] { return Boss().enabled(); }));
     head->WaitSeconds(1.05f);
-    EXPECT_FALSE(fm.go_mask->IsActiveSelf());
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
-        EXPECT_TRUE(Food(i).IsActiveSelf());
-        EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f);
-    }
+    ExpectTableClear();
     EXPECT_GE(PoisonDish(), 0);
 }
 

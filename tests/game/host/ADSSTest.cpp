@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/host/ADSS.h"
 #include "game/state/Global.h"
+#include "tests/engine/host/HostRequests.h"
 
 namespace {
 
@@ -38,21 +39,13 @@ private:
     bool standardError;
 };
 
-struct Request {
-    std::function<void(ADSS&)> operation;
-    std::string method;
-};
-const std::vector<Request> kRequests{
-    {&ADSS::ShowShopAD, "ShowShopAD"},
-    {[](ADSS& a) { a.ShowPropAD("the scissors (shop slot 0)"); }, "ShowPropAD"},
-    {&ADSS::ShowPassAD, "ShowPassAD"},
-    {&ADSS::ShowAngerEndAD, "ShowAngerEndAD"},
-    {&ADSS::ShowKnifeEndAD, "ShowKnifeEndAD"},
-    {&ADSS::ShowBossWinEndAD, "ShowBossWinEndAD"},
-    {&ADSS::ShowBossDieEndAD, "ShowBossDieEndAD"},
-    {&ADSS::ShowZeroAngerEndAD, "ShowZeroAngerEndAD"},
-    {&ADSS::ShowNoFoodEatEndAD, "ShowNoFoodEatEndAD"},
-    {&ADSS::GameExit, "GameExit"},
+// ADSS's requests by name, from the game's one list, and its operations in
+// the same order.
+const std::vector<std::string> kNames = hosttest::NamesSentBy(hosttest::Sender::ADSS);
+const std::vector<std::function<void(ADSS&)>> kOperations{
+    &ADSS::ShowShopAD,       [](ADSS& a) { a.ShowPropAD("the scissors (shop slot 0)"); }, &ADSS::ShowPassAD,         &ADSS::ShowAngerEndAD,
+    &ADSS::ShowKnifeEndAD,   &ADSS::ShowBossWinEndAD,          &ADSS::ShowBossDieEndAD,   &ADSS::ShowZeroAngerEndAD,
+    &ADSS::ShowNoFoodEatEndAD, &ADSS::GameExit,
 };
 
 // An app run with the kept "ADSS" object, made the way the start screen makes it.
@@ -76,11 +69,12 @@ public:
 TEST(ADSS, EachRequestSendsItsOwnName) {
     auto host = std::make_shared<eng::RecordingHost>();
     AdRun run(host);
-    for (const Request& r : kRequests) {
-        SCOPED_TRACE(r.method);
+    ASSERT_EQ(kOperations.size(), kNames.size()) << "an operation for every request of ADSS's in the list";
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        SCOPED_TRACE(kNames[i]);
         host->requests.clear();
-        r.operation(*ADSS::Instance);
-        EXPECT_EQ(host->requests, std::vector<std::string>{r.method});
+        kOperations[i](*ADSS::Instance);
+        EXPECT_EQ(host->requests, std::vector<std::string>{kNames[i]});
     }
 }
 
@@ -120,7 +114,7 @@ TEST(ADSS, RequestsNeverFailTowardsTheGame) {
         run.app->CreateObject("Global")->Add<game::Global>();
         game::Global::AddPointsAll(30);
         game::Global::anger = 2;
-        for (const Request& r : kRequests) EXPECT_NO_THROW(r.operation(*ADSS::Instance)) << r.method;
+        for (size_t i = 0; i < kOperations.size(); ++i) EXPECT_NO_THROW(kOperations[i](*ADSS::Instance)) << kNames[i];
         run.app->Step(1.0f / 60, {});
         EXPECT_EQ(game::Global::GetPointsAll(), 30);
         EXPECT_EQ(game::Global::anger, 2);
@@ -128,7 +122,7 @@ TEST(ADSS, RequestsNeverFailTowardsTheGame) {
         EXPECT_FALSE(run.app->QuitRequested()) << "GameExit leaves closing to the host";
         EXPECT_EQ(ADSS::Instance, run.adss);
         if (auto* t = dynamic_cast<ThrowingHost*>(c.host.get())) {
-            EXPECT_EQ(t->calls, int(kRequests.size()));
+            EXPECT_EQ(t->calls, int(kOperations.size()));
         }
     }
 }

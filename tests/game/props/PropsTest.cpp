@@ -162,13 +162,7 @@ TEST_F(PropsBar, ScissorsWithoutABagCostNothingButMakeTheFoodsOpaque) {
 
 TEST_F(PropsBar, ScissorsCutTheBagsForOne) {
     Open(1, 2);
-    game::FoodManager::chanceDraw = [] { return 0.0f; };
-    // The greeting's deal came before the draw was pinned: deal again with bags.
-    Dealer().RandomFood(GM().foods_IMG, GM().food_sprites);
-    UntilCanDrag();
-    int bags = 0;
-    for (int i = 0; i < 3; ++i) bags += Food(i).FindChild("Bag") ? 1 : 0;
-    ASSERT_GT(bags, 0);
+    DealBaggedAndDark();
     Use();
     head->Frame();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Food(i).ChildCount(), 0);

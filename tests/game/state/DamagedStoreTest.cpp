@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,18 +22,11 @@
 #include "engine/platform/posix/FileStore.h"
 #include "game/Game.h"
 #include "game/state/Global.h"
+#include "tests/engine/base/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A store the game wrote in two saves: every key it keeps, the newest save
 // and the one before it.

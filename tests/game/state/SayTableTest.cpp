@@ -19,6 +19,7 @@
 #include "game/Game.h"
 #include "game/state/ConfigReader.h"
 #include "game/state/TxtReader.h"
+#include "tests/engine/base/TestFiles.h"
 
 namespace {
 
@@ -170,9 +171,7 @@ nlohmann::json FindComponent(const nlohmann::json& node, const std::string& type
 // play scene deals, as the scene lists them: a new food needs its line.
 TEST(ShippedSayTable, HasOneLineForEveryFoodName) {
     const std::string playScene = game::DefaultAssetsDir() + "/scenes/play.json";
-    std::ifstream in(playScene);
-    ASSERT_TRUE(in) << playScene;
-    const nlohmann::json scene = nlohmann::json::parse(in);
+    const nlohmann::json scene = ReadJson(playScene);
     const nlohmann::json gm = FindComponent(scene, "GM");
     const nlohmann::json juicer = FindComponent(scene, "DishJuicer");
     ASSERT_TRUE(gm.contains("food_sprites")) << "the play scene's GM lists its foods";

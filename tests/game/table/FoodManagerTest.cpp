@@ -20,11 +20,6 @@ using game::FoodManager;
 
 FoodManager& FM() { return *GM().foodManager; }
 void Deal() { FM().RandomFood(GM().foods_IMG, GM().food_sprites); }
-int Bags() {
-    int n = 0;
-    for (int i = 0; i < 3; ++i) n += Food(i).FindChild("Bag") && !Food(i).FindChild("Bag")->DestroyPending();
-    return n;
-}
 
 TEST_F(Dealer, AnOrdinaryDealPutsThreeDifferentFoodsAndWantsOneOfThem) {
     Launch(3);
@@ -211,7 +206,7 @@ TEST_F(Dealer, BagsCoverExactlyTwoDishesAndGoAtTheNextDeal) {
     for (int n = 0; n < 10; ++n) {
         Deal();
         head->Frame();
-        ASSERT_EQ(Bags(), 2);
+        ASSERT_EQ(BaggedDishes(), 2);
         int hidden = 0;
         for (int i = 0; i < 3; ++i) hidden += GM().foods_IMG[size_t(i)]->color.a == 0;
         ASSERT_EQ(hidden, 2);
@@ -219,7 +214,7 @@ TEST_F(Dealer, BagsCoverExactlyTwoDishesAndGoAtTheNextDeal) {
     draw = 1.0f;
     Deal();
     head->Frame();
-    EXPECT_EQ(Bags(), 0);
+    EXPECT_EQ(BaggedDishes(), 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f);
 }
 

@@ -159,8 +159,8 @@ TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
 
 TEST_F(Table, ABaggedFoodIsJudgedByItsOwnSprite) {
     Launch(7, {{"level", 2}});
-    game::FoodManager::chanceDraw = [] { return 0.0f; };
     UntilCanDrag();
+    DealBaggedAndDark();
     int bagged = -1;
     for (int i = 0; i < 3; ++i)
         if (Food(i).FindChild("Bag")) bagged = i;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/host/jni/Jni.h"
+#include "tests/engine/host/HostRequests.h"
 #include "tests/engine/host/jni/Jvm.h"
 
 using namespace eng;
@@ -49,10 +50,7 @@ private:
     int localsBefore_ = 0;
 };
 
-const std::vector<std::string> kTenRequests = {
-    "ShowShopAD",     "ShowPropAD",       "ShowPassAD",         "ShowAngerEndAD",     "ShowKnifeEndAD",
-    "ShowBossWinEndAD", "ShowBossDieEndAD", "ShowZeroAngerEndAD", "ShowNoFoodEatEndAD", "GameExit",
-};
+using hosttest::kGameRequests;
 
 std::string Joined(const std::vector<std::string>& v) {
     std::string out;
@@ -62,15 +60,19 @@ std::string Joined(const std::vector<std::string>& v) {
 
 TEST_F(JniHostTest, EachRequestReachesItsMethodOnceInOrder) {
     Host::Set(std::make_shared<JniHost>(jvmtest::Vm(), Player(kRecording)));
-    for (auto& r : kTenRequests) Host::Call(r);
-    EXPECT_EQ(Drain(), Joined(kTenRequests));
-    Host::Call("MoreGame");
-    Host::Call("Policy");
+    std::vector<std::string> plain;
+    for (const auto& r : kGameRequests)
+        if (!r.withStrings) {
+            Host::Call(r.name);
+            plain.push_back(r.name);
+        }
+    EXPECT_EQ(Drain(), Joined(plain));
+    // The strings go through as they were sent, an empty one too.
     Host::Call("SetEmail", "Text_Email", "setEmail", "-1");
     Host::Call("SetMoreGame", "Button_MoreGame", "setMoreGame", "-1");
     Host::Call("SetPolicy", "Button_Policy", "setPolicy", "");
     EXPECT_EQ(Drain(),
-              "MoreGame\nPolicy\nSetEmail(Text_Email,setEmail,-1)\nSetMoreGame(Button_MoreGame,setMoreGame,-1)\n"
+              "SetEmail(Text_Email,setEmail,-1)\nSetMoreGame(Button_MoreGame,setMoreGame,-1)\n"
               "SetPolicy(Button_Policy,setPolicy,)");
     EXPECT_TRUE(Log::Lines().empty());
 }
@@ -96,15 +98,11 @@ TEST_F(JniHostTest, TheReferenceActivityNamesEveryRequest) {
 
     JniHost host(jvmtest::Vm());
     std::vector<std::string> expected;
-    for (auto& r : kTenRequests) {
-        host.Call(r);
-        expected.push_back("TomatoHost: " + r);
+    for (const auto& r : kGameRequests) {
+        if (r.withStrings) host.Call(r.name, "Obj", "cb", "-1");
+        else host.Call(r.name);
+        expected.push_back(std::string("TomatoHost: ") + r.name + (r.withStrings ? " Obj cb -1" : ""));
     }
-    host.Call("MoreGame");
-    host.Call("Policy");
-    for (const char* s : {"SetEmail", "SetMoreGame", "SetPolicy"}) host.Call(s, "Obj", "cb", "-1");
-    for (const char* s : {"MoreGame", "Policy"}) expected.push_back(std::string("TomatoHost: ") + s);
-    for (const char* s : {"SetEmail", "SetMoreGame", "SetPolicy"}) expected.push_back(std::string("TomatoHost: ") + s + " Obj cb -1");
     EXPECT_EQ(jvmtest::CallStaticString(env, "android/util/Log", "drain"), Joined(expected));
 
     env->SetStaticObjectField(player, field, nullptr);

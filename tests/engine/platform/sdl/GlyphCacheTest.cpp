@@ -1,6 +1,5 @@
 // Text is drawn from glyphs rasterised once per size: typing a line character
 // by character makes no texture per string.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,17 +8,16 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
+#include "tests/engine/platform/sdl/SoftwareTarget.h"
 
 namespace eng {
 namespace {
 
 TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
+    sdltest::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
     {
-        SdlRenderer r(renderer, SpriteCatalogue{}, FindFont(""));
+        SdlRenderer r(target.renderer, SpriteCatalogue{}, FindFont(""));
         r.SetCanvas({1080, 1920});
         const std::string line = "番茄番茄 tomato, 番茄!";
         DrawList list;
@@ -45,12 +43,10 @@ TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
         EXPECT_EQ(r.CachedGlyphs(), 18u);
         // Ink where the text is.
         long lit = 0;
-        const auto* px = static_cast<const Uint32*>(surface->pixels);
-        for (long i = 0; i < 540L * 960; ++i) lit += (px[i] & 0xFFFFFF) != 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) lit += (target.At(x, y) & 0xFFFFFF) != 0;
         EXPECT_GT(lit, 500);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 }  // namespace

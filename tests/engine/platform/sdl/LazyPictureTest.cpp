@@ -2,7 +2,6 @@
 // that first shows frames after the start looks exactly as if it had been
 // there from the first frame, and one whose file is missing is named once
 // then (not at start) and drawn as a plain rect while the rest draw on.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,35 +10,14 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
+#include "tests/engine/platform/sdl/SoftwareTarget.h"
 
 namespace eng {
 namespace {
 
-const std::string kArt = std::string(TT_TEST_DIR) + "/../assets/";
-
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~Target() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    Uint32 At(int x, int y) const { return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x]; }
-    bool SameAs(const Target& o) const {
-        for (int y = 0; y < surface->h; ++y)
-            for (int x = 0; x < surface->w; ++x)
-                if (At(x, y) != o.At(x, y)) return false;
-        return true;
-    }
-};
-
-DrawItem Picture(const std::string& sprite, Vec2 center, Vec2 size) {
-    DrawItem d;
-    d.sprite = sprite;
-    d.center = center;
-    d.size = size;
-    return d;
-}
+using sdltest::kArt;
+using sdltest::Picture;
+using Target = sdltest::SoftwareTarget;
 
 SpriteCatalogue Catalogue() {
     SpriteCatalogue cat;
@@ -73,7 +51,7 @@ TEST(LazyPicture, APictureFirstDrawnLaterLooksAsIfDrawnFromTheStart) {
     SdlRenderer fromStartDraws(fromStart.renderer, Catalogue(), font);
     fromStartDraws.SetCanvas({1080, 1920});
     fromStartDraws.Draw(after, {});
-    EXPECT_TRUE(later.SameAs(fromStart));
+    EXPECT_EQ(later.FirstDifference(fromStart), -1);
 }
 
 TEST(LazyPicture, AMissingPictureIsNamedOnceWhenFirstDrawnAndTheRestDraw) {

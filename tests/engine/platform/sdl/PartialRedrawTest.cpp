@@ -1,9 +1,7 @@
 // The kept canvas: drawing only the damaged boxes over the last picture gives
 // the very pixels a whole draw gives, frame after frame.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,36 +9,14 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
+#include "tests/engine/platform/sdl/SoftwareTarget.h"
 
 namespace eng {
 namespace {
 
-const std::string kArt = std::string(TT_TEST_DIR) + "/../assets/";
-
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~Target() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    // The first differing pixel, or -1.
-    long FirstDifference(const Target& o) const {
-        const auto* a = static_cast<const Uint32*>(surface->pixels);
-        const auto* b = static_cast<const Uint32*>(o.surface->pixels);
-        for (long i = 0; i < long(surface->w) * surface->h; ++i)
-            if (a[i] != b[i]) return i;
-        return -1;
-    }
-};
-
-DrawItem Picture(const std::string& sprite, Vec2 center, Vec2 size) {
-    DrawItem d;
-    d.sprite = sprite;
-    d.center = center;
-    d.size = size;
-    return d;
-}
+using sdltest::kArt;
+using sdltest::Picture;
+using Target = sdltest::SoftwareTarget;
 
 DrawItem Label(const std::string& text, Vec2 center, Vec2 size, int fontSize) {
     DrawItem d;

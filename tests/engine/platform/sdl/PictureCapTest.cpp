@@ -1,6 +1,5 @@
 // A picture that declares a giant size is refused by name before anything
 // rasterises it; a sane one is drawn.
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
+#include "tests/engine/platform/sdl/SoftwareTarget.h"
 
 namespace {
 
@@ -23,17 +23,15 @@ std::string WriteSvg(const std::string& name, int w, int h) {
 }
 
 TEST(PictureCap, AGiantDeclaredSizeIsRefusedByNameAndASaneOneDrawn) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
+    sdltest::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
     const std::string huge = WriteSvg("huge", 30000, 30000), small = WriteSvg("small", 90, 50);
     eng::SpriteCatalogue cat;
     cat.entries["huge"] = {huge};
     cat.entries["small"] = {small};
     eng::Log::Clear();
     {
-        eng::SdlRenderer r(renderer, cat, eng::FindFont(""));
+        eng::SdlRenderer r(target.renderer, cat, eng::FindFont(""));
         eng::DrawList list;
         for (const char* sprite : {"huge", "small"})
             for (bool keep : {true, false}) {
@@ -52,8 +50,6 @@ TEST(PictureCap, AGiantDeclaredSizeIsRefusedByNameAndASaneOneDrawn) {
     const std::string& line = eng::Log::Lines()[0];
     EXPECT_NE(line.find(huge), std::string::npos) << line;
     EXPECT_NE(line.find("30000 x 30000"), std::string::npos) << line;
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
     std::remove(huge.c_str());
     std::remove(small.c_str());
 }

@@ -23,26 +23,14 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/engine/platform/sdl/WindowFixture.h"
 
 namespace eng {
 namespace {
 
-const std::string kFixture = std::string(TT_TEST_DIR) + "/engine/platform/sdl/fixture";
+using windowtest::Window;
 
-// Without a display, run this very test again inside a virtual one.
-bool NeedsVirtualDisplay(int& exitCode) {
-    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) return false;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        exitCode = -1;
-        return true;
-    }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // SDL unloads the X11 libraries on SDL_Quit; what they leave cannot be named for a suppression.
-    const std::string cmd = std::string("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' /proc/") + std::to_string(getpid()) +
-                            "/exe --gtest_filter=" + info->test_suite_name() + "." + info->name();
-    exitCode = std::system(cmd.c_str());
-    return true;
-}
+const std::string kFixture = std::string(TT_TEST_DIR) + "/engine/platform/sdl/fixture";
 
 struct Pixels {
     SDL_Surface* s;
@@ -80,13 +68,7 @@ Object& PlayObject(App& app, const std::string& path) {
 // The game itself plays a scenario in its window and saves what the player
 // sees: the canvas is drawn, a dealt food shows on its dish and the counter's
 // text has ink.
-TEST(Window, TheGamesScriptedScreenshotShowsTheTable) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        ASSERT_EQ(exitCode, 0);
-        return;
-    }
+TEST_F(Window, TheGamesScriptedScreenshotShowsTheTable) {
     const std::string shots = std::filesystem::temp_directory_path() / ("tt-shots-" + std::to_string(getpid()));
     std::filesystem::remove_all(shots);
     const std::string cmd = std::string(TT_TABLE_PATH) + " --script " + kFixture + "/play_table.scn --shots " + shots;
@@ -148,13 +130,7 @@ struct FixtureWindow {
     FixtureWindow() { app.Begin(0); }
 };
 
-TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     FixtureWindow fw;
     SdlFrontend& window = fw.window;
     App& app = fw.app;
@@ -243,13 +219,7 @@ TEST(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
 // A host's callback sent from a thread of its own while the window rests in
 // its event wait puts an event in SDL's queue, so the wait ends at once
 // rather than at its next look; the window gone, sending wakes nothing.
-TEST(Window, AHostsCallbackFromAnotherThreadWakesTheEventWait) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, AHostsCallbackFromAnotherThreadWakesTheEventWait) {
     auto waiting = [] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT); };
     {
         FixtureWindow fw;
@@ -284,13 +254,7 @@ void PushWindowEvent(Uint8 event) {
 
 // The window's own keys switch fullscreen and never reach the game; a
 // minimised or hidden window pauses until it is shown again.
-TEST(Window, FullscreenKeysAndPauseWhileMinimised) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, FullscreenKeysAndPauseWhileMinimised) {
     FixtureWindow fw;
     SdlFrontend& window = fw.window;
     ASSERT_FALSE(window.Fullscreen());
@@ -328,13 +292,7 @@ TEST(Window, FullscreenKeysAndPauseWhileMinimised) {
     EXPECT_FALSE(window.Paused());
 }
 
-TEST(Window, HostPromptIsDrawnOverTheCanvas) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, HostPromptIsDrawnOverTheCanvas) {
     FixtureWindow fw;
     SdlFrontend& window = fw.window;
     App& app = fw.app;
@@ -365,13 +323,7 @@ public:
 };
 
 // "Back to the start" ends Run without stepping the game; the caller starts a new run.
-TEST(Window, PausePanelsBackEndsTheRun) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, PausePanelsBackEndsTheRun) {
     FixtureWindow fw;
     fw.app.CreateObject("Quitter")->Add<QuitAtFirstStep>();
     PausePanel pause({0});
@@ -388,13 +340,7 @@ TEST(Window, PausePanelsBackEndsTheRun) {
 // The window opens as the settings store says it was left (within the
 // screen), and keeps its new size and fullscreen state there. Xvfb's screen
 // is 1280 x 1024 and has no window manager taking room from it.
-TEST(Window, RemembersItsSizeAndFullscreenInTheSettings) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, RemembersItsSizeAndFullscreenInTheSettings) {
     using WS = WindowSettings;
     const struct {
         const char* what;
@@ -452,13 +398,7 @@ TEST(Window, RemembersItsSizeAndFullscreenInTheSettings) {
 
 // A remembered font whose file is still there but no longer opens as one
 // is forgotten at start and found anew, so no start is stuck on it.
-TEST(Window, ARememberedFontThatNoLongerOpensIsFoundAnew) {
-    int exitCode = 0;
-    if (NeedsVirtualDisplay(exitCode)) {
-        if (exitCode == -1) GTEST_SKIP() << "no DISPLAY and no xvfb-run";
-        EXPECT_EQ(exitCode, 0) << "the test failed inside xvfb-run";
-        return;
-    }
+TEST_F(Window, ARememberedFontThatNoLongerOpensIsFoundAnew) {
     ::unsetenv("TT_FONT");
     const std::string broken = "/tmp/tt-broken-font-" + std::to_string(::getpid()) + ".ttc";
     std::ofstream(broken, std::ios::binary) << std::string("ttcf\0\2\0\0", 8) << "and then nothing a font holds";
@@ -473,7 +413,7 @@ TEST(Window, ARememberedFontThatNoLongerOpensIsFoundAnew) {
     std::remove(broken.c_str());
 }
 
-TEST(Window, MissingFontIsOneClearError) {
+TEST_F(Window, MissingFontIsOneClearError) {
     FrontendOptions options;
     options.assetsDir = kFixture;
     options.fontFile = "/no/such/font.ttf";

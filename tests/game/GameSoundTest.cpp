@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../anger/AngerFixture.h"
+#include "tests/game/anger/AngerFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "game/props/Props.h"
@@ -21,6 +21,7 @@ public:
     using AngerFixture::FeedWrongAtNine;
     using AngerFixture::LastFoodOfLevelSix;
     using AngerFixture::PoisonDish;
+    using GameFixture::DealBaggedAndDark;
     using GameFixture::Feed;
     using GameFixture::TapFood;
     using GameFixture::UntilCanDrag;
@@ -112,9 +113,7 @@ TEST_F(GameSounds, EachEventPlaysItsSound) {
          [](GameSounds& t) {
              t.OwnProp(0, 1);
              t.Open({{"level", 2}});
-             game::FoodManager::chanceDraw = [] { return 0.0f; };
-             GM().foodManager->RandomFood(GM().foods_IMG, GM().food_sprites);
-             t.UntilCanDrag();
+             t.DealBaggedAndDark();
              t.UseProp(0);
          },
          "bagcut"},

@@ -17,6 +17,8 @@ extern "C" {
 #include <linebreak.h>
 }
 
+#include "tests/engine/base/TestFiles.h"
+
 namespace {
 
 std::u32string Decode(const std::string& s) {
@@ -59,10 +61,7 @@ TEST(WebLineBreak, BreaksEveryShippedTextWhereLibunibreakDoes) {
     init_linebreak();
     std::vector<std::string> texts;
     const std::filesystem::path assets = TT_ASSETS_DIR;
-    for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) {
-        std::ifstream in(e.path());
-        Strings(nlohmann::json::parse(in), texts);
-    }
+    for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) Strings(ReadJson(e.path()), texts);
     std::ifstream say(assets / "resources" / "ConfigSay.txt");
     for (std::string line; std::getline(say, line);) texts.push_back(line);
     ASSERT_GT(texts.size(), 100u);
