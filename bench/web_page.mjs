@@ -61,7 +61,7 @@ for (let i = 0; i < runs; ++i) {
   });
   await page.touchscreen.tap(enter[0], enter[1]);
   await page.waitForFunction(() => window.tomato.module.ccall('tt_debug_find', 'string', ['string'],
-    ['Canvas/Panel_Text/Image_Point/Text_Point']).includes('"active":true'), null, { timeout: 60000 });
+    ['Canvas/Panel_Text/Image_Point/Text_Point']).includes('"shown":true'), null, { timeout: 60000 });
   await page.waitForTimeout(500);
   await page.evaluate(() => { window.tomato.stepMs.length = 0; window.tomato.stepDrew.length = 0; });
   await page.waitForTimeout(3000);

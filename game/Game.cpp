@@ -77,13 +77,13 @@ eng::AppConfig MakeConfig(const std::string& assetsDir) {
     config.assetsDir = assetsDir;
     // Portrait, full HD: the scenes' root "Canvas" is authored at this size.
     config.canvas = {1080, 1920};
-    const std::string buildFile = assetsDir + "/scenes/build.json";
-    const auto text = eng::Assets::Read(buildFile);
-    if (!text) throw eng::SceneError(buildFile + ": (file): cannot be read");
-    nlohmann::json build = eng::SceneLoader::ParseJson(*text, buildFile);
-    if (!build.is_array()) throw eng::SceneError(buildFile + ": (file): scenes: expected a list of scene files");
+    const std::string listFile = assetsDir + "/scenes/list.json";
+    const auto text = eng::Assets::Read(listFile);
+    if (!text) throw eng::SceneError(listFile + ": (file): cannot be read");
+    nlohmann::json build = eng::SceneLoader::ParseJson(*text, listFile);
+    if (!build.is_array()) throw eng::SceneError(listFile + ": (file): scenes: expected a list of scene files");
     for (auto& s : build) {
-        if (!s.is_string()) throw eng::SceneError(buildFile + ": (file): scenes: expected a file name, found " + s.dump());
+        if (!s.is_string()) throw eng::SceneError(listFile + ": (file): scenes: expected a file name, found " + s.dump());
         config.scenes.push_back(s.get<std::string>());
     }
     config.sounds = Sounds(assetsDir);

@@ -6,12 +6,12 @@
 
 namespace game {
 
-// The scenes by build index (assets/scenes/build.json).
+// The scenes by scene number (assets/scenes/list.json).
 constexpr int kStartScene = 0, kPlayScene = 1, kRestartScene = 2;
 
 // Register every component type of the game with the engine's registry.
 void RegisterGameTypes();
-// An app run of the game: its scenes by build index (assets/scenes/build.json),
+// An app run of the game: its scenes by scene number (assets/scenes/list.json),
 // its component types and its parts of the run state.
 eng::AppConfig MakeConfig(const std::string& assetsDir);
 // The assets folder: TT_ASSETS, else the installed one beside the binary,

@@ -95,10 +95,10 @@ std::string Parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--record") { if (!value(o.record)) return "--record needs a scenario file to write"; }
         else if (a == "--scene") {
-            // Developers and the benchmark start on another scene by build index.
+            // Developers and the benchmark start on another scene by scene number.
             std::string n;
             if (!value(n) || n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos)
-                return "--scene needs a build index (0, 1 or 2)";
+                return "--scene needs a scene number (0, 1 or 2)";
             o.scene = std::stoi(n);
         }
         else if (!a.empty() && a[0] == '-') return "unknown option " + a;

@@ -38,7 +38,7 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_find(const char* path) {
     if (!o) return Answer({{"error", "nothing at " + resolved}});
     const eng::Vec2 c = o->rect.WorldPosition();
     const eng::Vec2 w = fe->Box().ToWindow(c);
-    nlohmann::json j = {{"path", resolved}, {"active", o->IsActiveInTree()}, {"canvas", {c.x, c.y}},
+    nlohmann::json j = {{"path", resolved}, {"shown", o->IsShown()}, {"canvas", {c.x, c.y}},
                         {"backing", {w.x, w.y}}};
     const eng::Vec2 size = o->rect.Size();
     j["size"] = {size.x, size.y};

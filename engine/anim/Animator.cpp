@@ -40,7 +40,7 @@ void Animator::Check(Animator& self, const nlohmann::json& j, LoadContext& c) {
                 if (t.contains("target") && !t["target"].is_string()) c.Fail(at + "a track's \"target\" must be a path");
                 const std::string prop = t.value("property", "");
                 if (prop != "position" && prop != "scale" && prop != "rotation" && prop != "alpha" && prop != "sprite" &&
-                    prop != "active")
+                    prop != "shown")
                     c.Fail(at + "unknown track property \"" + prop + "\"");
                 if (!t.contains("keys") || !t["keys"].is_array()) c.Fail(at + "track \"" + prop + "\" needs a list of keys");
                 for (auto& k : t["keys"]) {
@@ -116,7 +116,7 @@ void Animator::Build() {
     };
     static const std::vector<std::pair<std::string, Property>> kProperties = {
         {"position", Property::Position}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
-        {"alpha", Property::Alpha},       {"sprite", Property::Sprite}, {"active", Property::Active}};
+        {"alpha", Property::Alpha},       {"sprite", Property::Sprite}, {"shown", Property::Shown}};
     const nlohmann::json& states = listed(controller, "states", kNoObject);
     // The states first, so a "next" can name any of them by number.
     for (auto& [name, st] : states.items()) {
@@ -149,7 +149,7 @@ void Animator::Build() {
                     case Property::Rotation:
                     case Property::Alpha: key.number = v.get<float>(); break;
                     case Property::Sprite: key.sprite = v.get<std::string>(); break;
-                    case Property::Active: key.on = v.get<bool>(); break;
+                    case Property::Shown: key.on = v.get<bool>(); break;
                 }
                 track.keys.push_back(std::move(key));
             }
@@ -292,12 +292,12 @@ void Animator::Apply() {
             case Property::Scale: o->rect.scale = Lerp(a.vec, b.vec, u); break;
             case Property::Rotation: o->rect.rotation = Lerp(a.number, b.number, u); break;
             case Property::Alpha:
-                if (auto* g = o->Get<Graphic>()) g->color.a = Lerp(a.number, b.number, u);
+                if (auto* g = o->Get<Drawable>()) g->color.a = Lerp(a.number, b.number, u);
                 break;
             case Property::Sprite:
                 if (auto* img = o->Get<Image>()) img->sprite = a.sprite;
                 break;
-            case Property::Active: o->SetActive(a.on); break;
+            case Property::Shown: o->SetShown(a.on); break;
         }
     }
 }

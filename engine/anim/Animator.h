@@ -23,13 +23,13 @@ struct LoadContext;
 //  "transitions": [{"from": "Any"|STATE, "to": STATE, "trigger": NAME} |
 //                  {"from": ..., "to": ..., "bool": NAME, "value": true}]}
 // CLIP: {"length": seconds, "loop": bool, "tracks": [{"target": "child/path" or "",
-//        "property": "position"|"rotation"|"scale"|"alpha"|"sprite"|"active",
+//        "property": "position"|"rotation"|"scale"|"alpha"|"sprite"|"shown",
 //        "keys": [[time, value], ...]}]}
 // A state with "next" goes there when its clip (played once) ends.
 // With "restart": true the default state plays again from its start each time
 // the animator becomes live (its object shown again, or the animator enabled):
 // a flash authored so replays whenever it is switched on, and its clip may
-// switch its own object off at the end ("active" track).
+// switch its own object off at the end ("shown" track).
 class Animator : public Component {
 public:
     nlohmann::json controller;
@@ -62,7 +62,7 @@ private:
     // The controller in typed form, built once at set-up from the field,
     // which was vetted at load: states, transitions and parameters by
     // number, each track's object found. An update compares no names.
-    enum class Property { Position, Scale, Rotation, Alpha, Sprite, Active };
+    enum class Property { Position, Scale, Rotation, Alpha, Sprite, Shown };
     static constexpr int kNone = -1;  // no state; as a transition's "from": any state
     struct Key {
         float time = 0;

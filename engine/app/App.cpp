@@ -75,7 +75,7 @@ void App::Step(float unscaledDelta, const InputFrame& input) {
     Input::Set(input);
     DeliverHostMessages();
     // 2. Pointer events and selection.
-    EventSystem::Process();
+    PointerRouter::Process();
     // 3. Start; 4. Update; 5. sequences.
     RunStarts();
     RunUpdates();
@@ -137,7 +137,7 @@ void App::KeepAcrossScenes(Object* obj) {
 
 Object* App::CreateObject(const std::string& name) { return Object::Attach(std::make_unique<Object>(name), nullptr); }
 
-void App::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void App::LoadScene(int sceneNumber) { pendingScene_ = sceneNumber; }
 
 int App::AddSceneLoaded(std::function<void(int)> fn) {
     sceneLoaded_.emplace_back(nextListenerId_, std::move(fn));
@@ -170,7 +170,7 @@ void App::RunStarts() {
         todo.emplace_back(only);
     } else {
         for (Object* o : AllObjects(false))
-            if (o->IsActiveInTree())
+            if (o->IsShown())
                 for (auto& c : o->Components())
                     if (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyPending_) todo.emplace_back(c.get());
     }
@@ -209,7 +209,7 @@ void App::EndOfFrame() {
             Component* c = r.get();
             if (!c) continue;
             Object& o = c->object();
-            if (c->awoken_ && c->enabled_ && o.IsActiveInTree()) c->OnDeactivated();
+            if (c->awoken_ && c->enabled_ && o.IsShown()) c->OnDeactivated();
             if (c->awoken_) c->OnDestroy();
             c->DestroySequences();
             std::unique_ptr<Component> gone;
@@ -229,10 +229,10 @@ void App::EndOfFrame() {
     }
 }
 
-void App::LoadSceneNow(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= int(config_.scenes.size()))
-        throw SceneError("scene build index " + std::to_string(buildIndex) + " is not in the build");
-    const std::string file = config_.assetsDir + "/" + config_.scenes[buildIndex];
+void App::LoadSceneNow(int sceneNumber) {
+    if (sceneNumber < 0 || sceneNumber >= int(config_.scenes.size()))
+        throw SceneError("scene scene number " + std::to_string(sceneNumber) + " is not in the build");
+    const std::string file = config_.assetsDir + "/" + config_.scenes[sceneNumber];
     // Build first: a broken file leaves the current scene as it was.
     std::vector<Object*> kept;
     for (auto& r : world_->Roots())
@@ -242,11 +242,11 @@ void App::LoadSceneNow(int buildIndex) {
     for (auto& r : world_->Roots())
         if (!r->keepOnLoad) old.push_back(r.get());
     for (Object* o : old) o->DestroyNow();
-    EventSystem::Select(nullptr);
-    activeScene_ = buildIndex;
+    PointerRouter::Select(nullptr);
+    activeScene_ = sceneNumber;
     for (auto& r : fresh) Object::Attach(std::move(r), nullptr);
-    auto listeners = sceneLoaded_;
-    for (auto& l : listeners) l.second(buildIndex);
+    auto handlers = sceneLoaded_;
+    for (auto& l : handlers) l.second(sceneNumber);
 }
 
 }  // namespace eng

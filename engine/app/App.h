@@ -20,7 +20,7 @@ struct RunState;
 // How one app run is set up.
 struct AppConfig {
     std::string assetsDir;                  // folder with scenes/, resources/, sprites.json
-    std::vector<std::string> scenes;        // scene files by build index, relative to assetsDir
+    std::vector<std::string> scenes;        // scene files by scene number, relative to assetsDir
     // The canvas the scenes are laid out on, in canvas pixels (origin top-left,
     // y down); front ends fit it into their window. The game's config says it.
     Vec2 canvas{1080, 1920};
@@ -81,9 +81,9 @@ public:
     Object* CreateObject(const std::string& name);
 
     // Scenes.
-    void LoadScene(int buildIndex);     // at the end of this frame
-    int ActiveSceneIndex() const { return activeScene_; }
-    // Listener called after each scene load with the new build index; returns an id.
+    void LoadScene(int sceneNumber);     // at the end of this frame
+    int SceneNumber() const { return activeScene_; }
+    // Handler called after each scene load with the new scene number; returns an id.
     int AddSceneLoaded(std::function<void(int)> fn);
     void RemoveSceneLoaded(int id);
 
@@ -109,7 +109,7 @@ public:
     void Render();
 
 private:
-    void LoadSceneNow(int buildIndex);
+    void LoadSceneNow(int sceneNumber);
     void RunStarts();
     void RunUpdates();
     void EndOfFrame();
@@ -130,12 +130,12 @@ private:
     AudioRun audio_;
 };
 
-// Access to scenes from components, by build index.
+// Access to scenes from components, by scene number.
 struct Scenes {
-    // Load the scene with this build index at the end of the frame.
-    static void LoadScene(int buildIndex) { App::Current().LoadScene(buildIndex); }
-    // Build index of the active scene.
-    static int ActiveSceneIndex() { return App::Current().ActiveSceneIndex(); }
+    // Load the scene with this scene number at the end of the frame.
+    static void LoadScene(int sceneNumber) { App::Current().LoadScene(sceneNumber); }
+    // Scene number of the active scene.
+    static int SceneNumber() { return App::Current().SceneNumber(); }
 };
 
 }  // namespace eng

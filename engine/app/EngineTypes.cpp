@@ -26,7 +26,7 @@ void RegisterEngineTypes() {
             .Add("minFontSize", &Text::minFontSize)
             .Add("takesHits", &Text::takesHits);
     });
-    Registry::Register<Selectable>("Selectable", [](Fields<Selectable>& f) { f.Add("acceptsInput", &Selectable::acceptsInput); });
+    Registry::Register<Pressable>("Pressable", [](Fields<Pressable>& f) { f.Add("acceptsInput", &Pressable::acceptsInput); });
     Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput).Add("sound", &Button::sound); });
     Registry::Register<Animator>("Animator");
     Registry::Register<Jolt>("Jolt");

@@ -3,7 +3,7 @@
 namespace eng {
 
 // Registers the engine's own component types (Image, Text, Button,
-// Selectable, Animator, Jolt) with their fields.
+// Pressable, Animator, Jolt) with their fields.
 void RegisterEngineTypes();
 
 }  // namespace eng

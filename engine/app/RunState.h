@@ -12,14 +12,14 @@
 #include "engine/core/World.h"
 #include "engine/host/Host.h"
 #include "engine/seq/Sequence.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace eng {
 
 // Everything one app run changes as it plays, in one place. The App makes a
 // new one for each run: every part starts as its type's defaults say, and
 // the facades game code calls (Clock, Input, Log, Random, Host,
-// EventSystem, Sequences, Resources, and the World under Object) work on
+// PointerRouter, Sequences, Resources, and the World under Object) work on
 // this run's parts while it lives. A part added here is fresh in every run
 // by construction; there is no list of resets to keep. The program's own
 // parts (the game's statics) come with it the same way.

@@ -46,10 +46,10 @@ std::unique_ptr<Object> BuildObject(const Json& j, LoadContext& c, const std::st
     for (auto& [k, v] : j.items()) {
         c.field = k;
         if (k == "name" || k == "children" || k == "components" || k == "comment") continue;
-        if (k == "active") {
+        if (k == "shown") {
             bool a = true;
             FieldCodec<bool>::Load(a, v, c);
-            obj->SetActive(a);
+            obj->SetShown(a);
         } else if (k == "rect") {
             LoadRect(*obj, v, c);
         } else {

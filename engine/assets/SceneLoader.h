@@ -9,7 +9,7 @@
 namespace eng {
 
 // Reads scene files: {"templates": {NAME: OBJECT}, "objects": [OBJECT, ...]}
-// where OBJECT is {"name", "active", "rect": {"pos", "size", "scale", "rot",
+// where OBJECT is {"name", "shown", "rect": {"pos", "size", "scale", "rot",
 // "stretch"}, "components": [{"type", "enabled", FIELD: VALUE...}], "children"}.
 class SceneLoader {
 public:

@@ -8,7 +8,7 @@
 namespace eng {
 
 // The JSON reader every file of ours goes through (scenes, catalogues,
-// build.json, sounds.json, host.json), so a fault in any of them reads the
+// list.json, sounds.json, host.json), so a fault in any of them reads the
 // same: one SceneError, "FILE: FIELD: what is wrong".
 struct JsonText {
     // JSON values nest at most this deep. A scene's object level is two of

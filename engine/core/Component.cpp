@@ -22,13 +22,13 @@ Rect& Component::rect() const { return owner_->rect; }
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (owner_ && awoken_ && owner_->IsActiveInTree()) {
+    if (owner_ && awoken_ && owner_->IsShown()) {
         if (e) OnActivated();
         else OnDeactivated();
     }
 }
 
-bool Component::IsLive() const { return enabled_ && owner_ && owner_->IsActiveInTree(); }
+bool Component::IsLive() const { return enabled_ && owner_ && owner_->IsShown(); }
 
 SequenceHandle Component::StartSequence(Sequence seq) {
     auto state = std::make_shared<SequenceState>();

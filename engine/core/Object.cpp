@@ -68,21 +68,21 @@ Object::~Object() {
     components_.clear();
 }
 
-bool Object::IsActiveInTree() const {
+bool Object::IsShown() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->active_) return false;
     return inWorld_;
 }
 
-void Object::SetActive(bool active) {
+void Object::SetShown(bool active) {
     if (active_ == active) return;
-    const bool was = IsActiveInTree();
+    const bool was = IsShown();
     active_ = active;
-    RefreshActive(was);
+    RefreshShown(was);
 }
 
-void Object::RefreshActive(bool wasActive) {
-    const bool now = IsActiveInTree();
+void Object::RefreshShown(bool wasActive) {
+    const bool now = IsShown();
     if (now == wasActive) return;
     // Snapshot: a callback may add components or children.
     std::vector<Ref<Component>> comps;
@@ -98,13 +98,13 @@ void Object::RefreshActive(bool wasActive) {
                 World::Current().WaitForStart(c);
                 c->Setup();
             }
-            if (c && r && c->enabled_ && IsActiveInTree()) c->OnActivated();
+            if (c && r && c->enabled_ && IsShown()) c->OnActivated();
         } else if (c->awoken_ && c->enabled_) {
             c->OnDeactivated();
         }
     }
     for (auto& k : kids)
-        if (Object* o = k.get(); o && o->parent_ == this && o->active_) o->RefreshActive(wasActive);
+        if (Object* o = k.get(); o && o->parent_ == this && o->active_) o->RefreshShown(wasActive);
 }
 
 void Object::EnterWorld() {
@@ -130,10 +130,10 @@ Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
             o->inWorld_ = true;
             for (auto& k : o->children_) stack.push_back(k.get());
         }
-        if (raw->IsActiveInTree()) {
+        if (raw->IsShown()) {
             raw->inWorld_ = true;
-            // RefreshActive compares with "was inactive".
-            raw->RefreshActive(false);
+            // RefreshShown compares with "was inactive".
+            raw->RefreshShown(false);
         }
     }
     return raw;
@@ -152,18 +152,18 @@ std::unique_ptr<Object> Object::Detach() {
     return nullptr;
 }
 
-void Object::SetParent(Object* parent, bool worldPositionStays) {
+void Object::MoveUnder(Object* parent, Keep keep) {
     if (parent == parent_ && (parent || !inWorld_)) {
         // Same parent: it still moves to the end of the children.
         if (parent) SetSiblingIndex(parent->ChildCount() - 1);
         return;
     }
     for (Object* p = parent; p; p = p->parent_)
-        if (p == this) throw std::logic_error("SetParent: " + name + " cannot go below itself");
+        if (p == this) throw std::logic_error("MoveUnder: " + name + " cannot go below itself");
     const Vec2 world = rect.WorldPosition();
-    const bool was = IsActiveInTree();
+    const bool was = IsShown();
     std::unique_ptr<Object> self = Detach();
-    if (!self) throw std::logic_error("SetParent: " + name + " is not owned");
+    if (!self) throw std::logic_error("MoveUnder: " + name + " is not owned");
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
@@ -171,8 +171,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
         World::Current().AddRoot(std::move(self));
     }
     if (World::HasCurrent()) World::Current().HierarchyChanged();
-    if (worldPositionStays) rect.SetWorldPosition(world);
-    RefreshActive(was);
+    if (keep == Keep::CanvasPlace) rect.SetWorldPosition(world);
+    RefreshShown(was);
 }
 
 Object* Object::GetChild(int index) const {
@@ -241,12 +241,12 @@ Component* Object::Add(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    if (IsActiveInTree()) {
+    if (IsShown()) {
         Ref<Component> alive(raw);
         raw->awoken_ = true;
         World::Current().WaitForStart(raw);
         raw->Setup();
-        if (alive && raw->enabled_ && IsActiveInTree()) raw->OnActivated();
+        if (alive && raw->enabled_ && IsShown()) raw->OnActivated();
     }
     return raw;
 }
@@ -258,7 +258,7 @@ void Object::Destroy(Object* obj) {
 }
 
 void Object::DestroyNow() {
-    const bool active = IsActiveInTree();
+    const bool active = IsShown();
     struct Teardown {
         // Snapshots: OnDeactivated and OnDestroy may add components or children.
         static void Run(Object& o, bool active) {

@@ -74,16 +74,20 @@ public:
     bool keepOnLoad = false;
 
     // Own active flag.
-    bool IsActiveSelf() const { return active_; }
+    bool IsShownItself() const { return active_; }
     // Active and every parent active, and part of the loaded world.
-    bool IsActiveInTree() const;
+    bool IsShown() const;
     // Switch the own active flag; enable/disable calls follow.
-    void SetActive(bool active);
+    void SetShown(bool active);
 
     Object* Parent() const { return parent_; }
+    // What a move under another parent keeps: the place on the canvas (the
+    // object stays where it is seen) or the local position (it goes where
+    // that position puts it under the new parent).
+    enum class Keep { CanvasPlace, LocalPosition };
     // Move under `parent` (nullptr: a root of the scene), at the end of its
-    // children; keep the world position unless told otherwise.
-    void SetParent(Object* parent, bool worldPositionStays = true);
+    // children, keeping what `keep` says.
+    void MoveUnder(Object* parent, Keep keep = Keep::CanvasPlace);
     int ChildCount() const { return int(children_.size()); }
     // Child at `index`, or nullptr.
     Object* GetChild(int index) const;
@@ -123,7 +127,7 @@ private:
     friend class App;
     friend class Component;
     void EnterWorld();
-    void RefreshActive(bool wasActive);
+    void RefreshShown(bool wasActive);
     void DestroyNow();
     std::unique_ptr<Object> Detach();
 
@@ -148,7 +152,7 @@ template <class T> T* Object::Get() const {
 }
 
 template <class T> T* Object::FindBelow(bool includeInactive) const {
-    if (!includeInactive && !IsActiveInTree()) return nullptr;
+    if (!includeInactive && !IsShown()) return nullptr;
     if (auto* t = Get<T>()) return t;
     for (auto& ch : children_)
         if (auto* t = ch->FindBelow<T>(includeInactive)) return t;
@@ -157,7 +161,7 @@ template <class T> T* Object::FindBelow(bool includeInactive) const {
 
 template <class T> std::vector<T*> Object::AllBelow(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !IsActiveInTree()) return out;
+    if (!includeInactive && !IsShown()) return out;
     for (auto& c : components_)
         if (auto* t = As<T>(c.get()); t && !c->DestroyPending()) out.push_back(t);
     for (auto& ch : children_) {

@@ -5,7 +5,7 @@
 namespace eng {
 namespace {
 void Walk(Object& o, std::vector<Object*>& out, bool includeInactive) {
-    if (!includeInactive && !o.IsActiveSelf()) return;
+    if (!includeInactive && !o.IsShownItself()) return;
     out.push_back(&o);
     for (auto& k : o.Children()) Walk(*k, out, includeInactive);
 }

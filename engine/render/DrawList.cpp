@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/World.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace eng {
 
@@ -28,13 +28,13 @@ struct LookFrame {
     Color tint;
 };
 
-// The frame below an object with a selectable (any, switched on or off),
+// The frame below an object with a pressable (any, switched on or off),
 // whose look is `look`.
 LookFrame Below(const LookFrame& outer, Look look, Vec2 centre) {
     LookFrame f = outer;
     f.look = look;
     if (look == Look::Normal) return f;
-    // Scale about the selectable's own centre, inside whatever look is above it.
+    // Scale about the pressable's own centre, inside whatever look is above it.
     const float s = look == Look::Hover ? kHoverScale : look == Look::Pressed ? kPressedScale : 1.0f;
     f.offset = outer.offset + centre * (outer.scale * (1 - s));
     f.scale = outer.scale * s;
@@ -45,13 +45,13 @@ LookFrame Below(const LookFrame& outer, Look look, Vec2 centre) {
 
 // What a component is to the walk, by its class: one table read per
 // component instead of a type check for each kind.
-enum Role : uint8_t { kOther = 0, kImage = 1, kText = 2, kSelectable = 4, kUnlearned = 0x80 };
+enum Role : uint8_t { kOther = 0, kImage = 1, kText = 2, kPressable = 4, kUnlearned = 0x80 };
 std::vector<uint8_t> roles;  // by class number
 
 [[gnu::noinline]] uint8_t LearnRole(const Component* c, int id) {
     if (int(roles.size()) <= id) roles.resize(size_t(id) + 1, kUnlearned);
     uint8_t r = As<Image>(c) ? uint8_t(kImage) : As<Text>(c) ? uint8_t(kText) : uint8_t(kOther);
-    if (As<Selectable>(c)) r |= kSelectable;
+    if (As<Pressable>(c)) r |= kPressable;
     roles[size_t(id)] = r;
     return r;
 }
@@ -100,7 +100,7 @@ inline int ScaledSize(int size, float s, float k) {
     return Round(float(Round(float(size) * s)) * k);
 }
 
-bool Drawn(const Object& o) { return o.IsActiveSelf() && !o.DestroyPending(); }
+bool Drawn(const Object& o) { return o.IsShownItself() && !o.DestroyPending(); }
 
 // A graphic to draw: an image or a text (left uninitialised in the walk's
 // array, so no default values here).
@@ -147,24 +147,24 @@ struct Writer {
     void Collect(const Object& o, const WorldPlace* parent, const LookFrame& outer) {
         const WorldPlace place = WorldPlace::Below(parent, o.rect);
         // One pass over the components finds the graphics to draw and the
-        // selectable whose look they take; a handful of graphics wait here.
+        // pressable whose look they take; a handful of graphics wait here.
         Shown graphics[kHeld];
         int count = 0;
-        bool selectable = false;
-        const Selectable* live = nullptr;  // the first switched-on selectable
+        bool pressable = false;
+        const Pressable* live = nullptr;  // the first switched-on pressable
         for (auto& c : o.Components()) {
             const uint8_t role = RoleOf(c.get());
             if (role == kOther || c->DestroyPending()) continue;
-            if (role & kSelectable) {
-                selectable = true;
-                if (!live && c->enabled()) live = As<Selectable>(c.get());
+            if (role & kPressable) {
+                pressable = true;
+                if (!live && c->enabled()) live = As<Pressable>(c.get());
             }
             if ((role & (kImage | kText)) && c->enabled()) {
                 if (count < kHeld) graphics[count] = ShownAs(c.get(), role);
                 ++count;
             }
         }
-        if (!selectable) return Finish(o, place, outer, graphics, count);
+        if (!pressable) return Finish(o, place, outer, graphics, count);
         const LookFrame own = Below(outer, live ? looks.Of(o, *live) : Look::Normal, place.position);
         Finish(o, place, own, graphics, count);
     }
@@ -190,7 +190,7 @@ struct Writer {
         const Vec2 sc{std::abs(place.scale.x), std::abs(place.scale.y)};
         const Image* img = shown.image;
         const Text* txt = shown.text;
-        const Graphic* g = img ? static_cast<const Graphic*>(img) : txt;
+        const Drawable* g = img ? static_cast<const Drawable*>(img) : txt;
         if (n == items.size()) {
             items.emplace_back();
             changed = true;
@@ -204,7 +204,7 @@ struct Writer {
             changed = true;
         }
         // What every graphic shares: where it is and how it is tinted,
-        // with the look of the nearest selectable folded in.
+        // with the look of the nearest pressable folded in.
         d.object = &o;
         const Color t = frame.tint;
         Put(d.color, Color{g->color.r * t.r, g->color.g * t.g, g->color.b * t.b, g->color.a * t.a});

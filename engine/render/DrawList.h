@@ -25,7 +25,7 @@ struct DrawItem {
     Edges slice;                     // images: sliced borders in art pixels
     Vec2 sliceScale{1, 1};           // canvas pixels per art pixel of the borders (the rect's scale)
     bool takesHits = false;
-    Look look = Look::Normal;        // the look of the nearest selectable at or above it, already drawn in
+    Look look = Look::Normal;        // the look of the nearest pressable at or above it, already drawn in
     std::string text;                // texts
     int fontSize = 0;                // after scale
     TextAlign align = TextAlign::MiddleCenter;
@@ -36,7 +36,7 @@ struct DrawItem {
     bool operator==(const DrawItem& o) const;
 };
 
-// How a selectable's look is drawn: its graphics and everything below it
+// How a pressable's look is drawn: its graphics and everything below it
 // are scaled about its centre and their colour multiplied.
 inline constexpr float kHoverScale = 1.04f, kPressedScale = 0.95f;
 inline constexpr Color kPressedTint{0.8f, 0.8f, 0.8f, 1}, kDisabledTint{0.6f, 0.6f, 0.6f, 0.8f};
@@ -46,7 +46,7 @@ struct DrawList {
     std::vector<DrawItem> items;
     bool operator==(const DrawList& o) const { return items == o.items; }
     // Every enabled image and text of the active objects, in hierarchy order.
-    // A selectable's look is folded into its own graphics and those below
+    // A pressable's look is folded into its own graphics and those below
     // it (see kHoverScale ...), so a front end draws it without knowing it.
     static DrawList Build(const World& world);
     // Make this list the world's anew, in place; true when it differs from

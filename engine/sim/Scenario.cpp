@@ -66,7 +66,7 @@ Object* Scenario::Resolve(const App& app, const std::string& path) {
     if (first.rfind("sprite:", 0) == 0) {
         const std::string sprite = first.substr(7);
         for (Object* o : app.AllObjects(false)) {
-            if (!o->IsActiveInTree() || o->DestroyPending()) continue;
+            if (!o->IsShown() || o->DestroyPending()) continue;
             for (auto& c : o->Components())
                 if (auto* img = As<Image>(c.get()); img && img->enabled() && !img->DestroyPending() &&
                                                                 img->sprite == sprite) {
@@ -138,7 +138,7 @@ bool Scenario::Substitute(const App* app, const std::string& line, std::string& 
         const std::string inner = Trim(line.substr(open + 2, close - open - 2));
         const size_t space = inner.find(' ');
         const std::string kind = inner.substr(0, space);
-        if (space != std::string::npos && (kind == "sprite" || kind == "text" || kind == "active")) {
+        if (space != std::string::npos && (kind == "sprite" || kind == "text" || kind == "shown")) {
             const std::string path = Trim(inner.substr(space + 1));
             if (!app) {
                 error = "not started";
@@ -149,8 +149,8 @@ bool Scenario::Substitute(const App* app, const std::string& line, std::string& 
                 error = "no object at " + path;
                 return false;
             }
-            if (kind == "active") {
-                out += o->IsActiveInTree() ? "true" : "false";
+            if (kind == "shown") {
+                out += o->IsShown() ? "true" : "false";
             } else if (kind == "sprite") {
                 auto* img = o->Get<Image>();
                 if (!img) {

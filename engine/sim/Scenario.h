@@ -32,7 +32,7 @@
 #include "engine/sim/Words.h"
 
 namespace eng {
-class Graphic;
+class Drawable;
 class KeyValueStore;
 class RecordingHost;
 class RecordingSpeakers;
@@ -73,7 +73,7 @@ struct ScenarioOptions {
 // sense; `start` builds the App, loads scene 0 and runs its first frame.
 //
 // One thread: a Scenario, its App and every call below belong to the thread
-// that made it (the engine's globals, the log and the event system, are that
+// that made it (the engine's globals, the log and the pointer router, are that
 // thread's too). The Scenario owns its App, its store and its recording host
 // and speakers; the options' hooks (makeConfig, makeHost, frame, shot) are
 // called on that thread, inside the line that needs them.
@@ -123,7 +123,7 @@ public:
     // the first active image in draw order showing NAME. `app` owns it: keep
     // it no longer than the frame, since a destroyed object goes at its end.
     static Object* Resolve(const App& app, const std::string& path);
-    // Replace ${TYPE.FIELD}, ${sprite PATH}, ${text PATH}, ${active PATH};
+    // Replace ${TYPE.FIELD}, ${sprite PATH}, ${text PATH}, ${shown PATH};
     // false (with `error`) when one of them names nothing.
     static bool Substitute(const App* app, const std::string& line, std::string& out, std::string& error);
     // Every command and check with its form and what it does (`tomato-sim help`).
@@ -151,7 +151,7 @@ private:
     // objects, else the static of that name (${...}, expect field).
     static bool ReadField(const App* app, const std::string& name, nlohmann::json& out, std::string& error);
     // The first live graphic on `o`: its image, else its text (dump, expect alpha).
-    static Graphic* GraphicOf(Object& o);
+    static Drawable* DrawableOf(Object& o);
     // The run's store: the app's once started, else the one it will start on.
     std::shared_ptr<KeyValueStore> Store();
     // The folder the scenario's files stay in: the first file's, else options_.folder.

@@ -372,7 +372,7 @@ struct Scenario::Line {
     bool ExpectScene() {
         long long v = 0;
         if (Count() != 2 || !ParseInt(Arg(1), v)) return Usage();
-        const int scene = run.app_->ActiveSceneIndex();
+        const int scene = run.app_->SceneNumber();
         return scene == v || Expected("scene " + Arg(1), "scene " + std::to_string(scene));
     }
     bool ExpectQuit() {
@@ -391,11 +391,11 @@ struct Scenario::Line {
     // Whether the target is active in the tree is `want`.
     bool Activity(bool want) {
         if (Count() != 2) return Usage();
-        const bool active = target->IsActiveInTree();
-        return active == want || Expected(Arg(1) + " " + Arg(0), active ? "active" : "inactive");
+        const bool active = target->IsShown();
+        return active == want || Expected(Arg(1) + " " + Arg(0), active ? "shown" : "hidden");
     }
-    bool ExpectActive() { return Activity(true); }
-    bool ExpectInactive() { return Activity(false); }
+    bool ExpectShown() { return Activity(true); }
+    bool ExpectHidden() { return Activity(false); }
     bool ExpectText() {
         if (Count() != 3) return Usage();
         Text* t = target->FindBelow<Text>(true);
@@ -412,7 +412,7 @@ struct Scenario::Line {
     bool ExpectAlpha() {
         float a = 0;
         if (Count() != 3 || !ParseFloat(Arg(2), a)) return Usage();
-        Graphic* g = GraphicOf(*target);
+        Drawable* g = DrawableOf(*target);
         if (!g) return Expected("an image on " + Arg(1), "none");
         return std::fabs(g->color.a - a) <= 0.001f || Expected("alpha " + Arg(2), "alpha " + Dumped(Json(g->color.a)));
     }
@@ -473,7 +473,7 @@ const std::vector<Scenario::Entry>& Scenario::Checks() {
          "the field of the first TYPE component among loaded objects, else the static of that name, is JSON "
          "(numbers within 1e-4 relative)",
          &Line::ExpectField},
-        {"scene", "scene N", "the loaded scene's build index is N", &Line::ExpectScene, Need::App},
+        {"scene", "scene N", "the loaded scene's scene number is N", &Line::ExpectScene, Need::App},
         {"state", "state CHECKSUM",
          "the run's dump, without its log and the count of checked requests, has this checksum (a recorded "
          "session ends with it)",
@@ -481,9 +481,9 @@ const std::vector<Scenario::Entry>& Scenario::Checks() {
         {"quit", "quit", "the app was asked to quit", &Line::ExpectQuit, Need::App},
         {"exists", "exists PATH", "PATH names an object", &Line::ExpectExists, Need::App},
         {"missing", "missing PATH", "PATH names nothing", &Line::ExpectMissing, Need::App},
-        {"active", "active PATH", "PATH and all its parents are active", &Line::ExpectActive, Need::Object},
-        {"inactive", "inactive PATH", "PATH or one of its parents is inactive", &Line::ExpectInactive, Need::Object},
-        {"text", "text PATH \"TEXT\"", "the first text at or below PATH (inactive ones too) reads TEXT",
+        {"shown", "shown PATH", "PATH and all its parents are shown", &Line::ExpectShown, Need::Object},
+        {"hidden", "hidden PATH", "PATH or one of its parents is hidden", &Line::ExpectHidden, Need::Object},
+        {"text", "text PATH \"TEXT\"", "the first text at or below PATH (hidden ones too) reads TEXT",
          &Line::ExpectText, Need::Object},
         {"sprite", "sprite PATH NAME", "PATH's image shows NAME", &Line::ExpectSprite, Need::Object},
         {"alpha", "alpha PATH A", "the alpha of PATH's image (its text's without one) is A, within 0.001",

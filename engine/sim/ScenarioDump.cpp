@@ -13,14 +13,14 @@
 #include "engine/host/Host.h"
 #include "engine/sim/AnswerText.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng::sim {
 
 using Json = nlohmann::json;
 
-Graphic* Scenario::GraphicOf(Object& o) {
+Drawable* Scenario::DrawableOf(Object& o) {
     if (auto* img = o.Get<Image>()) return img;
     return o.Get<Text>();
 }
@@ -33,14 +33,14 @@ Json Scenario::DumpOf(const App* app, const KeyValueStore* storeToBe, const Reco
                       const RecordingSpeakers& speakers) {
     Json d;
     d["started"] = app != nullptr;
-    d["scene"] = app ? app->ActiveSceneIndex() : -1;
+    d["scene"] = app ? app->SceneNumber() : -1;
     const ClockState clock = app ? app->State().clock.part : ClockState{};
     d["time"] = clock.timeExact;
     d["realTime"] = clock.realTime;
     d["frame"] = clock.frame;
     d["clockScale"] = clock.scale;
     d["quit"] = app && app->QuitRequested();
-    Object* selected = app ? EventSystem::Selected() : nullptr;
+    Object* selected = app ? PointerRouter::Selected() : nullptr;
     d["selected"] = selected ? Json(selected->Path()) : Json(nullptr);
     Json objects = Json::array();
     if (app) {
@@ -48,8 +48,8 @@ Json Scenario::DumpOf(const App* app, const KeyValueStore* storeToBe, const Reco
             if (o->DestroyPending()) continue;
             Json j;
             j["path"] = o->Path();
-            j["active"] = o->IsActiveInTree();
-            j["selfActive"] = o->IsActiveSelf();
+            j["shown"] = o->IsShown();
+            j["shownItself"] = o->IsShownItself();
             const Vec2 p = o->rect.WorldPosition();
             j["position"] = Json::array({p.x, p.y});
             Json comps = Json::array();
@@ -62,18 +62,18 @@ Json Scenario::DumpOf(const App* app, const KeyValueStore* storeToBe, const Reco
                 cj["enabled"] = c->enabled();
                 cj["fields"] = Registry::DumpFields(*c);
                 comps.push_back(std::move(cj));
-                if (auto* g = As<Graphic>(c.get()); g && g->enabled() && g->takesHits) hits = true;
+                if (auto* g = As<Drawable>(c.get()); g && g->enabled() && g->takesHits) hits = true;
             }
             j["components"] = std::move(comps);
             if (auto* img = o->Get<Image>()) j["sprite"] = img->sprite;
-            if (Graphic* g = GraphicOf(*o)) {
+            if (Drawable* g = DrawableOf(*o)) {
                 j["alpha"] = g->color.a;
                 j["hits"] = hits;
             }
             if (auto* t = o->Get<Text>()) j["text"] = t->text;
-            if (o->Get<Selectable>()) {
+            if (o->Get<Pressable>()) {
                 static const char* const kLooks[] = {"normal", "hover", "pressed", "disabled"};
-                j["look"] = kLooks[int(EventSystem::LookOf(*o))];
+                j["look"] = kLooks[int(PointerRouter::LookOf(*o))];
             }
             objects.push_back(std::move(j));
         }

@@ -9,14 +9,14 @@
 namespace eng {
 
 // Something drawn in the rect: an image or a text. It can take pointer hits.
-class Graphic : public Component {
+class Drawable : public Component {
 public:
     Color color;
     bool takesHits = true;
 };
 
 // A picture by sprite name; an empty name draws a plain rect in `color`.
-class Image : public Graphic {
+class Image : public Drawable {
 public:
     std::string sprite;
     bool keepAspect = false;
@@ -33,7 +33,7 @@ public:
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Text in the rect, wrapped to its width.
-class Text : public Graphic {
+class Text : public Drawable {
 public:
     Text() { takesHits = false; color = {0.15f, 0.1f, 0.1f, 1}; }
     std::string text;
@@ -48,38 +48,38 @@ public:
     int minFontSize = 16;
 };
 
-// Listeners without arguments; safe to change while they run.
+// Handlers without arguments; safe to change while they run.
 class Event {
 public:
     // Add `fn`, called after those added before it.
-    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int ListenerCount() const { return int(listeners_.size()); }
-    // Call every listener (a copy, so listeners may change the list).
-    void Invoke() const {
-        auto copy = listeners_;
+    void AddHandler(std::function<void()> fn) { handlers_.push_back(std::move(fn)); }
+    void ClearHandlers() { handlers_.clear(); }
+    int HandlerCount() const { return int(handlers_.size()); }
+    // Call every handler (a copy, so handlers may change the list).
+    void Fire() const {
+        auto copy = handlers_;
         for (auto& l : copy) l();
     }
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::function<void()>> handlers_;
 };
 
-// How a selectable shows the pointer: under it, held down on it, or not
+// How a pressable shows the pointer: under it, held down on it, or not
 // taking input at all.
 enum class Look { Normal, Hover, Pressed, Disabled };
 
-// Marks an object the event system can select (a press on it selects it).
-// Its look (EventSystem::LookOf) is drawn on it and everything below it:
+// Marks an object the pointer router can select (a press on it selects it).
+// Its look (PointerRouter::LookOf) is drawn on it and everything below it:
 // a little larger under the pointer, smaller and darker while held, greyed
 // while it does not accept input.
-class Selectable : public Component {
+class Pressable : public Component {
 public:
     bool acceptsInput = true;
 };
 
-// A selectable that calls its click listeners on a release over itself.
-class Button : public Selectable {
+// A pressable that calls its click handlers on a release over itself.
+class Button : public Pressable {
 public:
     Event onClick;
     // Played on a click ("" for none).

@@ -32,12 +32,12 @@ eng::Sequence AngerMax::Init() {
     eng::Audio::Play("angermax");
     eng::Audio::Music("music_tense");
     Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");
-    Panel_Anger->FindOrThrow("Image_Black").SetActive(true);
-    Panel_Anger->FindOrThrow("Image_Red").SetActive(true);
+    Panel_Anger->FindOrThrow("Image_Black").SetShown(true);
+    Panel_Anger->FindOrThrow("Image_Red").SetShown(true);
     dm.canvas->FindOrThrow("Panel_UI/BG").Get<Image>()->sprite = bgRed;
     dm.canvas->FindOrThrow("Panel_GO/DiningTable").Get<Image>()->sprite = tableRed;
-    gm.dj->object().GetChild(0)->SetActive(false);
-    gm.dj->object().GetChild(1)->SetActive(false);
+    gm.dj->object().GetChild(0)->SetShown(false);
+    gm.dj->object().GetChild(1)->SetShown(false);
     co_await StartSequence(dm.SetAngeMaxText());
     StartSequence(ShowAddFoodAndRandomFood2());
     Global::anger = 0;

@@ -61,8 +61,8 @@ void BossManager::Update() {
         // clock would otherwise tint it.
         RedShow(false);
         GreenShow(false);
-        if (!white->object().IsActiveSelf()) eng::Audio::Play("whitefade");
-        white->object().SetActive(true);
+        if (!white->object().IsShownItself()) eng::Audio::Play("whitefade");
+        white->object().SetShown(true);
         if (Clock::scale != 0) Clock::scale = 0;
         a = std::min(a + 0.2f * Clock::realDelta, 1.0f);
         white->color = {1, 1, 1, a};
@@ -74,26 +74,26 @@ void BossManager::Update() {
     }
 }
 
-void BossManager::BlackShow(bool black) { black_Img->SetActive(black); }
+void BossManager::BlackShow(bool black) { black_Img->SetShown(black); }
 
-void BossManager::RedShow(bool red) { red_Img->SetActive(red); }
+void BossManager::RedShow(bool red) { red_Img->SetShown(red); }
 
-void BossManager::GreenShow(bool green) { green_Img->SetActive(green); }
+void BossManager::GreenShow(bool green) { green_Img->SetShown(green); }
 
 void BossManager::ChangeUI() {
     bg_IMG->sprite = boss_Sprites[3];
     table->sprite = boss_Sprites[5];
-    GM::Instance->dj->object().SetActive(false);
+    GM::Instance->dj->object().SetShown(false);
 }
 
 void BossManager::ChangeUI2() {
     props->BoosKnife();
     bg_IMG->color = {0.3f, 0.3f, 0.3f, 1};
-    bloodBG->SetActive(true);
-    angerTextPar->SetActive(true);
+    bloodBG->SetShown(true);
+    angerTextPar->SetShown(true);
     // The fight's rules, shown over the table for a moment; the banner's clip
     // fades it and switches it off.
-    banner_->SetActive(true);
+    banner_->SetShown(true);
 }
 
 void BossManager::UpdateBlood() {
@@ -157,11 +157,11 @@ eng::Sequence BossManager::DieSet() {
     BlackShow(true);
     // The fight is over: its bar, meter and rules banner leave the dying
     // tomato alone (a quick kill comes before the banner has faded).
-    bloodBG->SetActive(false);
-    angerTextPar->SetActive(false);
-    banner_->SetActive(false);
+    bloodBG->SetShown(false);
+    angerTextPar->SetShown(false);
+    banner_->SetShown(false);
     eng::Object& tomato = panel_Boss->FindOrThrow("Image_Tomato");
-    tomato.SetActive(true);
+    tomato.SetShown(true);
     co_await eng::Wait(2.0f);
     tomato.Get<Image>()->sprite = boss_Sprites[8];
     co_await eng::Wait(3.0f);

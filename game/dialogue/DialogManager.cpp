@@ -26,7 +26,7 @@ namespace {
 // Foods wanted at the boss level, which the per-level table does not cover.
 constexpr int kBossLevelFoods = 10;
 
-// One listener for the whole program: each InitDM adds it once more.
+// One handler for the whole program: each InitDM adds it once more.
 void LoadStartScene() { eng::Scenes::LoadScene(0); }
 }  // namespace
 
@@ -60,7 +60,7 @@ void DialogManager::InitDM() {
     WriteAngerText();
     tAnim = canvas->FindOrThrow("Panel_GO").FindBelow<TomatoAnim>(true);
     nofoodCount = 0;
-    canvas->FindOrThrow("Panel_End/Image_End/Back").Get<eng::Button>()->onClick.AddListener(LoadStartScene);
+    canvas->FindOrThrow("Panel_End/Image_End/Back").Get<eng::Button>()->onClick.AddHandler(LoadStartScene);
 }
 
 void DialogManager::SetPointText() {
@@ -123,7 +123,7 @@ bool DialogManager::ZeroAnger() const { return nums[2] == 0; }
 bool DialogManager::isZeroMore() const { return nums[1] == 0; }
 
 void DialogManager::CloseTextUI() {
-    for (int i = 0; i < panel_text->ChildCount() - 3; ++i) panel_text->GetChild(i)->SetActive(false);
+    for (int i = 0; i < panel_text->ChildCount() - 3; ++i) panel_text->GetChild(i)->SetShown(false);
 }
 
 void DialogManager::Update() {

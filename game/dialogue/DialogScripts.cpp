@@ -101,7 +101,7 @@ eng::Sequence DialogManager::SetFullText() {
     UpdatePropBar();
     canvas->FindOrThrow("Panel_End/Image_End/Text_End").Get<eng::Text>()->text =
         strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
-    canvas->FindOrThrow("Panel_End/Image_End").SetActive(true);
+    canvas->FindOrThrow("Panel_End/Image_End").SetShown(true);
     eng::Audio::Play("levelup");
     ADSS::Instance->ShowPassAD();
 }
@@ -147,7 +147,7 @@ eng::Sequence DialogManager::SetZeroAngerText() {
 eng::Sequence DialogManager::SetNoFoodTenSayText() {
     tAnim->TongueSay();
     co_await StartSequence(TextDeal(strs[13], 0.2f, 0.1f, 1.0f, true));
-    canvas->FindOrThrow("Panel_Other/Image_Ten").SetActive(true);
+    canvas->FindOrThrow("Panel_Other/Image_Ten").SetShown(true);
 }
 
 }  // namespace game

@@ -28,34 +28,34 @@ void TomatoAnim::Setup() {
 }
 
 void TomatoAnim::CloseOther() {
-    for (auto& face : noEye_Child_Trans) face->SetActive(false);
+    for (auto& face : noEye_Child_Trans) face->SetShown(false);
 }
 
 void TomatoAnim::Eat() {
     CloseOther();
-    Image_Eat->SetActive(true);
+    Image_Eat->SetShown(true);
 }
 
 void TomatoAnim::Smile() {
     CloseOther();
-    Image_Smile->SetActive(true);
+    Image_Smile->SetShown(true);
 }
 
 void TomatoAnim::Sad() {
     CloseOther();
-    Image_Sad->SetActive(true);
+    Image_Sad->SetShown(true);
 }
 
 void TomatoAnim::Say() {
     Eye_Img->sprite = def_eye;
     CloseOther();
-    Image_Say->SetActive(true);
+    Image_Say->SetShown(true);
 }
 
 void TomatoAnim::NoFood() {
     Eye_Img->sprite = nofood_expression;
     CloseOther();
-    Image_NoFood->SetActive(true);
+    Image_NoFood->SetShown(true);
 }
 
 void TomatoAnim::NoFoodEye(bool isNoFoodEye) { Eye_Img->sprite = isNoFoodEye ? nofood_expression : def_eye; }
@@ -63,7 +63,7 @@ void TomatoAnim::NoFoodEye(bool isNoFoodEye) { Eye_Img->sprite = isNoFoodEye ? n
 void TomatoAnim::Dao() {
     CloseOther();
     Image_Dao->Get<Image>()->sprite = def_daoSprite;
-    Image_Dao->SetActive(true);
+    Image_Dao->SetShown(true);
 }
 
 void TomatoAnim::DaoSay() { Image_Dao->Get<Animator>()->SetEnabled(true); }
@@ -73,8 +73,8 @@ void TomatoAnim::DaoDie() { animator->Fire("die"); }
 void TomatoAnim::TongueSay() {
     Body().sprite = GM::Instance->bossManager->boss_Sprites[6];
     CloseOther();
-    Eye_Img->object().SetActive(false);
-    tongue_Trans->SetActive(true);
+    Eye_Img->object().SetShown(false);
+    tongue_Trans->SetShown(true);
 }
 
 void TomatoAnim::TongueDef() {
@@ -87,27 +87,27 @@ void TomatoAnim::TongueDao() { Body().sprite = GM::Instance->bossManager->boss_S
 void TomatoAnim::AngerSay() {
     Body().sprite = angerBg;
     CloseOther();
-    Eye_Img->object().SetActive(false);
-    angerSay->SetActive(true);
+    Eye_Img->object().SetShown(false);
+    angerSay->SetShown(true);
     angerSay->Get<Animator>()->SetEnabled(true);
 }
 
-void TomatoAnim::AngerSayFalse() { angerSay->SetActive(false); }
+void TomatoAnim::AngerSayFalse() { angerSay->SetShown(false); }
 
 void TomatoAnim::AngerEat() {
     CloseOther();
-    Eye_Img->object().SetActive(false);
-    angerEat->SetActive(true);
+    Eye_Img->object().SetShown(false);
+    angerEat->SetShown(true);
     angerEat->Get<Animator>()->SetEnabled(true);
 }
 
 void TomatoAnim::AngerDef() {
-    angerEat->SetActive(true);
+    angerEat->SetShown(true);
     angerEat->Get<Animator>()->SetEnabled(false);
     angerEat->Get<Image>()->sprite = angeat_def;
 }
 
-bool TomatoAnim::isAnimPlay() const { return !Image_Smile->IsActiveInTree(); }
+bool TomatoAnim::isAnimPlay() const { return !Image_Smile->IsShown(); }
 
 Image& TomatoAnim::Body() const { return *object().Get<Image>(); }
 

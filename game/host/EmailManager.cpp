@@ -24,7 +24,7 @@ void EmailManager::SetEmail(const std::string& EmailManagerName, const std::stri
 void EmailManager::setEmail(const std::string& value) {
     if (value == "-1") {
         eng::Log::Write("隐藏" + object().name);
-        object().SetActive(false);
+        object().SetShown(false);
         return;
     }
     if (EmailNum) EmailNum->text = "客服邮箱：" + value + kServiceMailDomain;

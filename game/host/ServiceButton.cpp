@@ -17,11 +17,11 @@ void ServiceButton::Setup() {
 
 void ServiceButton::OnActivated() {
     Ask(object().name, callback_, TestValue);
-    // Showing the panel again must not stack a second listener.
+    // Showing the panel again must not stack a second handler.
     if (!FirstEnable) {
         FirstEnable = true;
         if (auto* button = object().Get<eng::Button>())
-            button->onClick.AddListener([self = eng::Ref<ServiceButton>(this)] {
+            button->onClick.AddHandler([self = eng::Ref<ServiceButton>(this)] {
                 if (self) self->Click();
             });
     }
@@ -34,7 +34,7 @@ void ServiceButton::Ask(const std::string& objectName, const std::string& setMet
 void ServiceButton::Answer(const std::string& value) {
     if (value == "-1") {
         eng::Log::Write("隐藏" + object().name);
-        object().SetActive(false);
+        object().SetShown(false);
     }
 }
 

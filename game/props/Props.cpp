@@ -5,7 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
 #include "engine/base/Log.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/dialogue/TomatoAnim.h"
@@ -37,14 +37,14 @@ void Props::Start() {
     count_ = object().FindOrThrow("Count").FindBelow<eng::Text>(true);
     left_ = bar.FindOrThrow("Left").Get<Button>();
     right_ = bar.FindOrThrow("Right").Get<Button>();
-    bar.FindOrThrow("Left").Get<Button>()->onClick.AddListener([this] {
+    bar.FindOrThrow("Left").Get<Button>()->onClick.AddHandler([this] {
         if (bossManager->isEnterBoss) return;
         if (currentIndex > 0) {
             currentIndex -= 1;
             ChangePros();
         }
     });
-    bar.FindOrThrow("Right").Get<Button>()->onClick.AddListener([this] {
+    bar.FindOrThrow("Right").Get<Button>()->onClick.AddHandler([this] {
         if (bossManager->isEnterBoss) return;
         if (currentIndex != kLastProp) {
             currentIndex += 1;
@@ -53,9 +53,9 @@ void Props::Start() {
     });
 }
 
-// The prop button has no click listener: a press on it uses the prop at once.
+// The prop button has no click handler: a press on it uses the prop at once.
 void Props::Update() {
-    if (eng::Input::PressedThisFrame() && eng::EventSystem::Selected() == &object()) UseProp();
+    if (eng::Input::PressedThisFrame() && eng::PointerRouter::Selected() == &object()) UseProp();
     ShowCountAndArrows();
 }
 
@@ -117,8 +117,8 @@ void Props::Scissors() {
 
 void Props::Flashlight() {
     Object* darkness = mask->GetChild(0);
-    if (!darkness->IsActiveInTree()) return;
-    darkness->SetActive(false);
+    if (!darkness->IsShown()) return;
+    darkness->SetShown(false);
     eng::Audio::Play("flashlight");
     (*propsCount)[size_t(currentIndex)] -= 1;
 }
@@ -147,7 +147,7 @@ void Props::Knife() {
         bossManager->ReduceBlood(0.3f);
     } else {
         if (gm.dialogManager->isEnterAngerMax || gm.dialogManager->tAnim->isAnimPlay()) return;
-        mask->GetChild(0)->SetActive(false);
+        mask->GetChild(0)->SetShown(false);
         eng::Audio::Play("knife");
         StartSequence(gm.gameOver->InitEnd2());
     }

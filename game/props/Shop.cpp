@@ -8,7 +8,7 @@
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/host/ADSS.h"
 #include "game/props/DiscTip.h"
 #include "game/props/PriceTip.h"
@@ -44,7 +44,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         icon->rect.rotation = 0;
         icon->Get<Image>()->sprite = art.props[size_t(i)];
 
-        slot->Get<Button>()->onClick.AddListener([this] { ButtonBuyOnClick(); });
+        slot->Get<Button>()->onClick.AddHandler([this] { ButtonBuyOnClick(); });
         slot->Add<DiscTip>()->onHover = [this](DiscTip& over, bool on) { HoverSlot(over, on); };
         // The count and the price stay on the slot: a phone has no hover to ask with.
         slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[size_t(i)]) + "积分";
@@ -54,7 +54,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         videoButton->rect.pos = {0, -4};
         videoButton->rect.scale = {1, 1};
         videoButton->rect.rotation = 0;
-        videoButton->Get<Button>()->onClick.AddListener([this] { VideoButtonOnClick(); });
+        videoButton->Get<Button>()->onClick.AddHandler([this] { VideoButtonOnClick(); });
     }
     points_Text = Panel_Shop.FindOrThrow("Points").FindBelow<Text>(true);
     UpdatePointsUI();
@@ -63,7 +63,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
 }
 
 void Shop::ButtonBuyOnClick() {
-    Object& slot = *eng::EventSystem::Selected();
+    Object& slot = *eng::PointerRouter::Selected();
     const int i = slot.SiblingIndex();
     if (Global::GetPointsAll() < shop_Price[size_t(i)] || i == 5 || isMax(Global::SwitchCount(i))) {
         eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
@@ -82,7 +82,7 @@ void Shop::ButtonBuyOnClick() {
 }
 
 void Shop::VideoButtonOnClick() {
-    Object& slot = *eng::EventSystem::Selected()->Parent();
+    Object& slot = *eng::PointerRouter::Selected()->Parent();
     const int i = slot.SiblingIndex();
     if (i == 5 || isMax(Global::SwitchCount(i))) {
         eng::PlayJolt(slot, eng::Jolt::Kind::Shake);
@@ -121,11 +121,11 @@ void Shop::UpdatePropsCount() {
 bool Shop::isMax(int32_t count) const { return (*Global::propsCount)[size_t(count)] >= (count == 5 ? 1 : 9); }
 
 void Shop::ShowText(bool isShow) {
-    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetActive(isShow);
+    for (int i = 0; i < shopPart->ChildCount(); ++i) shopPart->GetChild(i)->FindOrThrow("Text").SetShown(isShow);
 }
 
 void Shop::FollowPointer() {
-    if (!tip || !tip->IsActiveInTree()) return;
+    if (!tip || !tip->IsShown()) return;
     tip->rect.SetWorldPosition(eng::Input::Pointer());
     PlaceTipCard();
 }
@@ -148,7 +148,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     if (on) {
         const int i = slot.SiblingIndex();
         tip->FindBelow<Text>(true)->text = "价格:" + std::to_string(shop_Price[size_t(i)]);
-        tip->SetActive(true);
+        tip->SetShown(true);
         tipSlot = &slot;
         PlaceTipCard();
         ShowText(true);
@@ -158,7 +158,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     }
     slot.GetChild(1)->rect.scale = {1, 1};
     slot.Get<Image>()->sprite = art.prop_bgs[0];
-    tip->SetActive(false);
+    tip->SetShown(false);
     if (tipSlot.get() == &slot) tipSlot = nullptr;
     // The counts stay shown: they are on the slots all the time.
 }

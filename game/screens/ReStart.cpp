@@ -21,14 +21,14 @@ void ReStart::Start() {
     p4 = &object().FindOrThrow("Panel4");
     switch (endingNum) {
         case 1:
-        case 3: object().FindOrThrow("Panel2").SetActive(true); break;
+        case 3: object().FindOrThrow("Panel2").SetShown(true); break;
         case 2:
-        case 4: object().FindOrThrow("Panel1").SetActive(true); break;
+        case 4: object().FindOrThrow("Panel1").SetShown(true); break;
         case 5:
-            p4->SetActive(true);
+            p4->SetShown(true);
             StartSequence(ZeroAngerReStartSay());
             break;
-        case 6: object().FindOrThrow("Panel3").SetActive(true); break;
+        case 6: object().FindOrThrow("Panel3").SetShown(true); break;
         default: return;
     }
     FinishEnding();
@@ -50,8 +50,8 @@ void ReStart::Update() {
 
 eng::Sequence ReStart::ZeroAngerReStartSay() {
     co_await eng::Wait(5.0f);
-    p4->FindOrThrow("Image").SetActive(true);
-    p4->FindOrThrow("Image_text").SetActive(true);
+    p4->FindOrThrow("Image").SetShown(true);
+    p4->FindOrThrow("Image_text").SetShown(true);
     text->text.clear();
     co_await eng::Wait(1.0f);
     for (size_t at = 0; at < s.size();) {
@@ -66,8 +66,8 @@ eng::Sequence ReStart::ZeroAngerReStartSay() {
         co_await eng::Wait(0.1f);
     }
     p4->FindOrThrow("Image").Get<eng::Animator>()->SetEnabled(false);
-    p4->FindOrThrow("Image_text").SetActive(false);
-    p4->FindOrThrow("Image_Big").SetActive(true);
+    p4->FindOrThrow("Image_text").SetShown(false);
+    p4->FindOrThrow("Image_Big").SetShown(true);
     co_await eng::Wait(2.0f);
     App::Current().Quit();
 }

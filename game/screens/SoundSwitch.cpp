@@ -8,7 +8,7 @@ namespace game {
 
 void SoundSwitch::Setup() {
     label_ = object().FindBelow<eng::Text>(true);
-    object().Get<eng::Button>()->onClick.AddListener([self = eng::Ref<SoundSwitch>(this)] {
+    object().Get<eng::Button>()->onClick.AddHandler([self = eng::Ref<SoundSwitch>(this)] {
         if (self) self->Flip();
     });
     ShowState();

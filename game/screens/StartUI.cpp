@@ -33,7 +33,7 @@ void StartUI::Update() {
     // Escape (a phone's back key) on the main panel asks to quit, as EXIT does.
     if (eng::Input::KeyPressed(eng::Key::Escape) && ADSS::Instance) {
         const Object* main = object().FindChild("Panel_Main");
-        if (main && main->IsActiveInTree()) ADSS::Instance->GameExit();
+        if (main && main->IsShown()) ADSS::Instance->GameExit();
     }
 }
 
@@ -68,29 +68,29 @@ void StartUI::InitGlobal() {
 void StartUI::InitUI() {
     panel = &object().FindOrThrow("Panel");
     Ref<Object> main = &object().FindOrThrow("Panel_Main");
-    main->SetActive(true);
+    main->SetShown(true);
     Panel_Shop = &object().FindOrThrow("Panel_Shop");
-    Panel_Shop->SetActive(false);
+    Panel_Shop->SetShown(false);
     Ref<Object> shopPanel = Panel_Shop;
 
     // The shop's card stands in front of the title and the tomato ("Panel"),
     // all but the top of the title, which would show cut in half above it: the
     // panel goes while the shop shows.
     Ref<Object> header = panel;
-    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddListener([main, shopPanel, header] {
+    object().FindOrThrow("Panel_Main/Shop").Get<Button>()->onClick.AddHandler([main, shopPanel, header] {
         ADSS::Instance->ShowShopAD();
-        main->SetActive(false);
-        header->SetActive(false);
-        shopPanel->SetActive(true);
+        main->SetShown(false);
+        header->SetShown(false);
+        shopPanel->SetShown(true);
     });
     Ref<Object> top = &object().FindOrThrow("Panel_Top");
-    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddListener([main, shopPanel, top, header] {
-        top->GetChild(0)->SetActive(false);
-        shopPanel->SetActive(false);
-        header->SetActive(true);
-        main->SetActive(true);
+    object().FindOrThrow("Panel_Shop/Button_Return").Get<Button>()->onClick.AddHandler([main, shopPanel, top, header] {
+        top->GetChild(0)->SetShown(false);
+        shopPanel->SetShown(false);
+        header->SetShown(true);
+        main->SetShown(true);
     });
-    object().FindOrThrow("Panel_Main/EXIT").Get<Button>()->onClick.AddListener([] { ADSS::Instance->GameExit(); });
+    object().FindOrThrow("Panel_Main/EXIT").Get<Button>()->onClick.AddHandler([] { ADSS::Instance->GameExit(); });
 
     Object* root = &object();
     while (root->Parent()) root = root->Parent();
@@ -99,10 +99,10 @@ void StartUI::InitUI() {
     enter_Button = object().FindOrThrow("Panel_Main/Enter").Get<Button>();
     Ref<Object> tomato = &object().FindOrThrow("Panel/tomato");
     Ref<Object> loading = &object().FindOrThrow("Panel_Loading");
-    enter_Button->onClick.AddListener([this, main, tomato, loading] {
-        main->SetActive(false);
-        tomato->SetActive(false);
-        loading->SetActive(true);
+    enter_Button->onClick.AddHandler([this, main, tomato, loading] {
+        main->SetShown(false);
+        tomato->SetShown(false);
+        loading->SetShown(true);
         StartSequence(Load(1));
     });
 }
@@ -115,11 +115,11 @@ eng::Sequence StartUI::Load(int num) {
 void StartUI::ReStart() {
     if (ReadStored("ending") == 0) return;
     Object::Destroy(&object().FindOrThrow("Panel/tomato"));
-    enter_Button->onClick.RemoveAllListeners();
-    enter_Button->onClick.AddListener([this] {
-        object().FindOrThrow("Panel_Main").SetActive(false);
-        if (Object* tomato = object().Find("Panel/tomato")) tomato->SetActive(false);
-        object().FindOrThrow("Panel_Loading").SetActive(true);
+    enter_Button->onClick.ClearHandlers();
+    enter_Button->onClick.AddHandler([this] {
+        object().FindOrThrow("Panel_Main").SetShown(false);
+        if (Object* tomato = object().Find("Panel/tomato")) tomato->SetShown(false);
+        object().FindOrThrow("Panel_Loading").SetShown(true);
         StartSequence(Load(2));
     });
 }

@@ -53,7 +53,7 @@ public:
     void InitGameOver();
     void InitGlobal();
     void InitUI();
-    // Wait 2 s, then load the scene with build index `num`.
+    // Wait 2 s, then load the scene with scene number `num`.
     eng::Sequence Load(int num);
     // Arms the restart route when an ending number is stored.
     void ReStart();

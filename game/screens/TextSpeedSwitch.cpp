@@ -7,7 +7,7 @@ namespace game {
 
 void TextSpeedSwitch::Setup() {
     label_ = object().FindBelow<eng::Text>(true);
-    object().Get<eng::Button>()->onClick.AddListener([self = eng::Ref<TextSpeedSwitch>(this)] {
+    object().Get<eng::Button>()->onClick.AddHandler([self = eng::Ref<TextSpeedSwitch>(this)] {
         if (self) self->Cycle();
     });
     ShowState();

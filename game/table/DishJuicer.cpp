@@ -15,7 +15,7 @@ using eng::Object;
 void DishJuicer::Start() {
     food_Names = {};
     combine_Button = object().FindOrThrow("Button_Combine").Get<eng::Button>();
-    combine_Button->onClick.AddListener([self = eng::Ref<DishJuicer>(this)] {
+    combine_Button->onClick.AddHandler([self = eng::Ref<DishJuicer>(this)] {
         if (self) self->CombineFood();
     });
     childAnim = object().FindBelow<eng::Animator>(true);
@@ -43,7 +43,7 @@ void DishJuicer::PutIntoFood() {
         count->sprite = childSprites[4];
     }
     gm.Reset_CurrentFoodPos();
-    gm.current_food->SetActive(false);
+    gm.current_food->SetShown(false);
     ShowInside();
     if (JudgeFoodNull()) NoFoodEat();
 }
@@ -51,9 +51,9 @@ void DishJuicer::PutIntoFood() {
 bool DishJuicer::JudgeFoodNull() const {
     const GM& gm = *GM::Instance;
     for (const auto& f : gm.foods_Trans)
-        if (f->IsActiveSelf()) return false;
+        if (f->IsShownItself()) return false;
     for (int i = 0; i < gm.top_Trans->ChildCount(); ++i)
-        if (gm.top_Trans->GetChild(i)->IsActiveSelf()) return false;
+        if (gm.top_Trans->GetChild(i)->IsShownItself()) return false;
     return true;
 }
 
@@ -61,7 +61,7 @@ void DishJuicer::ShowInside() {
     Object& glass = object().FindOrThrow("Juicer");
     for (int i = 0; i < 2; ++i) {
         Object& inside = glass.FindOrThrow("Inside" + std::to_string(i + 1));
-        inside.SetActive(i < enterCount);
+        inside.SetShown(i < enterCount);
         if (i < enterCount) inside.Get<eng::Image>()->sprite = food_Names[size_t(i)];
     }
 }

@@ -205,12 +205,12 @@ bool FoodManager::RemoveBag(const FoodImages& foods_IMG) {
 }
 
 void FoodManager::TurnOffLight() {
-    go_mask->SetActive(false);
-    go_mask->GetChild(0)->SetActive(true);
-    if (isBlackView) go_mask->SetActive(true);
+    go_mask->SetShown(false);
+    go_mask->GetChild(0)->SetShown(true);
+    if (isBlackView) go_mask->SetShown(true);
 }
 
-void FoodManager::OpenLight() { go_mask->SetActive(false); }
+void FoodManager::OpenLight() { go_mask->SetShown(false); }
 
 void FoodManager::TurnOffFuzzy() { isFuzzySound = false; }
 

@@ -4,7 +4,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Input.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
@@ -54,7 +54,7 @@ void GM::Update() {
     const eng::Vec2 pointer = eng::Input::Pointer();
     for (int i = 0; i < top_Trans->ChildCount(); ++i) {
         Object* child = top_Trans->GetChild(i);
-        if (!child->IsActiveInTree()) continue;
+        if (!child->IsShown()) continue;
         child->rect.SetWorldPosition(pointer);
         // Held up off the dish: a little larger than where it lay.
         child->rect.scale = {kLift, kLift};
@@ -64,7 +64,7 @@ void GM::Update() {
     if (!IsHolding() || bossManager->isEnterBoss || !eng::Input::PressedThisFrame()) return;
     // The press goes by what was pressed: the tomato, the juicer, or the dish
     // the held food came from.
-    Object* selected = eng::EventSystem::Selected();
+    Object* selected = eng::PointerRouter::Selected();
     if (!selected) return;
     // A food still held while the tomato talks (a prop's speech) waits until it
     // has finished: feeding it now would start a second script over the first.
@@ -93,17 +93,17 @@ void GM::ShowTarget(eng::Vec2 pointer) {
     const eng::Vec2 d = pointer - tomato.rect.WorldPosition();
     const float r = tomato.rect.size.x * 0.45f;
     const bool over = IsHolding() && !bossManager->isEnterBoss && d.x * d.x + d.y * d.y <= r * r;
-    target_->SetActive(over);
+    target_->SetShown(over);
 }
 
 void GM::Reset_CurrentFoodPos() {
     if (current_food && current_food->Parent() == top_Trans.get()) current_food->rect.scale = {1, 1};
     if (food_preParent) {
-        current_food->SetParent(food_preParent.get());
+        current_food->MoveUnder(food_preParent.get());
         current_food->rect.SetWorldPosition(current_food_Pos);
         current_food_IMG->takesHits = true;
     } else if (current_food && current_food->Parent() == top_Trans.get()) {
-        current_food->SetActive(false);
+        current_food->SetShown(false);
         current_food_IMG->takesHits = true;
     }
 }
@@ -114,16 +114,16 @@ void GM::NewSet_CurrentFood(Object* curFood, Object* preParent) {
     current_food_Pos = curFood->rect.WorldPosition();
     current_food_IMG = curFood->Get<Image>();
     current_food_IMG->takesHits = false;
-    curFood->SetParent(top_Trans.get());
+    curFood->MoveUnder(top_Trans.get());
 }
 
 void GM::HideAllFood() {
     Reset_CurrentFoodPos();
-    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetActive(false);
+    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetShown(false);
 }
 
 void GM::ShowAllFood() {
-    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetActive(true);
+    for (auto& dish : dishs_Trans) dish->GetChild(0)->SetShown(true);
 }
 
 void GM::ShowAllFoodAndRandomFood() {
@@ -143,7 +143,7 @@ eng::Sequence GM::TomatoEat() {
     } eating(isEating_);
     foodManager->OpenLight();
     dialogManager->nofoodCount = 0;
-    if (current_food) current_food->SetActive(false);
+    if (current_food) current_food->SetShown(false);
     if (dialogManager->isEnterAngerMax) {
         dialogManager->tAnim->AngerEat();
         eng::Audio::Play("bite");

@@ -48,7 +48,7 @@ constexpr std::array<EndLook, 6> kEndLooks{{
 // ending's ad requested.
 void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::*ad)()) {
     Object& end = canvas.FindOrThrow("Panel_End/Image_End2");
-    end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddListener([] { eng::Scenes::LoadScene(0); });
+    end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddHandler([] { eng::Scenes::LoadScene(0); });
     end.FindOrThrow("Text_End").Get<eng::Text>()->text = text;
     const EndLook& look = kEndLooks[size_t(ending - 1)];
     end.FindOrThrow("Title").Get<eng::Text>()->text = look.title;
@@ -56,10 +56,10 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
     picture.Get<eng::Image>()->sprite = look.body;
     for (auto [layer, sprite] : {std::pair{"Face", look.face}, std::pair{"Eyes", look.eyes}}) {
         picture.FindOrThrow(layer).Get<eng::Image>()->sprite = sprite;
-        picture.FindOrThrow(layer).SetActive(*sprite != 0);
+        picture.FindOrThrow(layer).SetShown(*sprite != 0);
     }
-    if (*look.takenFromScene) canvas.FindOrThrow(look.takenFromScene).SetActive(false);
-    end.SetActive(true);
+    if (*look.takenFromScene) canvas.FindOrThrow(look.takenFromScene).SetShown(false);
+    end.SetShown(true);
     eng::Audio::Music("");
     eng::Audio::Play("ending" + std::to_string(ending));
     Global::anger = 0;
@@ -73,7 +73,7 @@ const std::string& Line(size_t index) { return GM::Instance->dialogManager->strs
 }  // namespace
 
 void GameOver::Setup() {
-    sceneLoadedId_ = App::Current().AddSceneLoaded([this](int buildIndex) { SceneLoaded(buildIndex); });
+    sceneLoadedId_ = App::Current().AddSceneLoaded([this](int sceneNumber) { SceneLoaded(sceneNumber); });
 }
 
 void GameOver::OnDestroy() {
@@ -81,7 +81,7 @@ void GameOver::OnDestroy() {
 }
 
 void GameOver::SceneLoaded(int) {
-    if (eng::Scenes::ActiveSceneIndex() == 1) InitUI();
+    if (eng::Scenes::SceneNumber() == 1) InitUI();
 }
 
 void GameOver::InitUI() {
@@ -90,24 +90,24 @@ void GameOver::InitUI() {
 }
 
 eng::Sequence GameOver::InitEnd1() {
-    panel_anger->FindOrThrow("Image_Ending1").SetActive(true);
+    panel_anger->FindOrThrow("Image_Ending1").SetShown(true);
     co_await eng::Wait(3.0f);
     CloseGame(*canvas, 1, Line(15), &ADSS::ShowAngerEndAD);
 }
 
 eng::Sequence GameOver::InitEnd2() {
-    canvas->FindOrThrow("Panel_Other/Image_Red").SetActive(true);
+    canvas->FindOrThrow("Panel_Other/Image_Red").SetShown(true);
     for (auto& dish : GM::Instance->dishs_Trans)
-        for (int i = 0; i < dish->ChildCount(); ++i) dish->GetChild(i)->SetActive(false);
+        for (int i = 0; i < dish->ChildCount(); ++i) dish->GetChild(i)->SetShown(false);
     co_await StartSequence(GM::Instance->dialogManager->SetDaoText());
     co_await eng::Wait(1.0f);
-    canvas->FindOrThrow("Panel_Other/Image_Black").SetActive(true);
+    canvas->FindOrThrow("Panel_Other/Image_Black").SetShown(true);
     co_await eng::Wait(7.0f);
     CloseGame(*canvas, 2, Line(16), &ADSS::ShowKnifeEndAD);
 }
 
 eng::Sequence GameOver::InitEnd3() {
-    canvas->FindOrThrow("Panel_Boss/Image_AngerMax").SetActive(true);
+    canvas->FindOrThrow("Panel_Boss/Image_AngerMax").SetShown(true);
     co_await eng::Wait(2.0f);
     CloseGame(*canvas, 3, Line(15), &ADSS::ShowBossWinEndAD);
 }

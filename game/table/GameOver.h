@@ -18,7 +18,7 @@ public:
     void Setup() override;
     void OnDestroy() override;
 
-    void SceneLoaded(int buildIndex);
+    void SceneLoaded(int sceneNumber);
     void InitUI();
     eng::Sequence InitEnd1();
     eng::Sequence InitEnd2();

@@ -48,7 +48,7 @@ void Walk(const json& obj, const std::string& path, double parentW, double paren
 TEST(ArtProportion, NoPictureIsDrawnOutOfItsArtsProportion) {
     const std::string assets = game::DefaultAssetsDir();
     const auto catalogue = eng::SpriteCatalogue::Load(assets);
-    const json build = ReadJson(assets + "/scenes/build.json");
+    const json build = ReadJson(assets + "/scenes/list.json");
     int checked = 0;
     for (auto& scene : build) {
         const std::string file = scene.get<std::string>();

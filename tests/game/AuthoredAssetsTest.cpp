@@ -40,7 +40,7 @@ void CollectSprites(const json& obj, const std::string& path, std::vector<std::p
 TEST(AuthoredAssets, EverySceneSpriteHasAPictureInTheCatalogue) {
     const std::string assets = game::DefaultAssetsDir();
     const auto catalogue = eng::SpriteCatalogue::Load(assets);
-    const json build = ReadJson(assets + "/scenes/build.json");
+    const json build = ReadJson(assets + "/scenes/list.json");
     for (auto& scene : build) {
         const std::string file = assets + "/" + scene.get<std::string>();
         std::ifstream probe(file);

@@ -70,13 +70,13 @@ protected:
         for (int i = 0; i < 3; ++i) n += Food(i).FindChild("Bag") && !Food(i).FindChild("Bag")->DestroyPending();
         return n;
     }
-    static bool TableDark() { return GM().foodManager->go_mask->IsActiveSelf(); }
+    static bool TableDark() { return GM().foodManager->go_mask->IsShownItself(); }
     // No bag left on any dish, no darkness, every food shown whole.
     static void ExpectTableClear() {
         EXPECT_FALSE(TableDark());
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(Food(i).ChildCount(), 0) << "dish " << i;
-            EXPECT_TRUE(Food(i).IsActiveSelf()) << "dish " << i;
+            EXPECT_TRUE(Food(i).IsShownItself()) << "dish " << i;
             EXPECT_FLOAT_EQ(GM().foods_IMG[size_t(i)]->color.a, 1.0f) << "dish " << i;
         }
     }

@@ -99,8 +99,8 @@ TEST_F(GameSounds, EachEventPlaysItsSound) {
         {"the empty table",
          [](GameSounds& t) {
              t.Open();
-             Food(0).SetActive(false);
-             Food(1).SetActive(false);
+             Food(0).SetShown(false);
+             Food(1).SetShown(false);
              t.Mark();
              t.Juice(2);
          },
@@ -122,8 +122,8 @@ TEST_F(GameSounds, EachEventPlaysItsSound) {
          [](GameSounds& t) {
              t.OwnProp(1, 1);
              t.Open();
-             t.head->At("Canvas/Mask").SetActive(true);
-             t.head->At("Canvas/Mask").GetChild(0)->SetActive(true);
+             t.head->At("Canvas/Mask").SetShown(true);
+             t.head->At("Canvas/Mask").GetChild(0)->SetShown(true);
              t.UseProp(1);
          },
          "flashlight"},
@@ -139,7 +139,7 @@ TEST_F(GameSounds, EachEventPlaysItsSound) {
              DM().nums[1] = 1;
              t.Mark();
              t.FeedWanted();
-             ASSERT_TRUE(t.head->RunUntil([&] { return t.head->At("Panel_End/Image_End").IsActiveSelf(); }));
+             ASSERT_TRUE(t.head->RunUntil([&] { return t.head->At("Panel_End/Image_End").IsShownItself(); }));
          },
          "levelup"},
         {"anger max", [](GameSounds& t) { t.FeedWrongAtNine(7, {}); }, "angermax"},
@@ -183,8 +183,8 @@ TEST_F(GameSounds, EachEventPlaysItsSound) {
          [](GameSounds& t) {
              t.Open();
              DM().nofoodCount = 9;
-             Food(0).SetActive(false);
-             Food(1).SetActive(false);
+             Food(0).SetShown(false);
+             Food(1).SetShown(false);
              t.Mark();
              t.Juice(2);
              ASSERT_TRUE(t.head->RunUntil([&] { return t.EndShown(); }));

@@ -101,7 +101,7 @@ async function value(page, line) {
 // A finger on the object, as a player's.
 async function tap(page, where) {
   const o = await find(page, where);
-  assert.ok(o.active, `${where} is not shown`);
+  assert.ok(o.shown, `${where} is not shown`);
   await page.touchscreen.tap(o.css[0], o.css[1]);
   return o;
 }
@@ -213,7 +213,7 @@ describe('the web page on a phone', () => {
   test('draws a sliced picture in nine pieces: its corners as its art has them, its middle stretched', () => onPhone(async (context) => {
     const page = await open(context);
     await tap(page, 'Canvas/Panel_Main/Shop');
-    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).shown || 'closed');
     // The shop's ad request puts up the stand-in's notice over a dimmed screen for a while.
     const overlay = () => page.evaluate(() => JSON.parse(window.tomato.module.ccall('tt_debug_overlay', 'string', [], [])));
     await until(page, 'the notice gone', async () => (await overlay()).length === 0 || (await overlay()));
@@ -316,7 +316,7 @@ describe('the web page on a phone', () => {
       (await page.evaluate(() => window.tomato.page.sound())));
     await until(page, 'the play scene', async () => {
       const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
-      return (points !== null && points.active) || 'loading';
+      return (points !== null && points.shown) || 'loading';
     });
     await until(page, 'a request typed', async () => (await value(page, '${GM.isCanDrag}')).value === 'true' || 'talking');
     const wanted = (await value(page, '${GM.eatFoodName}')).value;
@@ -392,7 +392,7 @@ describe('the web page on a phone', () => {
     }
     // Still drawing, still taking taps.
     await tap(page, 'Canvas/Panel_Main/Shop');
-    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).shown || 'closed');
     assert.deepEqual(errors, []);
   }));
 
@@ -444,9 +444,9 @@ describe('the web page on a phone', () => {
   const logText = (page) => page.evaluate(() => window.tomato.log.join('\n'));
   // Buy the first prop with points (20): a change the shop saves at once.
   async function buyFirstProp(page, pointsAfter) {
-    if (!(await find(page, 'Canvas/Panel_Shop')).active) {
+    if (!(await find(page, 'Canvas/Panel_Shop')).shown) {
       await tap(page, 'Canvas/Panel_Main/Shop');
-      await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+      await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).shown || 'closed');
     }
     await tap(page, 'Canvas/Panel_Shop/Shop/Slot0/Text');
     await until(page, 'the purchase', async () => (await value(page, '${Global.pointsAll}')).value === pointsAfter ||
@@ -516,6 +516,6 @@ describe('the web page on a phone', () => {
     assert.deepEqual((await look(page, [4, 195, 1, 1])).first, BAR);
     assert.deepEqual((await look(page, [840, 195, 1, 1])).first, BAR);
     await tap(page, 'Canvas/Panel_Main/Shop');
-    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).active || 'closed');
+    await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).shown || 'closed');
   }));
 });

@@ -42,7 +42,7 @@ void BotHost::Call(const std::string& method) {
 }
 
 const char* Phase(const Player& p) {
-    if (p.ending || p.Scene() == 2 || p.Active(kEndScreen)) return "ending";
+    if (p.ending || p.Scene() == 2 || p.Shown(kEndScreen)) return "ending";
     if (p.Scene() == 0) return "start";
     if (p.BossPhase()) return "boss";
     if (p.AngerMax()) return "anger-max";
@@ -70,7 +70,7 @@ namespace {
 
 std::string Where() {
     std::ostringstream s;
-    s << "scene " << eng::Scenes::ActiveSceneIndex();
+    s << "scene " << eng::Scenes::SceneNumber();
     if (auto lvl = game::BattleLevel::LoadedLevel()) s << ", level " << *lvl;
     if (GM* gm = GM::Instance) {
         if (gm->dialogManager && gm->dialogManager->nums.size() == 3) {
@@ -102,7 +102,7 @@ struct ProgressSignature {
 
     static ProgressSignature Of(const Player& p) {
         ProgressSignature s;
-        s.scene = eng::Scenes::ActiveSceneIndex();
+        s.scene = eng::Scenes::SceneNumber();
         s.requests = p.host.requests.size();
         s.levelsPassed = p.levelsPassed;
         if (GM* gm = GM::Instance) {
@@ -198,14 +198,14 @@ public:
                 Fail(frame, "prop count " + std::to_string(i) + " is " +
                                 std::to_string((*game::Global::propsCount)[i]));
         GM* gm = nullptr;
-        if (eng::Scenes::ActiveSceneIndex() == 1) gm = GM::Instance;
+        if (eng::Scenes::SceneNumber() == 1) gm = GM::Instance;
         if (gm) {
             if (auto& bm = gm->bossManager; bm && !(bm->boss_BloodValue >= 0 && bm->boss_BloodValue <= 1))
                 Fail(frame, "boss blood " + std::to_string(bm->boss_BloodValue) + " outside 0..1");
             if (gm->top_Trans) {
                 int held = 0;
                 for (int i = 0; i < gm->top_Trans->ChildCount(); ++i)
-                    if (gm->top_Trans->GetChild(i)->IsActiveSelf()) ++held;
+                    if (gm->top_Trans->GetChild(i)->IsShownItself()) ++held;
                 if (held > 1) Fail(frame, std::to_string(held) + " foods held at once");
             }
             CheckTypewriter(frame, *gm);
@@ -324,7 +324,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                 for (; requestsSeen < host->requests.size(); ++requestsSeen)
                     if (int e = EndingOfRequest(host->requests[requestsSeen]); e && !player->ending) player->ending = e;
                 // A level counts as passed when its panel comes up.
-                const bool panel = player->Active(kLevelPassed);
+                const bool panel = player->Shown(kLevelPassed);
                 if (panel && !levelPanel) ++player->levelsPassed;
                 levelPanel = panel;
                 if (result.fromLevel < 0 && player->InPlay()) result.fromLevel = player->Level();
@@ -371,7 +371,7 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
                     done = true;
                     break;
                 }
-                if (p.ending && p.Active(kEndScreen)) {
+                if (p.ending && p.Shown(kEndScreen)) {
                     p.Wait(0.5f);
                     p.Tap(std::string(kEndScreen) + "/Back");
                     head.RunUntil([&] { return p.Scene() == 0; }, 10);
@@ -399,9 +399,9 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
     return result;
 }
 
-int Player::Scene() const { return app.ActiveSceneIndex(); }
+int Player::Scene() const { return app.SceneNumber(); }
 
-bool Player::Active(const std::string& path) const {
+bool Player::Shown(const std::string& path) const {
     // The screens' panels stay where they are while a scene lasts: each path
     // is looked up once a scene (again if what it found has gone).
     if (foundScene_ != Scene()) {
@@ -414,7 +414,7 @@ bool Player::Active(const std::string& path) const {
         o = app.FindPath(path);
         if (o) found_[path] = o;
     }
-    return o && o->IsActiveInTree();
+    return o && o->IsShown();
 }
 
 bool Player::InPlay() const { return Scene() == 1 && GM::Instance && GM::Instance->dialogManager; }
@@ -435,7 +435,7 @@ int Player::Anger() const {
 bool Player::DishFood(int i) const {
     GM& gm = *GM::Instance;
     eng::Object* food = gm.foods_Trans[size_t(i)].get();
-    return food && food->IsActiveInTree() && food->Parent() == gm.dishs_Trans[size_t(i)].get();
+    return food && food->IsShown() && food->Parent() == gm.dishs_Trans[size_t(i)].get();
 }
 
 std::string Player::FoodOn(int i) const { return GM::Instance->foods_IMG[size_t(i)]->sprite; }
@@ -479,7 +479,7 @@ void Player::UseProp(int prop) {
 
 bool Player::Bagged(int i) const { return GM::Instance->foods_Trans[size_t(i)]->ChildCount() > 0; }
 
-bool Player::Dark() const { return Active("Canvas/Mask/Image_Dark"); }
+bool Player::Dark() const { return Shown("Canvas/Mask/Image_Dark"); }
 
 bool Player::Fuzzy() const { return GM::Instance->foodManager && GM::Instance->foodManager->isFuzzySound; }
 

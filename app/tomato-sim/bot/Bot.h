@@ -121,7 +121,7 @@ public:
         : app(app), head(head), host(host), rng(seed) {}
 
     int Scene() const;
-    bool Active(const std::string& path) const;
+    bool Shown(const std::string& path) const;
     void Tap(const std::string& path) { head.Tap(path); }
     void Wait(float seconds) { head.WaitSeconds(seconds); }
 

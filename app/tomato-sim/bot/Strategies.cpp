@@ -30,11 +30,11 @@ public:
     void Act(Player& p) override {
         switch (p.Scene()) {
             case 0: StartScreen(p); return;
-            case 2: p.head.PressKey(p.Active("Canvas/Panel3") ? eng::Key::Space : eng::Key::Escape); p.Wait(1); return;
+            case 2: p.head.PressKey(p.Shown("Canvas/Panel3") ? eng::Key::Space : eng::Key::Escape); p.Wait(1); return;
             default: break;
         }
         if (!p.InPlay()) return;
-        if (p.Active("Canvas/Panel_End/Image_End")) {
+        if (p.Shown("Canvas/Panel_End/Image_End")) {
             p.Wait(0.5f);
             p.Tap("Canvas/Panel_End/Image_End/Back");
             return;
@@ -60,14 +60,14 @@ protected:
     virtual void Boss(Player& p) { TapBossFood(p, true); }
 
     void StartScreen(Player& p) {
-        if (p.Active("Canvas/Panel_Loading")) return;
-        if (p.Active("Canvas/Panel_Shop")) {
+        if (p.Shown("Canvas/Panel_Loading")) return;
+        if (p.Shown("Canvas/Panel_Shop")) {
             Shop(p);
             p.shoppedThisVisit = true;
             p.Tap("Canvas/Panel_Shop/Button_Return");
             return;
         }
-        if (!p.Active("Canvas/Panel_Main/Enter")) return;
+        if (!p.Shown("Canvas/Panel_Main/Enter")) return;
         if (!p.shoppedThisVisit && WantsShop(p)) {
             p.Tap("Canvas/Panel_Main/Shop");
             return;

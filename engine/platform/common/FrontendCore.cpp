@@ -94,7 +94,7 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
     while (true) {
         InputFrame in = NextInput();
         // The pause panel holds the whole app: no step, so game time stands still.
-        if (pause && pause->Take(in, pause->Allows(app.ActiveSceneIndex()) && !(host && host->Modal()))) {
+        if (pause && pause->Take(in, pause->Allows(app.SceneNumber()) && !(host && host->Modal()))) {
             if (host) host->Update(dt);
             // The time up to the panel's coming was the game's: the next step
             // has it (a rest may have made it long); the time it showed is not.

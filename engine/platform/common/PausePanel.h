@@ -23,11 +23,11 @@ struct PauseLook {
 // start screen, as closing and reopening the game would.
 class PausePanel {
 public:
-    // `scenes`: the build indices of the screens that may be paused.
+    // `scenes`: the scene numbers of the screens that may be paused.
     explicit PausePanel(std::vector<int> scenes, PauseLook look = {})
         : scenes_(std::move(scenes)), look_(std::move(look)) {}
 
-    // Whether the screen with this build index may be paused.
+    // Whether the screen with this scene number may be paused.
     bool Allows(int scene) const;
     // Take a frame's input; `allowed`: the game may be paused now (a screen
     // that allows it, no prompt of the host's up). True when the game is held

@@ -38,7 +38,7 @@ check_game() {
 }
 check_game "$prefix/games/tomato-table" "$prefix/share/tomato-table"
 cd "$work"
-printf 'start\nexpect active Canvas/Panel_Main\n' > one.scn
+printf 'start\nexpect shown Canvas/Panel_Main\n' > one.scn
 env -u TT_ASSETS "$prefix/games/tomato-sim" one.scn >/dev/null || fail "the installed tomato-sim cannot play a scenario"
 "$prefix/games/tomato-table" --version | grep -q '^tomato-table [0-9]' || fail "no version from the installed game"
 

@@ -102,10 +102,10 @@ TEST(AnimatorFlashTest, ARestartingClipReplaysEachTimeItsObjectIsShownAndSwitche
     struct Run : EngineTest {
         void TestBody() override {}
     } run;
-    run.Boot({R"({"objects": [{"name": "Light", "active": false, "components": [{"type": "Image"},
+    run.Boot({R"({"objects": [{"name": "Light", "shown": false, "components": [{"type": "Image"},
       {"type": "Animator", "controller": {"default": "Flash", "restart": true, "states": {"Flash": {"clip": {
         "length": 0.5, "tracks": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]},
-                                 {"property": "active", "keys": [[0, true], [0.5, false]]}]}}}}}]}]})"});
+                                 {"property": "shown", "keys": [[0, true], [0.5, false]]}]}}}}}]}]})"});
     Object* light = run.app->FindByName("Light");
     Image* image = light->Get<Image>();
     struct Case {
@@ -118,15 +118,15 @@ TEST(AnimatorFlashTest, ARestartingClipReplaysEachTimeItsObjectIsShownAndSwitche
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run.Steps(c.framesBefore);
-        if (c.offFirst) light->SetActive(false);
-        light->SetActive(true);
+        if (c.offFirst) light->SetShown(false);
+        light->SetShown(true);
         EXPECT_FLOAT_EQ(image->color.a, 1);
         run.Steps(15);
         EXPECT_NEAR(image->color.a, 0.5, 0.05);
-        EXPECT_TRUE(light->IsActiveSelf());
+        EXPECT_TRUE(light->IsShownItself());
     }
     run.Steps(20);
-    EXPECT_FALSE(light->IsActiveSelf());
+    EXPECT_FALSE(light->IsShownItself());
 }
 
 // Malformed clip data stops the load with a scene error, never a crash in play.
@@ -147,7 +147,7 @@ TEST(AnimatorSetUpTest, TriggersAndBooleansFromBeforeSetUpCount) {
     struct Run : EngineTest {
         void TestBody() override {}
     } run;
-    run.Boot({R"({"objects": [{"name": "Face", "active": false, "components": [{"type": "Image"}, {"type": "Animator", "controller": {
+    run.Boot({R"({"objects": [{"name": "Face", "shown": false, "components": [{"type": "Image"}, {"type": "Animator", "controller": {
       "default": "Idle", "states": {"Idle": {}, "Eat": {"next": "Idle", "clip": {"length": 0.5}}, "Angry": {}},
       "transitions": [{"from": "Idle", "to": "Eat", "trigger": "eat"},
                       {"from": "Idle", "to": "Angry", "bool": "angry", "value": true}]}}]}]})"});
@@ -155,7 +155,7 @@ TEST(AnimatorSetUpTest, TriggersAndBooleansFromBeforeSetUpCount) {
     auto* anim = face->Get<Animator>();
     anim->Fire("eat");
     anim->SetFlag("angry", true);
-    face->SetActive(true);
+    face->SetShown(true);
     run.Step();
     EXPECT_EQ(anim->CurrentState(), "Eat");
     EXPECT_TRUE(anim->GetBool("angry"));
@@ -172,7 +172,7 @@ TEST_F(AnimatorTest, ATrackFindsItsObjectAgainWhenItIsGone) {
     Step();
     EXPECT_EQ(face->FindChild("Crumbs"), nullptr);
     Object* crumbs = Spawn(R"({"objects": [{"name": "Crumbs", "components": [{"type": "Image"}]}]})");
-    crumbs->SetParent(face, false);
+    crumbs->MoveUnder(face, Object::Keep::LocalPosition);
     Steps(10);
     EXPECT_LT(crumbs->Get<Image>()->color.a, 0.9f);
     EXPECT_EQ(anim->CurrentState(), "Eat");

@@ -38,9 +38,9 @@ TEST_F(SceneLoadTest, KeptObjectsSurviveAndLoadedFiresBeforeStart) {
     run.Step();
     EXPECT_EQ(events, (std::vector<std::string>{"start:First"}));
     Scenes::LoadScene(1);
-    EXPECT_EQ(app.ActiveSceneIndex(), 0);
+    EXPECT_EQ(app.SceneNumber(), 0);
     run.Step();
-    EXPECT_EQ(app.ActiveSceneIndex(), 1);
+    EXPECT_EQ(app.SceneNumber(), 1);
     EXPECT_FALSE(first);
     EXPECT_NE(app.FindPath("Keeper/KeptChild"), nullptr);
     run.Step();
@@ -51,5 +51,5 @@ TEST_F(SceneLoadTest, UnknownBuildIndexIsASceneError) {
     Boot();
     app->LoadScene(5);
     EXPECT_THROW(Step(), SceneError);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
 }

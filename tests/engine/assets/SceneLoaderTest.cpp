@@ -123,7 +123,7 @@ TEST_F(SceneLoaderTest, BadDocumentsNameFileObjectAndField) {
         {"bad colour", Doc(R"(, "tint": "#12")"), {"Canvas/Plate", "TestDish.tint"}},
         {"bad rect", R"({"objects": [{"name": "A", "rect": {"pos": [1]}}]})", {"scene.json", "A", "rect.pos"}},
         {"unknown object field", R"({"objects": [{"name": "A", "colour": 1}]})", {"scene.json", "A", "colour"}},
-        {"nameless object", R"({"objects": [{"active": true}]})", {"scene.json", "(object)", "name"}},
+        {"nameless object", R"({"objects": [{"shown": true}]})", {"scene.json", "(object)", "name"}},
         {"no objects", R"({"templates": {}})", {"scene.json", "objects"}},
         {"bad template body", R"({"templates": {"T": {"name": "T", "components": [{"type": "Nope"}]}}, "objects": []})",
          {"scene.json", "templates/T", "Nope"}},

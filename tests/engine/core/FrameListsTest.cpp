@@ -83,17 +83,17 @@ TEST_F(FrameListsTest, WaitingComponentsStartOnceLiveInHierarchyOrder) {
     Object* a = app->CreateObject("A");
     Object* b = app->CreateObject("B");
     Object* bChild = app->CreateObject("BChild");
-    bChild->SetParent(b);
+    bChild->MoveUnder(b);
     Counter* late = AddCounter(a, "late");
     late->SetEnabled(false);
     AddCounter(bChild, "child");
     AddCounter(b, "b");
-    b->SetActive(false);
+    b->SetShown(false);
     Step();
     // Nothing live but the child's parent is off and `late` is disabled.
     EXPECT_TRUE(calls.empty());
     // Both become live in one frame: Start follows the tree, not the order of set-up.
-    b->SetActive(true);
+    b->SetShown(true);
     late->SetEnabled(true);
     calls.clear();
     Step();
@@ -117,12 +117,12 @@ TEST_F(FrameListsTest, UpdatesFollowTheTreeAfterMovesAndLeaveOutClassesWithoutOn
                                                "c:Update"}));
     for (auto& r : app->Objects().Updating()) EXPECT_EQ(As<StartOnly>(r.get()), nullptr);
     // A moves below C: it updates after C from now on.
-    a->SetParent(c);
+    a->MoveUnder(c);
     calls.clear();
     Step();
     EXPECT_EQ(calls, (std::vector<std::string>{"b:Update", "c:Update", "a:Update"}));
     // B goes to the end of C's children, behind A.
-    b->SetParent(c);
+    b->MoveUnder(c);
     a->SetSiblingIndex(1);
     calls.clear();
     Step();
@@ -174,7 +174,7 @@ TEST_F(FrameListsTest, PlaceCarriedDownTheTreeGivesTheRectsOwnNumbers) {
         const WorldPlace* parentPlace = nullptr;
         for (auto& l : cases[i]) {
             Object* o = app->CreateObject("L");
-            if (parentObject) o->SetParent(parentObject, false);
+            if (parentObject) o->MoveUnder(parentObject, Object::Keep::LocalPosition);
             o->rect.pos = l.pos;
             o->rect.size = l.size;
             o->rect.scale = l.scale;

@@ -61,7 +61,7 @@ TEST_F(LifecycleTest, AddingToActiveObjectSetsUpAtOnceAndStartsBeforeFirstUpdate
 
 TEST_F(LifecycleTest, InactiveObjectSetsUpOnFirstActivationOnly) {
     Object* parent = app->CreateObject("Parent");
-    parent->SetActive(false);
+    parent->SetShown(false);
     auto* child = new Object("Child");
     Object::Attach(std::unique_ptr<Object>(child), parent);
     AddProbe(parent, "parent");
@@ -69,22 +69,22 @@ TEST_F(LifecycleTest, InactiveObjectSetsUpOnFirstActivationOnly) {
     Step();
     EXPECT_TRUE(calls.empty());
 
-    parent->SetActive(true);
+    parent->SetShown(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"parent:Setup", "parent:OnActivated", "child:Setup", "child:OnActivated"}));
     calls.clear();
-    parent->SetActive(false);
+    parent->SetShown(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnDeactivated", "child:OnDeactivated"}));
     calls.clear();
-    parent->SetActive(true);
+    parent->SetShown(true);
     // Setup runs once in a component's life.
     EXPECT_EQ(calls, (std::vector<std::string>{"parent:OnActivated", "child:OnActivated"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInactiveInSceneDefersSetup) {
-    Object* root = Spawn(R"({"objects": [{"name": "Root", "active": false}]})");
+    Object* root = Spawn(R"({"objects": [{"name": "Root", "shown": false}]})");
     AddProbe(root, "r");
     EXPECT_TRUE(calls.empty());
-    root->SetActive(true);
+    root->SetShown(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"r:Setup", "r:OnActivated"}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(LifecycleTest, OnDestroyMayAddComponentsAndDestroyMore) {
 }
 
 TEST_F(LifecycleTest, DestroyingParentTearsDownChildren) {
-    Object* parent = Spawn(R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": "Off", "active": false}]}]})");
+    Object* parent = Spawn(R"({"objects": [{"name": "P", "children": [{"name": "C"}, {"name": "Off", "shown": false}]}]})");
     AddProbe(parent, "p");
     AddProbe(parent->FindChild("C"), "c");
     AddProbe(parent->FindChild("Off"), "off");

@@ -14,10 +14,10 @@ namespace {
 const char* kTree = R"({"objects": [
   {"name": "Canvas", "children": [
     {"name": "Panel", "children": [
-      {"name": "Hidden", "active": false, "components": [{"type": "Text", "text": "off"}]},
+      {"name": "Hidden", "shown": false, "components": [{"type": "Text", "text": "off"}]},
       {"name": "Shown", "components": [{"type": "Text", "text": "on"}]}]},
     {"name": "Panel2", "children": [{"name": "Deep", "components": [{"type": "Image"}]}]}]},
-  {"name": "Off", "active": false, "components": [{"type": "Selectable"}]}]})";
+  {"name": "Off", "shown": false, "components": [{"type": "Pressable"}]}]})";
 
 class WorldTest : public EngineTest {
 protected:
@@ -52,19 +52,19 @@ TEST_F(WorldTest, ComponentLookupsHonourInactive) {
     EXPECT_EQ(panel->FindBelow<Text>(true)->text, "off");
     EXPECT_EQ(panel->AllBelow<Text>().size(), 1u);
     EXPECT_EQ(panel->AllBelow<Text>(true).size(), 2u);
-    EXPECT_EQ(app->FindFirst<Selectable>(), nullptr);
-    ASSERT_NE(app->FindFirst<Selectable>(true), nullptr);
-    EXPECT_EQ(app->FindFirst<Selectable>(true)->object().name, "Off");
+    EXPECT_EQ(app->FindFirst<Pressable>(), nullptr);
+    ASSERT_NE(app->FindFirst<Pressable>(true), nullptr);
+    EXPECT_EQ(app->FindFirst<Pressable>(true)->object().name, "Off");
     EXPECT_EQ(app->FindFirst<Image>()->object().name, "Deep");
 }
 
-TEST_F(WorldTest, SetParentKeepsWorldPositionAndGoesLast) {
+TEST_F(WorldTest, MoveUnderKeepsCanvasPlaceAndGoesLast) {
     Object* deep = app->FindByName("Deep");
     Object* panel = app->FindPath("Canvas/Panel");
     panel->rect.pos = {100, 50};
     deep->rect.pos = {10, 10};
     const Vec2 before = deep->rect.WorldPosition();
-    deep->SetParent(panel);
+    deep->MoveUnder(panel);
     EXPECT_EQ(deep->Parent(), panel);
     EXPECT_EQ(deep->SiblingIndex(), 2);
     EXPECT_NEAR(deep->rect.WorldPosition().x, before.x, 1e-4);
@@ -82,7 +82,7 @@ TEST_F(WorldTest, CloneAppendsCloneSuffixAndResolvesInsideInstance) {
     EXPECT_EQ(a->Parent(), canvas);
     EXPECT_NE(a, b);
     EXPECT_EQ(a->Find("Pic")->Get<Image>()->sprite, "apple");
-    EXPECT_TRUE(a->IsActiveInTree());
+    EXPECT_TRUE(a->IsShown());
 }
 
 namespace {

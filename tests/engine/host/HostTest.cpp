@@ -12,7 +12,7 @@ using enginetest::EngineTest;
 namespace {
 std::vector<std::string> got;
 
-class Listener : public Component {
+class Handler : public Component {
 public:
     void Setup() override {
         RegisterHostMethod("OnReward", [](const std::string& arg) { got.push_back("reward:" + arg); });
@@ -36,7 +36,7 @@ protected:
         got.clear();
         Boot();
         Object* ads = app->CreateObject("ADS");
-        ads->Add<Listener>();
+        ads->Add<Handler>();
         ads->Add<Peek>();
         Step();
         got.clear();
@@ -129,7 +129,7 @@ TEST_F(HostTest, LongValuesAreCutBetweenCharactersWhenQueued) {
 // queued and the message goes nowhere, with a log line.
 TEST_F(HostTest, OverlongNamesAreCutWhenQueuedAndReachNothing) {
     const std::string longest(256, 'n');
-    app->CreateObject(longest)->Add<Listener>();
+    app->CreateObject(longest)->Add<Handler>();
     Step();
     got.clear();
     Log::Clear();

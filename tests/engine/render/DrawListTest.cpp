@@ -14,7 +14,7 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 96
   {"name": "Back", "components": [{"type": "Image", "sprite": "table"}]},
   {"name": "Panel", "rect": {"pos": [100, 0], "scale": [2, 2]}, "children": [
     {"name": "Food", "rect": {"pos": [10, 0], "size": [50, 40]}, "components": [{"type": "Image", "sprite": "apple"}]},
-    {"name": "Hidden", "active": false, "components": [{"type": "Image", "sprite": "ghost"}]},
+    {"name": "Hidden", "shown": false, "components": [{"type": "Image", "sprite": "ghost"}]},
     {"name": "Label", "components": [{"type": "Text", "text": "hi", "fontSize": 20}]}]},
   {"name": "Front", "components": [{"type": "Image", "sprite": "cover", "enabled": false}, {"type": "Image", "sprite": "top"}]}]}]})";
 
@@ -48,7 +48,7 @@ TEST_F(DrawListTest, ChangedOnlyWhenSomethingShownChanged) {
     EXPECT_TRUE(app->DrawListChanged());
     Step();
     EXPECT_FALSE(app->DrawListChanged());
-    app->FindPath("Panel/Hidden")->SetActive(true);
+    app->FindPath("Panel/Hidden")->SetShown(true);
     Step();
     EXPECT_TRUE(app->DrawListChanged());
     EXPECT_EQ(Names(), (std::vector<std::string>{"table", "apple", "ghost", "text:hi", "top"}));
@@ -83,8 +83,8 @@ TEST_F(DrawListTest, RebuiltInPlaceEqualsAFreshBuildAfterEachChange) {
              Component::Destroy(back->Get<Text>());
              back->Get<Image>()->SetEnabled(true);
          }, true},
-        {"fewer items", [](App& a) { a.FindPath("Panel")->SetActive(false); }, true},
-        {"more items", [](App& a) { a.FindPath("Panel")->SetActive(true); }, true},
+        {"fewer items", [](App& a) { a.FindPath("Panel")->SetShown(false); }, true},
+        {"more items", [](App& a) { a.FindPath("Panel")->SetShown(true); }, true},
         {"a parent's scale reaches the child's size and font", [](App& a) { a.FindPath("Panel")->rect.scale = {3, 0.5f}; },
          true},
         {"a sprite name", [](App& a) { a.FindPath("Panel/Food")->Get<Image>()->sprite = "pear"; }, true},
@@ -152,16 +152,16 @@ TEST_F(DrawListTest, AStringChangedInAnyOneByteIsAChange) {
 }
 
 namespace {
-// Selectables in the shapes the walk must see through: a button with a badge
+// Pressables in the shapes the walk must see through: a button with a badge
 // and a button inside it (its Button before its Image); one whose first
-// selectable is switched off; one with more images than the walk holds at once.
+// pressable is switched off; one with more images than the walk holds at once.
 const char* kLooks = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 960], "size": [1080, 1920]}, "children": [
   {"name": "Card", "rect": {"pos": [-300, 0], "size": [400, 400]}, "components": [{"type": "Image", "sprite": "card"}, {"type": "Button"}],
    "children": [
     {"name": "Badge", "rect": {"pos": [100, 0], "size": [50, 50]}, "components": [{"type": "Image", "sprite": "badge"}]},
     {"name": "Inner", "rect": {"pos": [-100, 0], "size": [100, 100]}, "components": [{"type": "Button"}, {"type": "Image", "sprite": "inner"}]}]},
   {"name": "Switched", "rect": {"pos": [300, 0], "size": [200, 200]},
-   "components": [{"type": "Selectable", "enabled": false, "acceptsInput": false}, {"type": "Button"}, {"type": "Image", "sprite": "switched"}]},
+   "components": [{"type": "Pressable", "enabled": false, "acceptsInput": false}, {"type": "Button"}, {"type": "Image", "sprite": "switched"}]},
   {"name": "Many", "rect": {"pos": [0, 600], "size": [200, 100]}, "components": [{"type": "Button"},
     {"type": "Image", "sprite": "m0"}, {"type": "Image", "sprite": "m1"}, {"type": "Image", "sprite": "m2"},
     {"type": "Image", "sprite": "m3"}, {"type": "Image", "sprite": "m4"}, {"type": "Image", "sprite": "off", "enabled": false},
@@ -175,7 +175,7 @@ const DrawItem* Sprite(const App& app, const std::string& sprite) {
 }
 }  // namespace
 
-// Each graphic takes the look of the nearest selectable at or above it, a
+// Each graphic takes the look of the nearest pressable at or above it, a
 // look inside another's scaled and tinted inside it.
 TEST(DrawListLookTest, EveryGraphicTakesTheLookOfItsNearestSelectable) {
     struct Run : EngineTest {
@@ -203,7 +203,7 @@ TEST(DrawListLookTest, EveryGraphicTakesTheLookOfItsNearestSelectable) {
         {"released", kUp, kInner, Look::Hover, Look::Hover, Look::Hover, Look::Normal, Look::Normal, 100 * h * h, 1},
         {"the card refuses input", kRefuse, kInner, Look::Disabled, Look::Disabled, Look::Hover, Look::Normal,
          Look::Normal, 100 * h, kDisabledTint.r},
-        {"over the button behind a switched-off selectable", kMove, kSwitched, Look::Disabled, Look::Disabled,
+        {"over the button behind a switched-off pressable", kMove, kSwitched, Look::Disabled, Look::Disabled,
          Look::Normal, Look::Hover, Look::Normal, 100, kDisabledTint.r},
         {"over the button with eleven images", kMove, kMany, Look::Disabled, Look::Disabled, Look::Normal, Look::Normal,
          Look::Hover, 100, kDisabledTint.r},

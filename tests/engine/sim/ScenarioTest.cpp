@@ -86,15 +86,15 @@ TEST(Scenario, ChecksAgainstTheMainFixture) {
         {"expect alpha Board/#2 0.5", "ok"},
         {"expect alpha Board/#2 0.4", "fail: expected alpha 0.4, found alpha 0.5"},
         {"expect exists Note", "ok"},
-        {"expect inactive Hidden/Note", "ok"},
-        {"expect active Hidden", "fail: expected Hidden active, found inactive"},
-        {"expect active Board/Slot", "ok"},
+        {"expect hidden Hidden/Note", "ok"},
+        {"expect shown Hidden", "fail: expected Hidden shown, found hidden"},
+        {"expect shown Board/Slot", "ok"},
         {"expect missing Board/Nope", "ok"},
         {"expect missing Title", "fail: expected Title to be missing, found Canvas/Title"},
         {"expect exists Board/#9", "fail: expected Board/#9 to exist, found nothing"},
-        {"expect active Board/#9", "fail: no object at Board/#9"},
-        {"expect active Board//Slot", "fail: no object at Board//Slot"},
-        {"expect active #0/Title", "ok"},
+        {"expect shown Board/#9", "fail: no object at Board/#9"},
+        {"expect shown Board//Slot", "fail: no object at Board//Slot"},
+        {"expect shown #0/Title", "ok"},
         {"expect field Image.sprite \"board\"", "ok"},
         {"expect field Image.color [1, 1, 1, 1]", "ok"},
         {"expect field Text.fontSize 48", "ok"},
@@ -142,7 +142,7 @@ TEST(Scenario, ReplacementInAnyLine) {
         {"echo ${Sim.answer}", "42"},
         {"start", "ok"},
         {"echo ${sprite Board/#1} and ${text Title}!", "pear and Hello table!"},
-        {"echo ${active Hidden/Note} ${active Title}", "false true"},
+        {"echo ${shown Hidden/Note} ${shown Title}", "false true"},
         {"echo ${Image.sprite} ${Text.text}", "board Hello table"},
         {"echo ${Text.fontSize}", "48"},
         {"expect text Title \"${text Title}\"", "ok"},
@@ -164,12 +164,12 @@ TEST(Scenario, SpritePathsFindTheFirstActiveImageInDrawOrder) {
         {"expect alpha sprite:apple 1", "ok"},
         {"expect sprite sprite:pear pear", "ok"},
         {"expect text sprite:board \"secret\"", "ok"},
-        {"expect active sprite:door", "ok"},
+        {"expect shown sprite:door", "ok"},
         {"expect exists sprite:nothing", "fail: expected sprite:nothing to exist, found nothing"},
         {"wait 2.1", "ok"},
-        // The door went inactive: no active image shows it any more.
+        // The door went hidden: no shown image shows it any more.
         {"expect missing sprite:door", "ok"},
-        {"expect inactive Fader/Door", "ok"},
+        {"expect hidden Fader/Door", "ok"},
         {"expect alpha Fader 0", "ok"},
     });
 }
@@ -181,7 +181,7 @@ TEST(Scenario, UntilRunsFramesAndTimesOut) {
         {"expect sprite Lamp lamp_off", "ok"},
         {"until sprite Lamp lamp_on within 1", "ok"},
         {"until sprite Lamp nothing within 0.5", "fail: not within 0.5 s: expected sprite nothing, found sprite lamp_", true},
-        {"until inactive Fader/Door", "ok"},
+        {"until hidden Fader/Door", "ok"},
         {"until sprite Lamp lamp_on within x", "fail: usage: until CHECK [within SECONDS]"},
         {"until scene 1 within 0", "fail: not within 0 s: expected scene 1, found scene 0"},
     });
@@ -289,7 +289,7 @@ TEST(Scenario, HooksSeeEveryFrameAndEveryShot) {
         ++frames;
         app.Step(dt, in);
     };
-    o.shot = [&](eng::App& app, const std::string& name) { shots.push_back(name + "@" + std::to_string(app.ActiveSceneIndex())); };
+    o.shot = [&](eng::App& app, const std::string& name) { shots.push_back(name + "@" + std::to_string(app.SceneNumber())); };
     Scenario s(o);
     RunCases(s, {{"shot early", "fail: not started (start comes first)"}, {"start", "ok"}, {"frames 3", "ok"}, {"tap Title", "ok"}, {"shot one", "ok"}});
     EXPECT_EQ(frames, 1 + 3 + 2);
@@ -321,7 +321,7 @@ TEST(Scenario, DumpHoldsTheWholeState) {
         if (o["path"] == "Canvas/Counter") counter = &o;
     }
     ASSERT_TRUE(go && counter);
-    EXPECT_EQ((*go)["active"], true);
+    EXPECT_EQ((*go)["shown"], true);
     EXPECT_EQ((*go)["sprite"], "button");
     EXPECT_EQ((*go)["alpha"], 1.0);
     EXPECT_EQ((*go)["hits"], true);

@@ -45,7 +45,7 @@ public:
         RegisterHostMethod("Freeze", [](const std::string&) { eng::Clock::scale = 0; });
     }
     void Start() override {
-        object().Get<eng::Button>()->onClick.AddListener([this] { Clicked(); });
+        object().Get<eng::Button>()->onClick.AddHandler([this] { Clicked(); });
     }
     void Update() override {
         if (eng::Input::KeyPressed(eng::Key::Space)) eng::Log::Write("space on " + object().name);

@@ -68,5 +68,5 @@ protected:
     }
     int Requests(const std::string& name) const { return Count(host->requests, name); }
     std::string EndText() const { return TextAt("Panel_End/Image_End2/Text_End"); }
-    bool EndShown() const { return head->At("Panel_End/Image_End2").IsActiveSelf(); }
+    bool EndShown() const { return head->At("Panel_End/Image_End2").IsShownItself(); }
 };

@@ -14,18 +14,18 @@ TEST_F(AngerMaxMode, TheSwitchOverTurnsTheTableRedSpeaksAndWipesTheStoreAfterThe
     FeedWrongAtNine(7, {{"points", 40}, {"props4", 2}});
     // Ten foods are wanted before the tomato has said a word.
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Black").IsActiveSelf());
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Black").IsShownItself());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsShownItself());
     EXPECT_EQ(SpriteAt(*head, "Canvas/Panel_UI/BG"), "background_red");
     EXPECT_EQ(SpriteAt(*head, "Canvas/Panel_GO/DiningTable"), "table_red");
     // The juicer's own dish and its button go, so no angry food can be put into it.
     eng::Object& juicer = GM().dj->object();
     EXPECT_EQ(juicer.GetChild(0)->name, "Juicer");
     EXPECT_EQ(juicer.GetChild(1)->name, "Button_Combine");
-    EXPECT_FALSE(juicer.GetChild(0)->IsActiveSelf());
-    EXPECT_FALSE(juicer.GetChild(1)->IsActiveSelf());
+    EXPECT_FALSE(juicer.GetChild(0)->IsShownItself());
+    EXPECT_FALSE(juicer.GetChild(1)->IsShownItself());
     // Its fill gauge goes with the glass: nothing of the juicer is left on the cloth.
-    EXPECT_FALSE(juicer.Find("Juicer/Count")->IsActiveInTree());
+    EXPECT_FALSE(juicer.Find("Juicer/Count")->IsShown());
 
     // Quitting during the speech would keep everything, the ending number too.
     head->WaitSeconds(3.0f);
@@ -50,13 +50,13 @@ TEST_F(AngerMaxMode, TheFirstAngryFoodsChangeAfterTheSpeechAndShowHalfASecondLat
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Contains(Anger().angerSprite, FoodSprite(i))) << FoodSprite(i);
         EXPECT_NE(FoodSprite(i), before[size_t(i)]);
-        EXPECT_FALSE(Food(i).IsActiveSelf());
+        EXPECT_FALSE(Food(i).IsShownItself());
     }
     head->WaitSeconds(0.4f);
-    EXPECT_FALSE(Food(0).IsActiveSelf());
+    EXPECT_FALSE(Food(0).IsShownItself());
     head->WaitSeconds(0.15f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
-    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsShownItself());
+    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsShownItself());
 }
 
 TEST_F(AngerMaxMode, EveryLayoutIsThreeDifferentAngryFoods) {
@@ -79,7 +79,7 @@ TEST_F(AngerMaxMode, AnyFoodIsEatenAndCountsDownAfterASecondWithoutPoints) {
     GM().eatFoodName = "apple";
     TapFood(1);
     Feed();
-    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsActiveSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_angerEat").IsShownItself());
     head->WaitSeconds(0.9f);
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
     head->WaitSeconds(0.2f);
@@ -87,23 +87,23 @@ TEST_F(AngerMaxMode, AnyFoodIsEatenAndCountsDownAfterASecondWithoutPoints) {
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     EXPECT_EQ(DM().nums[0], 0);
     // New angry foods, shown after the half-second pause.
-    EXPECT_FALSE(Food(0).IsActiveSelf());
+    EXPECT_FALSE(Food(0).IsShownItself());
     head->WaitSeconds(0.5f);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsShownItself());
     EXPECT_TRUE(Contains(Anger().angerSprite, FoodSprite(1)));
 }
 
 TEST_F(AngerMaxMode, TheTenthFoodStartsEndingOneWithoutSavingALevel) {
     EnterAngerMax();
     for (int n = 0; n < 10; ++n) {
-        ASSERT_FALSE(head->At("Panel_Anger/Image_Ending1").IsActiveSelf()) << "food " << n;
+        ASSERT_FALSE(head->At("Panel_Anger/Image_Ending1").IsShownItself()) << "food " << n;
         TapFood(n % 3);
         Feed();
         head->WaitSeconds(1.6f);
     }
     EXPECT_EQ(TextAt("Image_More"), "0 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Ending1").IsActiveSelf());
-    EXPECT_FALSE(head->At("Panel_End/Image_End").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Ending1").IsShownItself());
+    EXPECT_FALSE(head->At("Panel_End/Image_End").IsShownItself());
     head->WaitSeconds(3.1f);
     EXPECT_TRUE(EndShown());
     EXPECT_EQ(EndText(), DM().strs[15]);

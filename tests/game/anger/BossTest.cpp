@@ -39,29 +39,29 @@ TEST_F(BossFight, TheLastFoodOfLevelSixWithAngerOpensTheBossFight) {
     EXPECT_FALSE(Boss().enabled());
     EXPECT_EQ(head->At("Canvas/Panel_UI/BG").Get<eng::Image>()->sprite, "boss_bg");
     EXPECT_EQ(head->At("Canvas/Panel_GO/DiningTable").Get<eng::Image>()->sprite, "boss_table");
-    EXPECT_FALSE(GM().dj->object().IsActiveSelf());
+    EXPECT_FALSE(GM().dj->object().IsShownItself());
     EXPECT_EQ(TomatoBody(*head), "tomato_boss");
 
-    ASSERT_TRUE(head->RunUntil([] { return Boss().black_Img->IsActiveSelf(); }));
-    EXPECT_FALSE(Boss().bloodBG->IsActiveSelf());
+    ASSERT_TRUE(head->RunUntil([] { return Boss().black_Img->IsShownItself(); }));
+    EXPECT_FALSE(Boss().bloodBG->IsShownItself());
     ASSERT_TRUE(head->RunUntil([] { return Boss().enabled(); }));
-    EXPECT_FALSE(Boss().black_Img->IsActiveSelf());
-    EXPECT_TRUE(Boss().bloodBG->IsActiveSelf());
-    EXPECT_TRUE(Boss().angerTextPar->IsActiveSelf());
+    EXPECT_FALSE(Boss().black_Img->IsShownItself());
+    EXPECT_TRUE(Boss().bloodBG->IsShownItself());
+    EXPECT_TRUE(Boss().angerTextPar->IsShownItself());
     EXPECT_EQ(MeterText(), "愤怒值:0");
     EXPECT_EQ(head->At("Canvas/Panel_Text/Button_Props").Get<eng::Image>()->sprite, "boss_prop_button");
     // The rules go up over the table as the fight opens, and go away by themselves.
     eng::Object& banner = head->At("Panel_Boss/Image_Banner");
-    EXPECT_TRUE(banner.IsActiveSelf());
+    EXPECT_TRUE(banner.IsShownItself());
     EXPECT_NE(head->At("Panel_Boss/Image_Banner/Text").Get<eng::Text>()->text.find("毒药"), std::string::npos);
     EXPECT_FALSE(banner.Get<eng::Image>()->takesHits);
     // Only the last three children of the text panel stay: the prop bar and its arrows.
     eng::Object& panel = head->At("Canvas/Panel_Text");
     for (int i = 0; i < panel.ChildCount(); ++i)
-        EXPECT_EQ(panel.GetChild(i)->IsActiveSelf(), i >= panel.ChildCount() - 3) << panel.GetChild(i)->name;
+        EXPECT_EQ(panel.GetChild(i)->IsShownItself(), i >= panel.ChildCount() - 3) << panel.GetChild(i)->name;
     EXPECT_EQ(Requests("ShowPassAD"), 0);
     head->WaitSeconds(4.5f);
-    EXPECT_FALSE(banner.IsActiveSelf());
+    EXPECT_FALSE(banner.IsShownItself());
 }
 
 TEST_F(BossFight, BloodRunsOutAtTheRightHit) {
@@ -113,10 +113,10 @@ TEST_F(BossFight, HitsFlashTheHurtLightHealsTheHealLightAndBloodNeverPassesFull)
     EnterBoss();
     Boss().ReduceBlood(-0.1f);
     EXPECT_EQ(Boss().boss_BloodValue, 1.0f);
-    EXPECT_TRUE(Boss().green_Img->IsActiveSelf());
-    EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
+    EXPECT_TRUE(Boss().green_Img->IsShownItself());
+    EXPECT_FALSE(Boss().red_Img->IsShownItself());
     Boss().ReduceBlood(0.1f);
-    EXPECT_TRUE(Boss().red_Img->IsActiveSelf());
+    EXPECT_TRUE(Boss().red_Img->IsShownItself());
     EXPECT_FLOAT_EQ(Boss().boss_BloodValue, 0.9f);
     Boss().ReduceBlood(-0.1f);
     EXPECT_EQ(Boss().boss_BloodValue, std::min(0.9f + 0.1f, 1.0f));
@@ -139,11 +139,11 @@ TEST_F(BossFight, TheLightsFadeAndGoOutOnTheirOwn) {
             head->Frames(6);
         }
         eng::Object& lit = *(c.hits.back() < 0 ? Boss().green_Img : Boss().red_Img);
-        EXPECT_TRUE(lit.IsActiveSelf());
+        EXPECT_TRUE(lit.IsShownItself());
         EXPECT_GT(lit.Get<eng::Image>()->color.a, 0.5f);
         head->WaitSeconds(1.0f);
-        EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
-        EXPECT_FALSE(Boss().green_Img->IsActiveSelf());
+        EXPECT_FALSE(Boss().red_Img->IsShownItself());
+        EXPECT_FALSE(Boss().green_Img->IsShownItself());
     }
 }
 
@@ -183,14 +183,14 @@ TEST_F(BossFight, EveryDealHasExactlyOnePoisonAndTwoDifferentFoods) {
             if (i == PoisonDish()) continue;
             ASSERT_TRUE(Contains(GM().food_sprites, FoodSprite(i))) << FoodSprite(i);
             others.insert(FoodSprite(i));
-            ASSERT_TRUE(Food(i).IsActiveSelf());
+            ASSERT_TRUE(Food(i).IsShownItself());
         }
         ASSERT_EQ(others.size(), 2u);
         ASSERT_EQ(Count({FoodSprite(0), FoodSprite(1), FoodSprite(2)}, "poison"), 1);
         // A calming food: the meter drops to 0 and the next deal hides the foods for a second.
         TapFood((PoisonDish() + 1) % 3);
         EXPECT_EQ(MeterText(), "愤怒值:0");
-        EXPECT_FALSE(Food(0).IsActiveSelf());
+        EXPECT_FALSE(Food(0).IsShownItself());
         head->WaitSeconds(1.05f);
     }
 }
@@ -202,7 +202,7 @@ TEST_F(BossFight, APoisonTapAtNineStartsEndingThreeWithTheMeterStillAtNine) {
     TapFood(PoisonDish());
     EXPECT_EQ(Boss().anger, 10);
     EXPECT_EQ(MeterText(), "愤怒值:9");
-    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsShownItself());
     EXPECT_FLOAT_EQ(Boss().boss_BloodValue, 0.9f);
     head->WaitSeconds(2.1f);
     EXPECT_TRUE(EndShown());
@@ -230,14 +230,14 @@ TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     // A heal's light is still up when the cuts come, and the rules banner
     // too: neither outlasts them.
     eng::Object& banner = head->At("Panel_Boss/Image_Banner");
-    ASSERT_TRUE(banner.IsActiveSelf());
+    ASSERT_TRUE(banner.IsShownItself());
     Boss().ReduceBlood(-0.1f);
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->Frame();
     EXPECT_EQ(Clock::scale, 0.0f);
-    EXPECT_FALSE(Boss().red_Img->IsActiveSelf());
-    EXPECT_FALSE(Boss().green_Img->IsActiveSelf());
-    EXPECT_TRUE(Boss().white->object().IsActiveSelf());
+    EXPECT_FALSE(Boss().red_Img->IsShownItself());
+    EXPECT_FALSE(Boss().green_Img->IsShownItself());
+    EXPECT_TRUE(Boss().white->object().IsShownItself());
     const float frozen = Clock::time;
     const int anger = Boss().anger;
     head->WaitReal(4.9f);
@@ -252,12 +252,12 @@ TEST_F(BossFight, TheWhiteFadeTakesFiveRealSecondsWithGameTimeStopped) {
     // The death: the cover's animation, black behind, the tomato, then its
     // dead face; the fight's bar, meter and banner are gone.
     EXPECT_TRUE(Boss().white->object().Get<eng::Animator>()->enabled());
-    EXPECT_TRUE(Boss().black_Img->IsActiveSelf());
-    EXPECT_FALSE(Boss().bloodBG->IsActiveSelf());
-    EXPECT_FALSE(Boss().angerTextPar->IsActiveSelf());
-    EXPECT_FALSE(banner.IsActiveSelf());
+    EXPECT_TRUE(Boss().black_Img->IsShownItself());
+    EXPECT_FALSE(Boss().bloodBG->IsShownItself());
+    EXPECT_FALSE(Boss().angerTextPar->IsShownItself());
+    EXPECT_FALSE(banner.IsShownItself());
     eng::Object& tomato = head->At("Panel_Boss/Image_Tomato");
-    EXPECT_TRUE(tomato.IsActiveSelf());
+    EXPECT_TRUE(tomato.IsShownItself());
     head->WaitSeconds(1.9f);
     EXPECT_NE(tomato.Get<eng::Image>()->sprite, "tomato_dead");
     head->WaitSeconds(0.2f);
@@ -275,7 +275,7 @@ TEST_F(BossFight, OnceTheBloodIsGoneTheTimerStartsNoEndingThree) {
     for (int i = 0; i < 4; ++i) Boss().ReduceBlood(0.3f);
     head->WaitReal(5.1f);
     head->WaitSeconds(20.0f);
-    EXPECT_FALSE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
+    EXPECT_FALSE(head->At("Panel_Boss/Image_AngerMax").IsShownItself());
     EXPECT_EQ(Requests("ShowBossWinEndAD"), 0);
     EXPECT_EQ(Requests("ShowBossDieEndAD"), 1);
     EXPECT_EQ(EndText(), DM().strs[17]);
@@ -286,7 +286,7 @@ TEST_F(BossFight, OnePoisonThatEndsAngerAndBloodShowsEndingThreeThenTheFadeThenE
     for (int i = 0; i < 9; ++i) Boss().AngerAdd();
     for (int i = 0; i < 3; ++i) Boss().ReduceBlood(0.3f);
     TapFood(PoisonDish());
-    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Boss/Image_AngerMax").IsShownItself());
     EXPECT_TRUE(Boss().isEnterWhite);
     // Ending 3's two seconds stand still during the fade.
     head->WaitReal(5.1f);

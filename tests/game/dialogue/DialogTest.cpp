@@ -78,7 +78,7 @@ TEST_F(Dialogue, TheRequestSaysTheFoodsLineXXXWhenGarbledAndLineZeroAloneWhenUnk
     RunScript(*head, DM().SetEatText());
     EXPECT_EQ(Said(), opening);
     EXPECT_TRUE(GM().isCanDrag);
-    EXPECT_TRUE(head->At("Tomato/Image_Smile").IsActiveSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_Smile").IsShownItself());
 }
 
 TEST_F(Dialogue, TenEmptyTablesInARowEndTheGameWithoutATenthAngerStep) {
@@ -90,10 +90,10 @@ TEST_F(Dialogue, TenEmptyTablesInARowEndTheGameWithoutATenthAngerStep) {
     }
     EXPECT_EQ(store->GetInt("anger"), 9);
     DM().StartSequence(DM().SetNoFoodEatText());
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End2").IsActiveSelf(); }));
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End2").IsShownItself(); }));
     EXPECT_EQ(DM().nums[2], 9);
     EXPECT_FALSE(DM().isEnterAngerMax);
-    EXPECT_TRUE(head->At("Panel_Other/Image_Ten").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Other/Image_Ten").IsShownItself());
     EXPECT_EQ(TextAt("Panel_End/Image_End2/Text_End"), DM().strs[19]);
     EXPECT_TRUE(store->All().empty());
     EXPECT_TRUE(Requested(*host, "ShowNoFoodEatEndAD"));
@@ -110,13 +110,13 @@ TEST_F(Dialogue, PassingLevelZeroStoresTheRewardsAndShowsLevelOne) {
     EXPECT_EQ(store->GetInt("level"), 1);
     EXPECT_EQ(store->GetInt("points"), 101);
     EXPECT_EQ(store->GetInt("anger"), 2);
-    EXPECT_FALSE(head->At("Panel_End/Image_End").IsActiveSelf());
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").IsActiveSelf(); }));
+    EXPECT_FALSE(head->At("Panel_End/Image_End").IsShownItself());
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").IsShownItself(); }));
     EXPECT_EQ(TextAt("Panel_End/Image_End/Text_End"), DM().strs[14] + "1关!");
     EXPECT_TRUE(Requested(*host, "ShowPassAD"));
     head->Tap("Panel_End/Image_End/Back");
     head->Frames(2);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
 }
 
 TEST_F(Dialogue, AngerCarriedOverAtNineEntersAngerMaxOnTheFirstStep) {
@@ -126,7 +126,7 @@ TEST_F(Dialogue, AngerCarriedOverAtNineEntersAngerMaxOnTheFirstStep) {
     EXPECT_TRUE(DM().isEnterAngerMax);
     EXPECT_EQ(store->GetInt("ending"), 1);
     EXPECT_EQ(TextAt("Image_More"), "10 剩余");
-    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsActiveSelf());
+    EXPECT_TRUE(head->At("Panel_Anger/Image_Red").IsShownItself());
     // Once the speech is over the store is wiped and angry foods are out.
     ASSERT_TRUE(head->RunUntil([] { return GM().isCanDrag; }));
     head->WaitSeconds(0.6f);

@@ -19,9 +19,9 @@ TEST_F(Faces, FacesExcludeEachOtherAndTheEyesFollowTheMood) {
     t.Say();
     EXPECT_EQ(eye(), "tomato_eyes");
     int shown = 0;
-    for (auto& face : t.noEye_Child_Trans) shown += face->IsActiveSelf();
+    for (auto& face : t.noEye_Child_Trans) shown += face->IsShownItself();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(t.Image_Say->IsActiveSelf());
+    EXPECT_TRUE(t.Image_Say->IsShownItself());
 }
 
 TEST_F(Faces, AngerDefRestsTheAngryEatingFaceOnTheTalkingFacesSprite) {
@@ -29,10 +29,10 @@ TEST_F(Faces, AngerDefRestsTheAngryEatingFaceOnTheTalkingFacesSprite) {
     UntilCanDrag();
     game::TomatoAnim& t = *DM().tAnim;
     t.AngerEat();
-    EXPECT_FALSE(t.Eye_Img->object().IsActiveSelf());
-    t.angerEat->SetActive(false);
+    EXPECT_FALSE(t.Eye_Img->object().IsShownItself());
+    t.angerEat->SetShown(false);
     t.AngerDef();
-    EXPECT_TRUE(t.angerEat->IsActiveSelf());
+    EXPECT_TRUE(t.angerEat->IsShownItself());
     EXPECT_FALSE(t.angerEat->Get<eng::Animator>()->enabled());
     EXPECT_EQ(t.angerEat->Get<eng::Image>()->sprite, "tomato_angry_say");
 }

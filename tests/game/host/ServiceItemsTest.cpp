@@ -83,7 +83,7 @@ TEST_F(ServiceItems, WithoutAHostEverythingStaysAsAuthored) {
     headless->Tap("Canvas/Panel_Main/Button_MoreGame");
     headless->Tap("Canvas/Panel_Main/Button_Policy");
     headless->Tap("Canvas/Panel_Main/Text_Email");
-    for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsActiveSelf()) << item;
+    for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsShownItself()) << item;
     EXPECT_EQ(MailText(), "客服邮箱：");
     EXPECT_TRUE(eng::Log::Lines().empty());
 }
@@ -121,14 +121,14 @@ TEST_F(ServiceItems, HostAnswersShowOrHideTheItems) {
         StartRun(std::make_shared<eng::RecordingHost>());
         eng::HostMessages::Send(c.object, c.method, c.value);
         headless->Frame();
-        EXPECT_EQ(!At(c.object).IsActiveSelf(), c.hidden);
+        EXPECT_EQ(!At(c.object).IsShownItself(), c.hidden);
         EXPECT_EQ(MailText(), c.mail);
         const std::vector<std::string> log = c.hidden ? std::vector<std::string>{"隐藏" + c.object}
                                                        : std::vector<std::string>{};
         EXPECT_EQ(eng::Log::Lines(), log);
         for (const char* other : {"Text_Email", "Button_MoreGame", "Button_Policy"})
             if (other != c.object) {
-                EXPECT_TRUE(At(other).IsActiveSelf()) << other;
+                EXPECT_TRUE(At(other).IsShownItself()) << other;
             }
         TearDown();
     }
@@ -138,9 +138,9 @@ TEST_F(ServiceItems, ShowingThePanelAgainAsksAgainWithOneListener) {
     StartRun(std::make_shared<eng::RecordingHost>());
     eng::Object& panel = At("Canvas/Panel_Main");
     for (int i = 0; i < 3; ++i) {
-        panel.SetActive(false);
+        panel.SetShown(false);
         headless->Frame();
-        panel.SetActive(true);
+        panel.SetShown(true);
         headless->Frame();
     }
     int setMoreGame = 0, setPolicy = 0, setEmail = 0;
@@ -152,8 +152,8 @@ TEST_F(ServiceItems, ShowingThePanelAgainAsksAgainWithOneListener) {
     EXPECT_EQ(setEmail, 4);
     EXPECT_EQ(setMoreGame, 4);
     EXPECT_EQ(setPolicy, 4);
-    EXPECT_EQ(At("Button_MoreGame").Get<eng::Button>()->onClick.ListenerCount(), 1);
-    EXPECT_EQ(At("Button_Policy").Get<eng::Button>()->onClick.ListenerCount(), 1);
+    EXPECT_EQ(At("Button_MoreGame").Get<eng::Button>()->onClick.HandlerCount(), 1);
+    EXPECT_EQ(At("Button_Policy").Get<eng::Button>()->onClick.HandlerCount(), 1);
     EXPECT_TRUE(At("Button_MoreGame").Get<MoreGameManager>()->FirstEnable);
 
     host->requests.clear();
@@ -166,12 +166,12 @@ TEST_F(ServiceItems, AHiddenItemStaysHidden) {
     eng::HostMessages::Send("Button_Policy", "setPolicy", "-1");
     headless->Frame();
     eng::Object& panel = At("Canvas/Panel_Main");
-    panel.SetActive(false);
+    panel.SetShown(false);
     headless->Frame();
-    panel.SetActive(true);
+    panel.SetShown(true);
     eng::HostMessages::Send("Button_Policy", "setPolicy", "1");
     headless->Frame();
-    EXPECT_FALSE(At("Button_Policy").IsActiveSelf());
+    EXPECT_FALSE(At("Button_Policy").IsShownItself());
 }
 
 TEST_F(ServiceItems, MisaddressedCallbacksChangeNothingAndAreLogged) {
@@ -190,7 +190,7 @@ TEST_F(ServiceItems, MisaddressedCallbacksChangeNothingAndAreLogged) {
         host->requests.clear();
         eng::HostMessages::Send(c.object, c.method, "-1");
         headless->Frame();
-        for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsActiveSelf()) << item;
+        for (const char* item : {"Text_Email", "Button_MoreGame", "Button_Policy"}) EXPECT_TRUE(At(item).IsShownItself()) << item;
         EXPECT_EQ(MailText(), "客服邮箱：");
         EXPECT_TRUE(Requests().empty());
         ASSERT_EQ(eng::Log::Lines().size(), 1u);

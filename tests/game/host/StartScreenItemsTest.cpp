@@ -43,7 +43,7 @@ TEST(StartScreenItems, AskTheHostAndForwardClicks) {
     h.Frame();
     EXPECT_EQ(h.At("Canvas/Panel_Main/Text_Email").Get<eng::Text>()->text,
               std::string("客服邮箱：help") + game::kServiceMailDomain);
-    EXPECT_FALSE(h.At("Canvas/Panel_Main/Button_Policy").IsActiveSelf());
+    EXPECT_FALSE(h.At("Canvas/Panel_Main/Button_Policy").IsShownItself());
     EXPECT_TRUE(eng::Log::Has("隐藏Button_Policy"));
 }
 

@@ -39,7 +39,7 @@ public:
     int Count(int prop) { return (*game::Global::propsCount)[size_t(prop)]; }
     const std::string& Icon() { return head->At("Canvas/Panel_Text/Button_Props/Image").Get<eng::Image>()->sprite; }
     Object& Darkness() { return *head->At("Canvas/Mask").GetChild(0); }
-    bool EndingTwoBegan() { return head->At("Canvas/Panel_Other/Image_Red").IsActiveSelf(); }
+    bool EndingTwoBegan() { return head->At("Canvas/Panel_Other/Image_Red").IsShownItself(); }
 
     void Select(int prop) {
         for (int i = 0; i < prop; ++i) head->Tap("Canvas/Panel_Text/Right");
@@ -47,8 +47,8 @@ public:
     }
     void Use() { head->Tap("Canvas/Panel_Text/Button_Props"); }
     void Darken() {
-        head->At("Canvas/Mask").SetActive(true);
-        Darkness().SetActive(true);
+        head->At("Canvas/Mask").SetShown(true);
+        Darkness().SetShown(true);
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(PropsBar, AtCountZeroAPropDoesNothingEvenWhereItWouldAct) {
         std::function<bool(PropsBar&)> untouched;
     };
     const std::vector<Case> cases = {
-        {kFlashlight, [](PropsBar& t) { t.Darken(); }, [](PropsBar& t) { return t.Darkness().IsActiveInTree(); }},
+        {kFlashlight, [](PropsBar& t) { t.Darken(); }, [](PropsBar& t) { return t.Darkness().IsShown(); }},
         {kRadio, [](PropsBar& t) { t.Dealer().isFuzzySound = true; },
          [](PropsBar& t) { return t.Dealer().isFuzzySound; }},
         {kKnife, [](PropsBar&) {}, [](PropsBar& t) { return !t.EndingTwoBegan(); }},
@@ -148,7 +148,7 @@ TEST_F(PropsBar, APropThatCannotActCostsNothing) {
         EXPECT_EQ(DM().dialog_Text->text, said);
         EXPECT_EQ(DM().nums[2], anger);
         EXPECT_FALSE(EndingTwoBegan());
-        EXPECT_FALSE(Darkness().IsActiveInTree());
+        EXPECT_FALSE(Darkness().IsShown());
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(PropsBar, TheFlashlightLightsADarkTableForOne) {
     Select(kFlashlight);
     Darken();
     Use();
-    EXPECT_FALSE(Darkness().IsActiveSelf());
+    EXPECT_FALSE(Darkness().IsShownItself());
     EXPECT_EQ(Count(kFlashlight), 1);
 }
 
@@ -217,9 +217,9 @@ TEST_F(PropsBar, TheKnifeOutsideTheBossFightStartsEndingTwoForOne) {
     Darken();
     Use();
     EXPECT_TRUE(EndingTwoBegan());
-    EXPECT_FALSE(Darkness().IsActiveSelf());
+    EXPECT_FALSE(Darkness().IsShownItself());
     EXPECT_EQ(Count(kKnife), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsShownItself());
 }
 
 TEST_F(PropsBar, InTheBossFightTheKnifeAlwaysCuts) {

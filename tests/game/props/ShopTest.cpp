@@ -135,7 +135,7 @@ TEST_F(Shop, ACallbackAfterTheStartScreenWasLeftGrantsNothingAndLogsItsProp) {
         Video(c.slot);
         eng::Scenes::LoadScene(c.scene);
         head->Frames(2);
-        ASSERT_EQ(app->ActiveSceneIndex(), c.scene);
+        ASSERT_EQ(app->SceneNumber(), c.scene);
         Callback();
         EXPECT_EQ(Owned(c.prop), 0);
         EXPECT_EQ(store->GetInt("props" + std::to_string(c.prop)), 0);

@@ -53,7 +53,7 @@ protected:
     game::GameOver& Over() { return *GM().gameOver; }
     game::BossManager& Boss() { return *GM().bossManager; }
     game::Props& Bar() { return *app->FindFirst<game::Props>(true); }
-    bool EndShown() { return head->At(kEnd).IsActiveInTree(); }
+    bool EndShown() { return head->At(kEnd).IsShown(); }
     int Requests(const std::string& method) const {
         return int(std::count(host->requests.begin(), host->requests.end(), method));
     }
@@ -76,10 +76,10 @@ protected:
     // "Back" on the end screen, then "Enter" on the start screen: the next game's table.
     void BackAndPlayAgain() {
         head->Tap(kEnd + "/Back");
-        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }, 5));
+        ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }, 5));
         head->Frame();
         head->Tap("Canvas/Panel_Main/Enter");
-        ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 1; }, 5));
+        ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 1; }, 5));
         UntilCanDrag();
     }
 };
@@ -101,15 +101,15 @@ TEST_F(Endings, EachShowsItsLineAsksForItsAdAndWipesTheProgress) {
             EXPECT_TRUE(EndShown()) << "ending 4 has no scene of its own";
         } else {
             EXPECT_FALSE(EndShown());
-            EXPECT_TRUE(!e.pictureAtOnce || head->At(e.picture).IsActiveInTree());
+            EXPECT_TRUE(!e.pictureAtOnce || head->At(e.picture).IsShown());
             // Ending 6 turns the table to the boss's look first.
-            EXPECT_TRUE(e.number != 6 || !GM().dj->object().IsActiveSelf());
+            EXPECT_TRUE(e.number != 6 || !GM().dj->object().IsShownItself());
             head->Frame();
             EXPECT_EQ(Requests(e.ad), 0);
             EXPECT_EQ(store->GetInt("level"), 3) << "the store is wiped only with the end screen";
             UntilEndShown();
         }
-        EXPECT_TRUE(e.picture.empty() || head->At(e.picture).IsActiveInTree());
+        EXPECT_TRUE(e.picture.empty() || head->At(e.picture).IsShown());
         EXPECT_EQ(TextAt(kEnd + "/Text_End"), line);
         // A screen of its own: its title and its picture, above the card.
         EXPECT_EQ(TextAt(kEnd + "/Title").rfind("结局" + numerals[size_t(e.number - 1)] + " · ", 0), 0u)
@@ -154,7 +154,7 @@ TEST_F(Endings, TheScreensPictureIsDrawnOnceOverWhatTheSceneLeft) {
         store->DeleteAll();
         Open();
         // Ending 4 comes at the end of the boss's death, which leaves the dead tomato shown.
-        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Tomato").SetActive(true);
+        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Tomato").SetShown(true);
         Start(e.number);
         UntilEndShown();
         head->Frame();
@@ -189,7 +189,7 @@ TEST_F(Endings, TheScreensPictureIsDrawnOnceOverWhatTheSceneLeft) {
         // Ending 6's dish goes from its scene to the screen; its dark room stays behind.
         if (e.number == 6) {
             EXPECT_EQ(drawnElsewhere, 0);
-            EXPECT_TRUE(head->At(e.picture).IsActiveInTree());
+            EXPECT_TRUE(head->At(e.picture).IsShown());
         }
         // Ending 5's sleeping tomato is drawn smaller than the scene's, which goes.
         if (e.number == 5) {
@@ -209,7 +209,7 @@ TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
         ASSERT_EQ(Bar().currentIndex, 4);
         GM().isCanDrag = true;
         // Ending 4 comes at the end of the boss's death, under its white cover.
-        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetActive(true);
+        if (e.number == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetShown(true);
         Start(e.number);
         if (e.pictureAtOnce) {
             head->TapAt(Food(0).rect.WorldPosition());
@@ -222,10 +222,10 @@ TEST_F(Endings, NothingBehindAnEndingCanBePressed) {
         if (e.number != 2) {
             head->Tap("Canvas/Panel_Text/Button_Props");
             EXPECT_EQ((*Bar().propsCount)[4], 1) << "the knife under the end screen";
-            EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Red").IsActiveSelf()) << "ending 2 over the end screen";
+            EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Red").IsShownItself()) << "ending 2 over the end screen";
         }
         head->Tap("Canvas/Panel_GO/Tomato");
-        EXPECT_EQ(app->ActiveSceneIndex(), 1);
+        EXPECT_EQ(app->SceneNumber(), 1);
     }
 }
 
@@ -234,7 +234,7 @@ TEST_F(Endings, TheBossEndingsKeepTheFightBehindThem) {
     for (int n : {3, 4}) {
         SCOPED_TRACE("ending " + std::to_string(n));
         Open();
-        if (n == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetActive(true);
+        if (n == 4) head->At("Canvas/Panel_Boss/Image_Ending4").SetShown(true);
         Start(n);
         UntilEndShown();
         Boss().isEnterBoss = true;
@@ -252,16 +252,16 @@ TEST_F(Endings, TheKnifeHidesEverythingOnTheDishesBeforeItsScene) {
     // A bag over the first food and a stray object lying on the second dish.
     Object* bag = eng::Clone(GM().foodManager->go_bag, &Food(0));
     Object* stray = app->CreateObject("Stray");
-    stray->SetParent(GM().dishs_Trans[1].get());
-    ASSERT_TRUE(bag->IsActiveInTree());
+    stray->MoveUnder(GM().dishs_Trans[1].get());
+    ASSERT_TRUE(bag->IsShown());
 
     Start(2);
     for (const auto& dish : GM().dishs_Trans)
-        for (int i = 0; i < dish->ChildCount(); ++i) EXPECT_FALSE(dish->GetChild(i)->IsActiveSelf()) << dish->name << i;
-    EXPECT_FALSE(bag->IsActiveInTree());
-    EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Black").IsActiveSelf());
+        for (int i = 0; i < dish->ChildCount(); ++i) EXPECT_FALSE(dish->GetChild(i)->IsShownItself()) << dish->name << i;
+    EXPECT_FALSE(bag->IsShown());
+    EXPECT_FALSE(head->At("Canvas/Panel_Other/Image_Black").IsShownItself());
     // The black cover comes 1 s after the tomato's knife scene, the end screen 7 s after that.
-    ASSERT_TRUE(head->RunUntil([this] { return head->At("Canvas/Panel_Other/Image_Black").IsActiveSelf(); }, 30));
+    ASSERT_TRUE(head->RunUntil([this] { return head->At("Canvas/Panel_Other/Image_Black").IsShownItself(); }, 30));
     EXPECT_FALSE(EndShown());
     head->WaitSeconds(6.9f);
     EXPECT_FALSE(EndShown());
@@ -296,9 +296,9 @@ TEST_F(Endings, ASecondEndingRewritesTheSameScreenAndOneBackStillLeaves) {
     EXPECT_EQ(Requests("ShowBossDieEndAD"), 1);
     EXPECT_TRUE(store->All().empty());
     head->Tap(kEnd + "/Back");
-    ASSERT_TRUE(head->RunUntil([this] { return app->ActiveSceneIndex() == 0; }, 5));
+    ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }, 5));
     head->WaitSeconds(1);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
 }
 
 }  // namespace

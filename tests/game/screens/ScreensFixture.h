@@ -26,7 +26,7 @@ protected:
     }
 
     eng::Object& At(const std::string& path) { return head->At(path); }
-    bool Active(const std::string& path) { return At(path).IsActiveInTree(); }
+    bool Active(const std::string& path) { return At(path).IsShown(); }
     int Count(const std::string& name) const {
         int n = 0;
         for (eng::Object* o : app->AllObjects()) n += o->name == name;

@@ -53,7 +53,7 @@ TEST_F(StartScreen, ReturnHidesATipThatIsStillShown) {
     head->Hover("Canvas/Panel_Shop/Shop/Slot2");
     ASSERT_TRUE(Active("Canvas/Panel_Top/Tip"));
     // A touch screen sends no pointer exit before the press on the return button.
-    At("Canvas/Panel_Shop/Button_Return").Get<eng::Button>()->onClick.Invoke();
+    At("Canvas/Panel_Shop/Button_Return").Get<eng::Button>()->onClick.Fire();
     head->Frame();
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
     EXPECT_FALSE(Active("Canvas/Panel_Shop"));
@@ -93,9 +93,9 @@ TEST_F(StartScreen, EnterShowsTheLoadingPanelAndLoadsThePlaySceneTwoSecondsLater
     EXPECT_FALSE(Active("Canvas/Panel/tomato"));
     EXPECT_TRUE(Active("Canvas/Panel_Loading"));
     head->WaitSeconds(1.9f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
     head->WaitSeconds(0.2f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    EXPECT_EQ(app->SceneNumber(), 1);
 }
 
 TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
@@ -107,7 +107,7 @@ TEST_F(StartScreen, WithNoEndingStoredTheRouteIsNotArmed) {
         EXPECT_NE(app->FindPath("Canvas/Panel/tomato"), nullptr);
         head->Tap("Canvas/Panel_Main/Enter");
         head->WaitSeconds(2.1f);
-        EXPECT_EQ(app->ActiveSceneIndex(), 1);
+        EXPECT_EQ(app->SceneNumber(), 1);
         EXPECT_EQ(game::BattleLevel::currentLevel(), 2);
     }
 }
@@ -129,7 +129,7 @@ TEST_F(StartScreen, AnEndingThatNamesNoneIsLoggedOncePerVisit) {
         // Into the play scene and back to the start screen: one more visit, one more line.
         head->Tap("Canvas/Panel_Main/Enter");
         head->WaitSeconds(2.1f);
-        ASSERT_EQ(app->ActiveSceneIndex(), 1);
+        ASSERT_EQ(app->SceneNumber(), 1);
         head->WaitSeconds(5);
         EXPECT_EQ(lines(), 1);
         eng::Scenes::LoadScene(0);
@@ -145,9 +145,9 @@ TEST_F(StartScreen, AStoredEndingSendsEnterToTheRestartScene) {
     EXPECT_FALSE(Active("Canvas/Panel_Main"));
     EXPECT_TRUE(Active("Canvas/Panel_Loading"));
     head->WaitSeconds(1.9f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 0);
+    EXPECT_EQ(app->SceneNumber(), 0);
     head->WaitSeconds(0.2f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 2);
+    EXPECT_EQ(app->SceneNumber(), 2);
     EXPECT_TRUE(Active("Canvas/Panel2"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(StartScreen, AStoredEndingLeadsOnceToTheRestartScreenAndTheNextLaunchStar
     Launch(0, {{"ending", 1}, {"level", 4}, {"anger", 7}, {"points", 80}, {"props4", 2}});
     head->Tap("Canvas/Panel_Main/Enter");
     head->WaitSeconds(2.1f);
-    ASSERT_EQ(app->ActiveSceneIndex(), 2);
+    ASSERT_EQ(app->SceneNumber(), 2);
     EXPECT_TRUE(Active("Canvas/Panel2"));
     EXPECT_TRUE(store->All().empty());
     head->PressKey(eng::Key::Escape);
@@ -169,7 +169,7 @@ TEST_F(StartScreen, AStoredEndingLeadsOnceToTheRestartScreenAndTheNextLaunchStar
     EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
     head->Tap("Canvas/Panel_Main/Enter");
     head->WaitSeconds(2.1f);
-    EXPECT_EQ(app->ActiveSceneIndex(), 1);
+    EXPECT_EQ(app->SceneNumber(), 1);
     EXPECT_EQ(game::BattleLevel::currentLevel(), 0);
 }
 

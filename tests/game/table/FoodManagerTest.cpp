@@ -223,15 +223,15 @@ TEST_F(Dealer, TheDarkTableShowsTheMaskWithItsFirstChild) {
     FoodManager::chanceDraw = [] { return 0.0f; };
     UntilCanDrag();
     eng::Object& mask = *FM().go_mask;
-    mask.GetChild(0)->SetActive(false);
+    mask.GetChild(0)->SetShown(false);
     Deal();
-    EXPECT_TRUE(mask.IsActiveSelf());
-    EXPECT_TRUE(mask.GetChild(0)->IsActiveSelf());
+    EXPECT_TRUE(mask.IsShownItself());
+    EXPECT_TRUE(mask.GetChild(0)->IsShownItself());
     // Feeding opens the light again.
     UntilCanDrag();
     TapFood(0);
     Feed();
-    EXPECT_FALSE(mask.IsActiveSelf());
+    EXPECT_FALSE(mask.IsShownItself());
 }
 
 TEST_F(Dealer, EachVisitRegistersExactlyOneSetter) {

@@ -54,14 +54,14 @@ TEST_F(Table, ARightFoodEatsForTwoSecondsScoresAndDealsAgain) {
     const int wanted = WantedDish();
     TapFood(wanted);
     Feed();
-    EXPECT_TRUE(head->At("Tomato/Image_Eat").IsActiveSelf());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsActiveSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_Eat").IsShownItself());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Food(i).IsShownItself());
     head->WaitSeconds(1.9f);
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     head->WaitSeconds(0.2f);
     EXPECT_EQ(TextAt("Image_Point"), "积分:1");
     EXPECT_EQ(TextAt("Image_More"), "17 剩余");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsActiveSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Food(i).IsShownItself());
     EXPECT_FALSE(GM().isCanDrag);
     UntilCanDrag();
 }
@@ -79,7 +79,7 @@ TEST_F(Table, AFoodHeldWhileTheTomatoTalksWaitsForTheEndOfTheTalk) {
     Feed();
     head->Tap("Table/DishJuicer/Juicer");
     EXPECT_TRUE(GM().IsHolding());
-    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf() && GM().RunningSequences() > 0);
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsShownItself() && GM().RunningSequences() > 0);
     UntilCanDrag();
     Feed();
     EXPECT_FALSE(GM().IsHolding());
@@ -145,13 +145,13 @@ TEST_F(Table, AWrongFoodCompletesTheComplaintBeforeTheNextDeal) {
     TapFood(wrong);
     Feed();
     head->WaitSeconds(2.1f);
-    EXPECT_TRUE(head->At("Tomato/Image_NoFood").IsActiveSelf());
+    EXPECT_TRUE(head->At("Tomato/Image_NoFood").IsShownItself());
     EXPECT_EQ(TextAt("Image_Point"), "积分:0");
     // The complaint: 2 s of the face, then line 1 typed; only its end raises the anger and deals.
     head->WaitSeconds(3.0f);
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:0");
-    EXPECT_FALSE(Food(0).IsActiveSelf());
-    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsActiveSelf(); }));
+    EXPECT_FALSE(Food(0).IsShownItself());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsShownItself(); }));
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
     EXPECT_EQ(TextAt("Image_More"), "18 剩余");
     EXPECT_EQ(store->GetInt("anger"), 1);
@@ -181,22 +181,22 @@ TEST_F(Table, TheJuicerTakesTwoFoodsAndLeavesAThirdHeld) {
     const std::string juicer = "Table/DishJuicer/Juicer";
     // The glass shows what went into it.
     auto inside = [this](int i) -> Object& { return head->At("Table/DishJuicer/Juicer/Inside" + std::to_string(i)); };
-    EXPECT_FALSE(inside(1).IsActiveSelf());
+    EXPECT_FALSE(inside(1).IsShownItself());
     const std::string first = FoodSprite(0), second = FoodSprite(1);
     TapFood(0);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 1);
-    EXPECT_FALSE(Food(0).IsActiveSelf());
+    EXPECT_FALSE(Food(0).IsShownItself());
     EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_fill_1");
-    EXPECT_TRUE(inside(1).IsActiveSelf());
+    EXPECT_TRUE(inside(1).IsShownItself());
     EXPECT_EQ(inside(1).Get<eng::Image>()->sprite, first);
-    EXPECT_FALSE(inside(2).IsActiveSelf());
+    EXPECT_FALSE(inside(2).IsShownItself());
     TapFood(1);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
     EXPECT_EQ(head->At("Table/DishJuicer/Juicer/Count").Get<eng::Image>()->sprite, "juicer_fill_2");
     EXPECT_EQ(inside(2).Get<eng::Image>()->sprite, second);
-    EXPECT_TRUE(inside(2).IsActiveSelf());
+    EXPECT_TRUE(inside(2).IsShownItself());
     TapFood(2);
     head->Tap(juicer);
     EXPECT_EQ(dj.enterCount, 2);
@@ -239,7 +239,7 @@ TEST_F(Table, CombiningInEitherOrderHandsOutTheWantedFood) {
         Object& top = *GM().top_Trans;
         ASSERT_EQ(top.ChildCount(), c.bothPictures ? 2 : 1);
         if (c.bothPictures) {
-            EXPECT_FALSE(top.GetChild(0)->IsActiveSelf());
+            EXPECT_FALSE(top.GetChild(0)->IsShownItself());
         }
         Object* held = top.GetChild(top.ChildCount() - 1);
         EXPECT_EQ(held->name, "combineFood");
@@ -266,20 +266,20 @@ TEST_F(Table, TheLastFoodIntoTheJuicerStartsTheNoFoodReaction) {
     head->Tap("Table/DishJuicer/Juicer");
     EXPECT_EQ(DM().nofoodCount, 1);
     EXPECT_EQ(GM().dj->enterCount, 0);
-    EXPECT_TRUE(head->At("Tomato/Image_Say").IsActiveSelf());
-    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsActiveSelf(); }));
+    EXPECT_TRUE(head->At("Tomato/Image_Say").IsShownItself());
+    ASSERT_TRUE(head->RunUntil([] { return Food(0).IsShownItself(); }));
     EXPECT_EQ(TextAt("Image_Anger"), "愤怒值:1");
 }
 
 TEST_F(Table, APressWhileTheTomatoTalksDoesNothing) {
     Launch();
     // The first request is being typed once the foods are out.
-    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsActiveSelf(); }));
+    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsShownItself(); }));
     EXPECT_FALSE(GM().isCanDrag);
     TapFood(0);
     EXPECT_FALSE(Held(0));
     Feed();
-    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf());
+    EXPECT_FALSE(head->At("Tomato/Image_Eat").IsShownItself());
     EXPECT_EQ(Food(0).Parent(), &head->At(DishPath(0)));
 }
 
@@ -288,7 +288,7 @@ TEST_F(Table, PressesWithNothingHeldDoNothing) {
     UntilCanDrag();
     for (std::string path : {"Canvas/Panel_GO/Tomato", "Table/DishJuicer/Juicer", "Table/Dish2"}) {
         head->Tap(path);
-        EXPECT_FALSE(head->At("Tomato/Image_Eat").IsActiveSelf()) << path;
+        EXPECT_FALSE(head->At("Tomato/Image_Eat").IsShownItself()) << path;
         EXPECT_EQ(GM().dj->enterCount, 0) << path;
     }
 }
@@ -307,7 +307,7 @@ TEST_F(Table, ADishCalledLikeSomethingElseIsStillADish) {
         other.name = name;
         head->TapAt(other.rect.WorldPosition() + eng::Vec2{0, 125});
         EXPECT_TRUE(Held(0));
-        EXPECT_FALSE(head->At("Canvas/Panel_GO/Tomato/Image_Eat").IsActiveSelf());
+        EXPECT_FALSE(head->At("Canvas/Panel_GO/Tomato/Image_Eat").IsShownItself());
         EXPECT_EQ(GM().dj->enterCount, 0);
     }
 }
@@ -369,7 +369,7 @@ TEST_F(Table, ARefusedTapShakesWhatRefusedIt) {
 
 TEST_F(Table, TwoFoodsThatMakeNothingAreShakenOffAndAFoodTappedDuringTalkShakes) {
     Launch();
-    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsActiveSelf(); }));
+    ASSERT_TRUE(head->RunUntil([] { return game::GM::Instance && Food(0).IsShownItself(); }));
     ASSERT_FALSE(GM().isCanDrag);
     TapFood(0);
     EXPECT_EQ(Shakes(Food(0)), 1);
@@ -397,13 +397,13 @@ TEST_F(Table, AHeldFoodIsLiftedAndTheTomatoLightsUpUnderIt) {
     Object& target = head->At("Canvas/Panel_GO/Image_Target");
     const eng::Vec2 tomato = head->At("Canvas/Panel_GO/Tomato").rect.WorldPosition();
     head->Point(tomato);
-    EXPECT_FALSE(target.IsActiveSelf()) << "nothing held";
+    EXPECT_FALSE(target.IsShownItself()) << "nothing held";
     TapFood(0);
     EXPECT_GT(Food(0).rect.scale.x, 1.0f);
     head->Point(tomato);
-    EXPECT_TRUE(target.IsActiveSelf());
+    EXPECT_TRUE(target.IsShownItself());
     head->Point({540, 1700});
-    EXPECT_FALSE(target.IsActiveSelf());
+    EXPECT_FALSE(target.IsShownItself());
     head->Tap(DishPath(0));
     EXPECT_FALSE(Held(0));
     EXPECT_EQ(Food(0).rect.scale.x, 1.0f);

@@ -225,7 +225,7 @@ Sequence Type(Text* text, std::string line, float every) {
 // Hides itself on a press, as a picked-up food leaves its dish.
 class HideOnPress : public Component, public PressTaker {
 public:
-    void OnPress(const PointerEvent&) override { object().SetActive(false); }
+    void OnPress(const PointerEvent&) override { object().SetShown(false); }
 };
 
 // A button at canvas (540, 1560), window point (270, 780) in a 540 x 960
@@ -241,7 +241,7 @@ public:
         Boot({kScene});
         recorder = app->FindByName("Canvas")->Add<InputRecorder>();
         app->FindByName("Card")->Add<HideOnPress>();
-        app->FindByName("Ok")->Get<Button>()->onClick.AddListener([this] { ++clicks; });
+        app->FindByName("Ok")->Get<Button>()->onClick.AddHandler([this] { ++clicks; });
         core.SetSurface({540, 960}, {540, 960});
         core.Pacer().Restart(now);
         Frame({});
@@ -351,11 +351,11 @@ TEST_F(FrontendCoreApp, DrawsWhenAnyStepOfTheFrameChangedThePicture) {
     EXPECT_EQ(r.steps, 2);
     EXPECT_FALSE(app->DrawListChanged());  // the release step alone changed nothing
     EXPECT_TRUE(r.draw);
-    EXPECT_FALSE(app->FindByName("Card")->IsActiveSelf());
+    EXPECT_FALSE(app->FindByName("Card")->IsShownItself());
     core.Drawn({});
     EXPECT_FALSE(Frame({}).draw);
     // A change the front end did not draw yet is still to draw in the next frame.
-    app->FindByName("Ok")->SetActive(false);
+    app->FindByName("Ok")->SetShown(false);
     EXPECT_TRUE(Frame({}).draw);
     EXPECT_TRUE(Frame({}).draw);
     core.Drawn({});
@@ -503,7 +503,7 @@ TEST_F(FrontendCoreApp, WhatRunsDecidesWhenTheNextFrameIsDue) {
 TEST_F(FrontendCoreApp, InputEndsARestAndAChangeDelaysTheNext) {
     Settle();
     ASSERT_TRUE(core.Resting());
-    app->FindByName("Card")->SetActive(false);  // as a step would
+    app->FindByName("Card")->SetShown(false);  // as a step would
     EXPECT_TRUE(Frame({}).draw);
     core.Drawn({});
     for (int i = 0; i < FrontendCore::kSettleFrames; ++i) {

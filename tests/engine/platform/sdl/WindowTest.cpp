@@ -22,7 +22,7 @@
 #include "engine/platform/common/FontSettings.h"
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlFrontend.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "tests/engine/platform/sdl/WindowFixture.h"
 
 namespace eng {
@@ -151,7 +151,7 @@ TEST_F(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_NEAR(down.pointer.x, apple->rect.WorldPosition().x, 2);
     EXPECT_NEAR(down.pointer.y, apple->rect.WorldPosition().y, 2);
     app.Step(1.0f / 60, down);
-    EXPECT_EQ(EventSystem::Selected(), apple);
+    EXPECT_EQ(PointerRouter::Selected(), apple);
     EXPECT_TRUE(window.ReadInput().pointerUp);
 
     const std::string shot = ::testing::TempDir() + "tt_window_shot.png";
@@ -207,7 +207,7 @@ TEST_F(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     };
     Object* say = app.FindPath("Canvas/Text_Say");
     EXPECT_GT(inkIn(px, *say), 1500);
-    say->SetActive(false);
+    say->SetShown(false);
     h.Frame();
     const std::string bare = ::testing::TempDir() + "tt_window_bare.png";
     window.SaveShot(app, nullptr, bare);

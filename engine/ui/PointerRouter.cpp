@@ -1,4 +1,4 @@
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 
 #include "engine/audio/Audio.h"
 
@@ -30,7 +30,7 @@ void Each(Object& o, F f) {
         if (auto* c = r.get()) f(*As<H>(c));
 }
 
-bool TakesPress(const Object& o) { return First<PressTaker>(o) || First<Selectable>(o); }
+bool TakesPress(const Object& o) { return First<PressTaker>(o) || First<Pressable>(o); }
 
 // The nearest object at or above `o` that takes presses.
 Object* PressTarget(Object* o) {
@@ -45,14 +45,14 @@ Object* ClickTarget(Object* o) {
     return nullptr;
 }
 
-bool Walked(const Object& o) { return o.IsActiveSelf() && !o.DestroyPending(); }
+bool Walked(const Object& o) { return o.IsShownItself() && !o.DestroyPending(); }
 
 // Of an object's own graphics only the topmost that takes hits counts:
 // they all fill its rect.
-[[gnu::always_inline]] inline Graphic* OwnHitTaker(const Object& o) {
+[[gnu::always_inline]] inline Drawable* OwnHitTaker(const Object& o) {
     auto& comps = o.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = As<Graphic>(it->get());
+        auto* g = As<Drawable>(it->get());
         if (g && g->takesHits && g->enabled() && !g->DestroyPending()) return g;
     }
     return nullptr;
@@ -61,8 +61,8 @@ bool Walked(const Object& o) { return o.IsActiveSelf() && !o.DestroyPending(); }
 // The topmost graphic taking hits at `p` in the subtree of `o` (active, not
 // going): the draw order walked backwards (children drawn last, so they are
 // tried first). An object without children is tried here, without a call.
-Graphic* HitBelow(const Object& o, const WorldPlace* parent, Vec2 p) {
-    Graphic* own = OwnHitTaker(o);
+Drawable* HitBelow(const Object& o, const WorldPlace* parent, Vec2 p) {
+    Drawable* own = OwnHitTaker(o);
     auto& kids = o.Children();
     if (!own && kids.empty()) return nullptr;
     const WorldPlace place = WorldPlace::Below(parent, o.rect);
@@ -70,8 +70,8 @@ Graphic* HitBelow(const Object& o, const WorldPlace* parent, Vec2 p) {
         const Object& kid = **it;
         if (!Walked(kid)) continue;
         if (!kid.Children().empty()) {
-            if (Graphic* g = HitBelow(kid, &place, p)) return g;
-        } else if (Graphic* g = OwnHitTaker(kid); g && WorldPlace::Below(&place, kid.rect).Contains(p)) {
+            if (Drawable* g = HitBelow(kid, &place, p)) return g;
+        } else if (Drawable* g = OwnHitTaker(kid); g && WorldPlace::Below(&place, kid.rect).Contains(p)) {
             return g;
         }
     }
@@ -79,17 +79,17 @@ Graphic* HitBelow(const Object& o, const WorldPlace* parent, Vec2 p) {
 }
 }  // namespace
 
-Graphic* EventSystem::HitTest(Vec2 p) {
+Drawable* PointerRouter::HitTest(Vec2 p) {
     auto& roots = World::Current().Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (Walked(**it))
-            if (Graphic* g = HitBelow(**it, nullptr, p)) return g;
+            if (Drawable* g = HitBelow(**it, nullptr, p)) return g;
     return nullptr;
 }
 
-void EventSystem::Process() {
+void PointerRouter::Process() {
     const InputFrame& in = Input::Current();
-    Graphic* hit = HitTest(in.pointer);
+    Drawable* hit = HitTest(in.pointer);
     Object* over = hit ? &hit->object() : nullptr;
     PointerEvent ev{in.pointer};
 
@@ -112,7 +112,7 @@ void EventSystem::Process() {
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         State().pressed = target;
-        if (Selectable* s = target ? First<Selectable>(*target) : nullptr) {
+        if (Pressable* s = target ? First<Pressable>(*target) : nullptr) {
             State().selected = s->acceptsInput ? target : nullptr;
         } else {
             State().selected = nullptr;
@@ -124,16 +124,16 @@ void EventSystem::Process() {
         State().pressed.reset();
         if (p && ClickTarget(over) == p) {
             auto* b = p->Get<Button>();
-            if (b && b->acceptsInput && b->enabled() && p->IsActiveInTree()) {
+            if (b && b->acceptsInput && b->enabled() && p->IsShown()) {
                 if (!b->sound.empty()) Audio::Play(b->sound);
-                b->onClick.Invoke();
+                b->onClick.Fire();
             }
         }
     }
 }
 
-Look EventSystem::LookOf(const Object& obj) {
-    const Selectable* s = First<Selectable>(obj);
+Look PointerRouter::LookOf(const Object& obj) {
+    const Pressable* s = First<Pressable>(obj);
     return s ? LookReader().Of(obj, *s) : Look::Normal;
 }
 
@@ -152,7 +152,7 @@ LookReader::LookReader() {
     }
 }
 
-Look LookReader::Of(const Object& obj, const Selectable& s) const {
+Look LookReader::Of(const Object& obj, const Pressable& s) const {
     if (!s.acceptsInput) return Look::Disabled;
     bool over = false;
     if (tooDeep_) {
@@ -166,7 +166,7 @@ Look LookReader::Of(const Object& obj, const Selectable& s) const {
     return Look::Normal;
 }
 
-Object* EventSystem::Selected() { return State().selected.get(); }
-void EventSystem::Select(Object* obj) { State().selected = obj; }
+Object* PointerRouter::Selected() { return State().selected.get(); }
+void PointerRouter::Select(Object* obj) { State().selected = obj; }
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/DrawList.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Widgets.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -29,18 +29,18 @@ class SelectionReader : public Component {
 public:
     std::vector<std::string> seen;
     void Update() override {
-        Object* s = EventSystem::Selected();
+        Object* s = PointerRouter::Selected();
         seen.push_back(s ? s->name : "-");
     }
 };
 
-// Dish (selectable, left), with a food on it that takes presses; an empty
+// Dish (pressable, left), with a food on it that takes presses; an empty
 // dish (right); a glass cover over the right dish that takes no hits; a
 // button at the bottom and a second one beside it.
 const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 960], "size": [1080, 1920]}, "children": [
-  {"name": "Dish", "rect": {"pos": [-300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}],
+  {"name": "Dish", "rect": {"pos": [-300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Pressable"}],
    "children": [{"name": "Food", "rect": {"size": [100, 100]}, "components": [{"type": "Image"}]}]},
-  {"name": "Empty", "rect": {"pos": [300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Selectable"}]},
+  {"name": "Empty", "rect": {"pos": [300, 0], "size": [300, 300]}, "components": [{"type": "Image"}, {"type": "Pressable"}]},
   {"name": "Glass", "rect": {"pos": [300, 0], "size": [400, 400]}, "components": [{"type": "Image", "takesHits": false}]},
   {"name": "Ok", "rect": {"pos": [-200, 600], "size": [200, 100]}, "components": [{"type": "Image"}, {"type": "Button"}],
    "children": [{"name": "Label", "rect": {"pos": [50, 0], "size": [80, 40]}, "components": [{"type": "Text", "text": "ok", "fontSize": 40}]}]},
@@ -48,26 +48,26 @@ const char* kScene = R"({"objects": [{"name": "Canvas", "rect": {"pos": [540, 96
 
 const Vec2 kFood{240, 960}, kDishEdge{120, 960}, kEmpty{840, 960}, kNothing{540, 200}, kOk{340, 1560}, kOther{740, 1560};
 
-class EventSystemTest : public EngineTest {
+class PointerRouterTest : public EngineTest {
 protected:
     void SetUp() override {
         events.clear();
         Boot({kScene});
         app->FindPath("Dish/Food")->Add<Presser>();
         reader = app->FindByName("Canvas")->Add<SelectionReader>();
-        app->FindByName("Ok")->Get<Button>()->onClick.AddListener([] { events.push_back("click:Ok"); });
-        app->FindByName("Other")->Get<Button>()->onClick.AddListener([] { events.push_back("click:Other"); });
+        app->FindByName("Ok")->Get<Button>()->onClick.AddHandler([] { events.push_back("click:Ok"); });
+        app->FindByName("Other")->Get<Button>()->onClick.AddHandler([] { events.push_back("click:Other"); });
         Step();
     }
     std::string Selected() const {
-        Object* s = EventSystem::Selected();
+        Object* s = PointerRouter::Selected();
         return s ? s->name : "-";
     }
     SelectionReader* reader = nullptr;
 };
 }  // namespace
 
-TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
+TEST_F(PointerRouterTest, PressSelectsOrNotAsTheNearestTakerSays) {
     struct Case {
         const char* what;
         Vec2 at;
@@ -75,14 +75,14 @@ TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases{
-        {"a food that takes the press, on a selectable dish", kFood, "-", {"down:Food"}},
+        {"a food that takes the press, on a pressable dish", kFood, "-", {"down:Food"}},
         {"the bare edge of the dish", kDishEdge, "Dish", {}},
         {"an empty dish, through a glass that takes no hits", kEmpty, "Empty", {}},
         {"nothing", kNothing, "-", {}},
     };
     for (const Case& c : cases) {
         // Start each case from some other selection.
-        EventSystem::Select(app->FindByName("Other"));
+        PointerRouter::Select(app->FindByName("Other"));
         events.clear();
         reader->seen.clear();
         Down(c.at);
@@ -94,21 +94,21 @@ TEST_F(EventSystemTest, PressSelectsOrNotAsTheNearestTakerSays) {
     }
 }
 
-TEST_F(EventSystemTest, ADisabledSelectableTakesNoPress) {
-    app->FindByName("Empty")->Get<Selectable>()->SetEnabled(false);
-    EventSystem::Select(app->FindByName("Other"));
+TEST_F(PointerRouterTest, ADisabledSelectableTakesNoPress) {
+    app->FindByName("Empty")->Get<Pressable>()->SetEnabled(false);
+    PointerRouter::Select(app->FindByName("Other"));
     Down(kEmpty);
     EXPECT_EQ(Selected(), "-");
     Up(kEmpty);
 }
 
-TEST_F(EventSystemTest, HitTestSkipsWidgetsThatTakeNoHits) {
-    Graphic* g = EventSystem::HitTest(kEmpty);
+TEST_F(PointerRouterTest, HitTestSkipsWidgetsThatTakeNoHits) {
+    Drawable* g = PointerRouter::HitTest(kEmpty);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->object().name, "Empty");
 }
 
-TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton) {
+TEST_F(PointerRouterTest, ClickOnlyWhenReleasedOverThePressedButton) {
     struct Case {
         const char* what;
         Vec2 down, up;
@@ -129,7 +129,7 @@ TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedButton) {
     }
 }
 
-TEST_F(EventSystemTest, ButtonNotAcceptingInputNeitherSelectsNorClicks) {
+TEST_F(PointerRouterTest, ButtonNotAcceptingInputNeitherSelectsNorClicks) {
     app->FindByName("Ok")->Get<Button>()->acceptsInput = false;
     Down(kOk);
     Up(kOk);
@@ -137,11 +137,11 @@ TEST_F(EventSystemTest, ButtonNotAcceptingInputNeitherSelectsNorClicks) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(EventSystemTest, ListenersMayChangeWhileClicking) {
+TEST_F(PointerRouterTest, ListenersMayChangeWhileClicking) {
     Button* ok = app->FindByName("Ok")->Get<Button>();
-    ok->onClick.AddListener([ok] {
-        ok->onClick.RemoveAllListeners();
-        ok->onClick.AddListener([] { events.push_back("late"); });
+    ok->onClick.AddHandler([ok] {
+        ok->onClick.ClearHandlers();
+        ok->onClick.AddHandler([] { events.push_back("late"); });
     });
     Down(kOk);
     Up(kOk);
@@ -151,7 +151,7 @@ TEST_F(EventSystemTest, ListenersMayChangeWhileClicking) {
     EXPECT_EQ(events, (std::vector<std::string>{"click:Ok", "late"}));
 }
 
-TEST_F(EventSystemTest, HoverEntersAndExitsAlongTheChain) {
+TEST_F(PointerRouterTest, HoverEntersAndExitsAlongTheChain) {
     app->FindByName("Dish")->Add<Hover>();
     app->FindPath("Dish/Food")->Add<Hover>();
     app->FindByName("Empty")->Add<Hover>();
@@ -167,8 +167,8 @@ TEST_F(EventSystemTest, HoverEntersAndExitsAlongTheChain) {
     EXPECT_EQ(events, (std::vector<std::string>{"exit:Dish", "enter:Empty"}));
 }
 
-TEST_F(EventSystemTest, InactiveWidgetsTakeNoPress) {
-    app->FindPath("Dish/Food")->SetActive(false);
+TEST_F(PointerRouterTest, InactiveWidgetsTakeNoPress) {
+    app->FindPath("Dish/Food")->SetShown(false);
     Down(kFood);
     EXPECT_EQ(Selected(), "Dish");
     EXPECT_TRUE(events.empty());
@@ -183,10 +183,10 @@ const DrawItem* ItemOf(const App& app, const std::string& name) {
 }  // namespace
 
 // The look follows the pointer: hover, press, a press dragged off and back,
-// a release elsewhere, a selectable that stops accepting input. The draw
+// a release elsewhere, a pressable that stops accepting input. The draw
 // list carries it, with the button and its label scaled about the button's
 // centre and tinted.
-TEST_F(EventSystemTest, LookFollowsHoverPressAndInput) {
+TEST_F(PointerRouterTest, LookFollowsHoverPressAndInput) {
     enum Act { kMove, kDown, kUp, kRefuse, kAccept };
     struct Case {
         const char* what;
@@ -217,8 +217,8 @@ TEST_F(EventSystemTest, LookFollowsHoverPressAndInput) {
             case kRefuse: app->FindByName("Other")->Get<Button>()->acceptsInput = false; Move(c.at); break;
             case kAccept: app->FindByName("Other")->Get<Button>()->acceptsInput = true; Move(c.at); break;
         }
-        EXPECT_EQ(EventSystem::LookOf(*ok), c.ok) << c.what;
-        EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Other")), c.other) << c.what;
+        EXPECT_EQ(PointerRouter::LookOf(*ok), c.ok) << c.what;
+        EXPECT_EQ(PointerRouter::LookOf(*app->FindByName("Other")), c.other) << c.what;
         const DrawItem* image = ItemOf(*app, "Ok");
         const DrawItem* label = ItemOf(*app, "Label");
         const DrawItem* other = ItemOf(*app, "Other");
@@ -238,15 +238,15 @@ TEST_F(EventSystemTest, LookFollowsHoverPressAndInput) {
     }
 }
 
-TEST_F(EventSystemTest, OnlySelectablesHaveALook) {
-    // The food takes presses itself; the dish under it is the selectable whose look it shares.
+TEST_F(PointerRouterTest, OnlySelectablesHaveALook) {
+    // The food takes presses itself; the dish under it is the pressable whose look it shares.
     Move(kFood);
-    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Food")), Look::Normal);
-    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Dish")), Look::Hover);
+    EXPECT_EQ(PointerRouter::LookOf(*app->FindByName("Food")), Look::Normal);
+    EXPECT_EQ(PointerRouter::LookOf(*app->FindByName("Dish")), Look::Hover);
     EXPECT_EQ(ItemOf(*app, "Food")->look, Look::Hover);
     EXPECT_EQ(ItemOf(*app, "Glass")->look, Look::Normal);
-    // A selectable switched off is no selectable: it neither takes input nor looks refused.
-    app->FindByName("Empty")->Get<Selectable>()->SetEnabled(false);
+    // A pressable switched off is no pressable: it neither takes input nor looks refused.
+    app->FindByName("Empty")->Get<Pressable>()->SetEnabled(false);
     Move(kEmpty);
-    EXPECT_EQ(EventSystem::LookOf(*app->FindByName("Empty")), Look::Normal);
+    EXPECT_EQ(PointerRouter::LookOf(*app->FindByName("Empty")), Look::Normal);
 }

@@ -8,10 +8,10 @@
 
 namespace eng {
 
-class Graphic;
-class Selectable;
+class Drawable;
+class Pressable;
 
-// The event system's part of the run state.
+// The pointer router's part of the run state.
 struct EventState {
     Ref<Object> selected;               // the selected object
     Ref<Object> pressed;                // the object the pointer went down on
@@ -20,7 +20,7 @@ struct EventState {
 };
 
 // Pointer events and the selected object (step 2 of the frame).
-class EventSystem {
+class PointerRouter {
 public:
     // Hover enter/exit, press, selection and click for this frame's input.
     static void Process();
@@ -28,24 +28,24 @@ public:
     static Object* Selected();
     // Select `obj` (nullptr: nothing).
     static void Select(Object* obj);
-    // The look of `obj`'s selectable: Disabled when it does not accept input,
+    // The look of `obj`'s pressable: Disabled when it does not accept input,
     // Pressed while the press that began on it is held over it, Hover while
     // the pointer is over it (or a child), else Normal. Normal too for an
-    // object without an enabled selectable.
+    // object without an enabled pressable.
     static Look LookOf(const Object& obj);
     // The topmost widget taking pointer hits at `p`, or nullptr.
-    static Graphic* HitTest(Vec2 p);
+    static Drawable* HitTest(Vec2 p);
 };
 
 // The pointer's state as the looks read it, taken once for a walk that asks
 // for many objects' looks (the draw list): the same answers as LookOf
-// without going back to the event system's handles for every object. Valid
+// without going back to the pointer router's handles for every object. Valid
 // until the next frame's events or a destroy.
 class LookReader {
 public:
     LookReader();
-    // The look of `obj` whose first enabled selectable is `s` (as LookOf).
-    Look Of(const Object& obj, const Selectable& s) const;
+    // The look of `obj` whose first enabled pressable is `s` (as LookOf).
+    Look Of(const Object& obj, const Pressable& s) const;
 
 private:
     static constexpr int kMaxHovered = 32;
