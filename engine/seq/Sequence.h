@@ -73,6 +73,11 @@ public:
     explicit SequenceHandle(std::shared_ptr<SequenceState> s) : state_(std::move(s)) {}
     // True once the sequence has ended (or was destroyed with its owner).
     bool Ended() const { return !state_ || state_->Ended(); }
+    // End the sequence where it waits, without resuming it (its frame goes
+    // now); a sequence awaiting it goes on at the next resume of step 5.
+    void Stop() {
+        if (state_) state_->Kill();
+    }
 
     bool await_ready() const noexcept { return Ended(); }
     void await_suspend(Sequence::Handle h) noexcept;

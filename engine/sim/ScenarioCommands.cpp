@@ -127,12 +127,16 @@ struct Scenario::Line {
         run.Store()->SetInt(Arg(1), int32_t(v));
         return true;
     }
+    // A number is kept as one, a quoted word as a text (a setting the game names in words).
     bool SetSetting() {
         long long v = 0;
-        if (Count() != 3 || !ParseInt(Arg(2), v) || v < INT32_MIN || v > INT32_MAX) return Usage();
+        if (Count() != 3) return Usage();
+        const bool text = words[from + 2].quoted;
+        if (!text && (!ParseInt(Arg(2), v) || v < INT32_MIN || v > INT32_MAX)) return Usage();
         if (run.app_) return Fail("setting must come before start");
         if (!run.settings_) run.settings_ = std::make_shared<MemoryStore>();
-        run.settings_->SetInt(Arg(1), int32_t(v));
+        if (text) run.settings_->SetText(Arg(1), Arg(2));
+        else run.settings_->SetInt(Arg(1), int32_t(v));
         return true;
     }
     bool Start() {
@@ -191,7 +195,7 @@ struct Scenario::Line {
         (run.headless_.get()->*act)({x, y});
         return true;
     }
-    bool Tap() { return AtPath(&Headless::TapAt); }
+    bool Tap() { return AtPathOrPoint(&Headless::TapAt); }
     bool Down() { return AtPathOrPoint(&Headless::DownAt); }
     bool Up() { return AtPathOrPoint(&Headless::UpAt); }
     bool Hover() { return AtPath(&Headless::Point); }
@@ -426,8 +430,10 @@ const std::vector<Scenario::Entry>& Scenario::Commands() {
         {"wait", "wait SECONDS", "run frames until SECONDS of game time have passed", &Line::Wait},
         {"waitreal", "waitreal SECONDS", "run frames for SECONDS of real frame time (game time may stand still)",
          &Line::WaitReal},
-        {"tap", "tap PATH", "press and release at the centre of PATH (two frames)", &Line::Tap},
-        {"setting", "setting KEY VALUE", "set an integer in the run's settings store (before start)",
+        {"tap", "tap PATH|X Y", "press and release at the centre of PATH, or at canvas point X, Y (two frames)",
+         &Line::Tap},
+        {"setting", "setting KEY VALUE",
+         "set an integer, or a quoted text, in the run's settings store (before start)",
          &Line::SetSetting},
         {"down", "down PATH|X Y", "press at the centre of PATH, or at canvas point X, Y (one frame)", &Line::Down},
         {"up", "up PATH|X Y", "release at the centre of PATH, or at canvas point X, Y (one frame)", &Line::Up},

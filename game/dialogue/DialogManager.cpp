@@ -5,6 +5,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Input.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/anger/AngerMax.h"
@@ -14,6 +15,7 @@
 #include "game/state/Global.h"
 #include "game/state/NextLevel.h"
 #include "game/state/StoredValues.h"
+#include "game/state/TextSpeed.h"
 #include "game/table/GM.h"
 #include "game/table/GameOver.h"
 
@@ -138,6 +140,25 @@ void DialogManager::CloseTextUI() {
     for (int i = 0; i < panel_text->ChildCount() - 3; ++i) panel_text->GetChild(i)->SetShown(false);
 }
 
+void DialogManager::Update() {
+    if (eng::Input::PressedThisFrame() && IsTyping()) Hurry();
+}
+
+bool DialogManager::IsTyping() const {
+    for (auto& line : typing_)
+        if (line->at < line->text.size()) return true;
+    return false;
+}
+
+void DialogManager::Hurry() {
+    for (auto& line : typing_) {
+        if (line->at >= line->text.size()) continue;
+        dialog_Text->text += line->text.substr(line->at);
+        line->at = line->text.size();
+        line->typing.Stop();
+    }
+}
+
 eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, float waitTime2, float waitTime3,
                                       bool setCanDragFalse) {
     if (setCanDragFalse) GM::Instance->isCanDrag = false;
@@ -146,14 +167,29 @@ eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, floa
     garbleNextLine_ = false;
     dialog_Text->text.clear();
     co_await eng::Wait(waitTime1);
+    auto line = std::make_shared<TypedLine>();
+    line->text = std::move(allText);
+    typing_.push_back(line);
+    line->typing = StartSequence(TypeLine(line, CharacterWait(waitTime2, ReadTextSpeed()), garbled));
+    // Ends when the last character's wait is over, or at once when hurried.
+    co_await eng::SequenceHandle(line->typing);
+    std::erase(typing_, line);
+    co_await eng::Wait(waitTime3);
+}
+
+eng::Sequence DialogManager::TypeLine(std::shared_ptr<TypedLine> line, float charWait, bool garbled) {
+    const std::string& allText = line->text;
     // One UTF-8 character per step: the player sees whole characters appear.
-    for (size_t i = 0; i < allText.size();) {
+    while (line->at < allText.size()) {
+        const size_t i = line->at;
         size_t len = 1;
         const unsigned char lead = static_cast<unsigned char>(allText[i]);
         if (lead >= 0xF0) len = 4;
         else if (lead >= 0xE0) len = 3;
         else if (lead >= 0xC0) len = 2;
-        dialog_Text->text = dialog_Text->text + allText.substr(i, len);
+        // Without a wait between characters the rest appears at once, in one blip.
+        const size_t shown = charWait > 0 ? len : allText.size() - i;
+        dialog_Text->text = dialog_Text->text + allText.substr(i, shown);
         // Each character is a voiced blip; a garbled line scrambles its pitches.
         uint32_t code = lead;
         if (len > 1) {
@@ -163,12 +199,12 @@ eng::Sequence DialogManager::TextDeal(std::string allText, float waitTime1, floa
         }
         if (garbled) eng::Audio::Blip("voice_static", code, uint32_t(i) + 1);
         else eng::Audio::Blip(VoiceNow(), code);
-        i += len;
+        line->at = i + shown;
+        if (charWait <= 0) break;
         // A four-byte character is two 16-bit code units: two steps.
-        co_await eng::Wait(waitTime2);
-        if (len == 4) co_await eng::Wait(waitTime2);
+        co_await eng::Wait(charWait);
+        if (len == 4) co_await eng::Wait(charWait);
     }
-    co_await eng::Wait(waitTime3);
 }
 
 std::string DialogManager::VoiceNow() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ public:
     bool ZeroAnger() const;
     bool isZeroMore() const;
     void CloseTextUI();
+    // A tap while a line types finishes it (the player's own pace): input only.
+    void Update() override;
+    double UpdateDue() const override { return eng::Due::kOnInput; }
+    // Characters of a line are still to appear.
+    bool IsTyping() const;
+    // Every line being typed appears whole at once, without further blips;
+    // each script goes on as if its typing had ended now.
+    void Hurry();
     eng::Sequence TextDeal(std::string allText, float waitTime1, float waitTime2, float waitTime3,
                            bool setCanDragFalse);
 
@@ -80,6 +89,16 @@ public:
     std::string VoiceNow() const;
 
 private:
+    // A line as it is typed: its text and how far it has appeared.
+    struct TypedLine {
+        std::string text;
+        size_t at = 0;
+        eng::SequenceHandle typing;
+    };
+    eng::Sequence TypeLine(std::shared_ptr<TypedLine> line, float charWait, bool garbled);
+    // The lines being typed now (another line may start while one types).
+    std::vector<std::shared_ptr<TypedLine>> typing_;
+
     void WritePointText();
     void WriteMoreText();
     void WriteAngerText();

@@ -5,6 +5,7 @@
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
+#include "game/screens/TextSpeedSwitch.h"
 #include "game/screens/TipsSwitch.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
+    eng::Registry::Register<TextSpeedSwitch>("TextSpeedSwitch");
     eng::Registry::Register<TipsSwitch>("TipsSwitch");
     // The shop is the start screen's: dumps name its prices and its pending
     // ad purchase after the screen.

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
+#include "game/dialogue/DialogManager.h"
 #include "game/table/GM.h"
 
 namespace game {
@@ -30,6 +31,8 @@ void DragFood::OnPress(const eng::PointerEvent&) {
         gm.Reset_CurrentFoodPos();
         gm.NewSet_CurrentFood(&object(), object().Parent());
         eng::Audio::Play("pickup");
+    } else if (gm.dialogManager->IsTyping()) {
+        // The tap hurries the line being typed (DialogManager::Update): that is all it does.
     } else {
         // The tomato is talking: the food stays where it is, and says so.
         eng::PlayJolt(object(), eng::Jolt::Kind::Shake);

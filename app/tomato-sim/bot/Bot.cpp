@@ -298,6 +298,11 @@ GameResult PlayGame(const BotOptions& options, uint64_t seed) {
             auto config = game::MakeConfig(options.assetsDir.empty() ? game::DefaultAssetsDir() : options.assetsDir);
             config.store = store;
             config.host = host;
+            if (!options.textSpeed.empty()) {
+                auto settings = std::make_shared<eng::MemoryStore>();
+                settings->SetText("textspeed", options.textSpeed);
+                config.settings = settings;
+            }
             config.seed = seed * 7919 + uint64_t(result.launches);
             // The bot looks at the draw list only now and then (the monkey's taps).
             config.drawListEveryStep = false;

@@ -46,6 +46,9 @@ struct BotOptions {
     std::string diePhase;
     bool printPhases = false;    // a line whenever the game enters another phase
     bool printSaves = false;     // a line for every store write
+    // The tomato's text speed in the player's settings ("normal", "fast",
+    // "instant"); empty: none set, today's pace.
+    std::string textSpeed;
 };
 
 // The phases of a game, as Phase names them.

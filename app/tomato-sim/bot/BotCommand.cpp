@@ -16,7 +16,7 @@ const char* kBotUsage =
     "usage: tomato-sim bot --strategy perfect|monkey|ending=K [--games N] [--seed S] [--store FILE]\n"
     "                      [--frames N] [--stall-frames N] [--assets DIR] [--quiet] [--phases]\n"
     "                      [--saves] [--die-at-frame N | --die-at-save K [--die-on-write WRITE]]\n"
-    "                      [--die-in-phase start|play|anger-max|boss|ending]\n"
+    "                      [--die-in-phase start|play|anger-max|boss|ending] [--text-speed normal|fast|instant]\n"
     "  plays N whole games from the start screen (seeds S, S+1, ...); exit 1 when one fails\n"
     "  --phases: a line whenever the game enters another phase\n"
     "  --saves: a line for every store write (KEY=VALUE, or wipe)\n"
@@ -88,6 +88,10 @@ int RunBotCommand(const std::vector<std::string>& args) {
             if (!value() || std::find(std::begin(kPhases), std::end(kPhases), v) == std::end(kPhases))
                 return BotUsage("--die-in-phase needs one of start, play, anger-max, boss, ending");
             options.diePhase = v;
+        } else if (a == "--text-speed") {
+            if (!value() || (v != "normal" && v != "fast" && v != "instant"))
+                return BotUsage("--text-speed needs one of normal, fast, instant");
+            options.textSpeed = v;
         } else if (a == "--phases") {
             options.printPhases = true;
         } else if (a == "--assets") {

@@ -131,6 +131,34 @@ TEST_F(SequenceTest, AwaitedSequenceOnDestroyedOwnerReleasesTheWaiter) {
     EXPECT_EQ(script->log, (std::vector<std::string>{"other ended"}));
 }
 
+TEST_F(SequenceTest, StoppedWhereItWaitsItNeverResumesAndItsWaiterGoesOnInTheSameFrame) {
+    // Stopped from an update (step 4), as a tap stops a line being typed.
+    struct Stopper : Component {
+        SequenceHandle target;
+        bool now = false;
+        void Update() override {
+            if (now) target.Stop();
+            now = false;
+        }
+    };
+    Script* other = app->CreateObject("Other")->Add<Script>();
+    auto* stopper = app->CreateObject("Stopper")->Add<Stopper>();
+    stopper->target = other->StartSequence(other->Steps(10));
+    script->StartSequence(script->AwaitOther(stopper->target));
+    Steps(3);
+    ASSERT_TRUE(script->log.empty());
+    stopper->now = true;
+    Step();
+    EXPECT_TRUE(stopper->target.Ended());
+    EXPECT_EQ(script->log, (std::vector<std::string>{"other ended"}));
+    Steps(1300);
+    EXPECT_EQ(other->log, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(Sequences::Running(), 0);
+    // Stopping one that has ended, or an empty handle, does nothing.
+    stopper->target.Stop();
+    SequenceHandle().Stop();
+}
+
 TEST_F(SequenceTest, ManyFinishedSequencesAreReleased) {
     // Each finished script must free its frame (the sanitizer build checks for leaks).
     for (int i = 0; i < 50; ++i) script->StartSequence(script->InstantInner());

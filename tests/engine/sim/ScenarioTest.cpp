@@ -432,6 +432,23 @@ TEST(Scenario, AnswersEvenWhenTextOrKeysAreNotUtf8) {
     EXPECT_NE(a.find("{\"bad\\\\xffkey\":5}"), std::string::npos) << a;
 }
 
+// A text setting and a tap at a canvas point (the game's text speed, a tap that hurries a line).
+TEST(Scenario, QuotedSettingsAreTextsAndATapMayLandOnAPoint) {
+    Scenario s(Options(ProbeConfig));
+    RunCases(s, {
+        {"setting speed \"fast\"", "ok"},
+        {"setting count 3", "ok"},
+        {"setting speed fast", "fail: usage: setting KEY VALUE"},
+        {"start", "ok"},
+        // Go is 300 x 150 at the canvas centre.
+        {"tap 600 1000", "ok"},
+        {"expect text Counter \"1\"", "ok"},
+        {"tap 600 x", "fail: usage: tap PATH|X Y"},
+    });
+    EXPECT_EQ(s.app()->Settings().GetText("speed"), "fast");
+    EXPECT_EQ(s.app()->Settings().GetInt("count"), 3);
+}
+
 // What a recorded session needs of the language: settings, presses at canvas
 // points, any key, a new run on the same store, and the state's checksum.
 TEST(Scenario, SettingsPointsAnyKeyRestartAndState) {
