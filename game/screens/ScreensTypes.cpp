@@ -2,6 +2,7 @@
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/Statics.h"
+#include "game/screens/EndingShelf.h"
 #include "game/screens/ReStart.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
@@ -16,6 +17,7 @@ void RegisterScreensTypes() {
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
     eng::Registry::Register<TextSpeedSwitch>("TextSpeedSwitch");
     eng::Registry::Register<TipsSwitch>("TipsSwitch");
+    eng::Registry::Register<EndingShelf>("EndingShelf");
     // The shop is the start screen's: dumps name its prices and its pending
     // ad purchase after the screen.
     eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(Shop::shop_Price); });
