@@ -15,6 +15,7 @@
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 #include "game/table/GameOver.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -137,9 +138,11 @@ void BossManager::ReduceBlood(float value) {
     if (value < 0) {
         GreenShow(false);
         GreenShow(true);
+        GM::Instance->fx->BossHeal();
     } else {
         RedShow(false);
         RedShow(true);
+        GM::Instance->fx->BossHit(value);
     }
     if (value == 0.3f) GM::Instance->dialogManager->tAnim->TongueDao();
     boss_BloodValue = std::min(boss_BloodValue - value, 1.0f);

@@ -32,6 +32,9 @@ float FadeOut(float t, float from) { return t <= from ? 1.0f : 1 - (t - from) / 
 constexpr eng::Color kPointsGold{1.0f, 0.78f, 0.16f, 1};
 constexpr eng::Color kStreakOrange{1.0f, 0.45f, 0.12f, 1};
 constexpr eng::Color kAngerRed{1.0f, 0.25f, 0.2f, 1};
+// A tint only darkens: a hit blinks the bar dim, as a blow knocks it.
+constexpr eng::Color kHitDim{0.45f, 0.45f, 0.45f, 1};
+constexpr eng::Color kHealGreen{0.35f, 1.0f, 0.45f, 1};
 // The caption stays readable this long, then fades.
 constexpr float kCaptionHold = 1.1f;
 constexpr float kCaptionFade = 0.35f;
@@ -45,6 +48,7 @@ void TableFx::Wire() {
     more_ = &canvas.FindOrThrow("Panel_Text/Image_More");
     anger_ = &canvas.FindOrThrow("Panel_Text/Image_Anger");
     caption_ = &object().FindOrThrow("Caption");
+    bossBar_ = &canvas.FindOrThrow("Panel_Boss/Image_Blood");
 }
 
 void TableFx::RightFood(int points, int streak) {
@@ -70,6 +74,29 @@ void TableFx::EmptyTable() {
     Wire();
     Flash(anger_->Get<eng::Image>(), kAngerRed, 0.45f);
     eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
+}
+
+void TableFx::AngerMax() {
+    Wire();
+    Flash(anger_->Get<eng::Image>(), kAngerRed, 0.9f);
+    eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
+    Burst("fx_cross", tomato_->rect.WorldPosition(), 6, 330, 120, 0.7f);
+}
+
+void TableFx::BossHit(float value) {
+    Wire();
+    // The bar itself blinks; its frame shakes it along (a pop would
+    // scale the sliced frame).
+    Flash(bossBar_->GetChild(0)->Get<eng::Image>(), kHitDim, 0.35f);
+    eng::PlayJolt(*bossBar_, eng::Jolt::Kind::Shake);
+    const bool big = value >= 0.3f;
+    Burst("fx_sparkle", tomato_->rect.WorldPosition(), big ? 10 : 6, big ? 320 : 220, big ? 100 : 80, 0.5f);
+}
+
+void TableFx::BossHeal() {
+    Wire();
+    Flash(bossBar_->GetChild(0)->Get<eng::Image>(), kHealGreen, 0.5f);
+    Burst("fx_heal", tomato_->rect.WorldPosition() + Vec2{0, -60}, 5, 240, 70, 0.7f);
 }
 
 void TableFx::Refuse(Refusal why) { Say(CaptionOf(why)); }
