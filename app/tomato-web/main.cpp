@@ -52,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         // The stand-in dresses in the game's own cards and buttons. Its
         // service values are these; a host.json beside the page (none is
         // shipped; the page copies one in when the site has it) overrides them.
-        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
+        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "host.edition_web"};
         // A watched ad's reward goes to the shop's ad keeper.
         const eng::HostReward reward{"ADSS", "AddProp_CallBack"};
         eng::HostServices services;

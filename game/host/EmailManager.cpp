@@ -1,5 +1,7 @@
 #include "game/host/EmailManager.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/host/Host.h"
@@ -27,7 +29,7 @@ void EmailManager::setEmail(const std::string& value) {
         object().SetShown(false);
         return;
     }
-    if (EmailNum) EmailNum->text = "客服邮箱：" + value + kServiceMailDomain;
+    if (EmailNum) EmailNum->text = eng::TextCatalogue::Say("start.email", {value + kServiceMailDomain});
 }
 
 void EmailManager::Reset() {
