@@ -29,7 +29,12 @@ void EmailManager::setEmail(const std::string& value) {
         object().SetShown(false);
         return;
     }
-    if (EmailNum) EmailNum->text = eng::TextCatalogue::Say("start.email", {value + kServiceMailDomain});
+    address = value + kServiceMailDomain;
+    TextsChanged();
+}
+
+void EmailManager::TextsChanged() {
+    if (EmailNum && !address.empty()) EmailNum->text = eng::TextCatalogue::Say("start.email", {address});
 }
 
 void EmailManager::Reset() {

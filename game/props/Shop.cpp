@@ -54,7 +54,6 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         slot->Get<Button>()->onClick.AddHandler([this] { ButtonBuyOnClick(); });
         slot->Add<DiscTip>()->onHover = [this](DiscTip& over, bool on) { HoverSlot(over, on); };
         // The count and the price stay on the slot: a phone has no hover to ask with.
-        slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : eng::TextCatalogue::Say("shop.price", {std::to_string(shop_Price[size_t(i)])});
 
         Object* videoButton = eng::Clone(art.video, slot);
         videoButton->name = art.video.name;
@@ -64,8 +63,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         videoButton->Get<Button>()->onClick.AddHandler([this] { VideoButtonOnClick(); });
     }
     points_Text = Panel_Shop.FindOrThrow("Points").FindBelow<Text>(true);
-    UpdatePointsUI();
-    UpdatePropsCount();
+    SayTexts();
     if (ADSS::Instance) ADSS::Instance->onReward = [this] { return VideoBuy(); };
 }
 
@@ -132,6 +130,15 @@ void Shop::ShowReward(int i) {
     if (Object* icon = reward->object().Find("Image/Icon")) icon->Get<Image>()->sprite = art.props[size_t(i)];
     reward->Show(eng::TextCatalogue::Say("shop.got", {eng::TextCatalogue::Say(kPropLabels[size_t(Global::SwitchCount(i))])}),
                  slot.rect.WorldPosition());
+}
+
+void Shop::SayTexts() {
+    if (!shopPart) return;
+    for (int i = 0; i < shopPart->ChildCount(); ++i)
+        shopPart->GetChild(i)->FindOrThrow("Text/Price").Get<Text>()->text =
+            i == 5 ? "" : eng::TextCatalogue::Say("shop.price", {std::to_string(shop_Price[size_t(i)])});
+    UpdatePointsUI();
+    UpdatePropsCount();
 }
 
 void Shop::UpdatePointsUI() { points_Text->text = eng::TextCatalogue::Say("shop.points", {std::to_string(Global::GetPointsAll())}); }
