@@ -17,6 +17,8 @@ public:
     void Setup() override;
     // Fill every slot from the settings as they stand.
     void ShowFound();
+    // The names follow the language.
+    void TextsChanged() override { ShowFound(); }
 
     static void Register(eng::Fields<EndingShelf>&) {}
 };

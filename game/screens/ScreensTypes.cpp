@@ -7,6 +7,7 @@
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
 #include "game/screens/TextSpeedSwitch.h"
+#include "game/screens/LanguageSwitch.h"
 #include "game/screens/TipsSwitch.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterScreensTypes() {
     eng::Registry::Register<TextSpeedSwitch>("TextSpeedSwitch");
     eng::Registry::Register<TipsSwitch>("TipsSwitch");
     eng::Registry::Register<EndingShelf>("EndingShelf");
+    eng::Registry::Register<LanguageSwitch>("LanguageSwitch");
     // The shop is the start screen's: dumps name its prices and its pending
     // ad purchase after the screen.
     eng::Statics::Add("StartUI.shop_Price", [] { return nlohmann::json(Shop::shop_Price); });

@@ -1,5 +1,7 @@
 #include "game/table/GameOver.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <array>
 #include <memory>
 
@@ -21,16 +23,16 @@ using eng::Object;
 
 namespace {
 constexpr std::array<EndLook, 6> kEndLooks{{
-    {"结局一 · 怒火吞天", "tomato_angry", "tomato_angry_say", "", ""},
-    {"结局二 · 一刀两半", "tomato", "tomato_knife", "", ""},
-    {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", "", ""},
-    {"结局四 · 餐桌安宁", "tomato_dead", "", "", ""},
+    {"ending.1", "tomato_angry", "tomato_angry_say", "", ""},
+    {"ending.2", "tomato", "tomato_knife", "", ""},
+    {"ending.3", "tomato_boss", "tomato_tongue", "", ""},
+    {"ending.4", "tomato_dead", "", "", ""},
     // The sleeping tomato takes the place of the scene's own, which its
     // smaller drawing would leave showing round it.
-    {"结局五 · 甜甜的梦", "restart_big", "", "", "Panel_GO/Tomato"},
+    {"ending.5", "restart_big", "", "", "Panel_GO/Tomato"},
     // The scene's empty dish, which the card would otherwise half cover; its
     // dark room stays behind the screen.
-    {"结局六 · 饿晕了", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},
+    {"ending.6", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},
 }};
 
 // The closing steps of every ending (1 to 6): the end screen with the
@@ -42,7 +44,7 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
     end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddHandler([] { eng::Scenes::LoadScene(0); });
     end.FindOrThrow("Text_End").Get<eng::Text>()->text = text;
     const EndLook& look = EndLookOf(ending);
-    end.FindOrThrow("Title").Get<eng::Text>()->text = look.title;
+    end.FindOrThrow("Title").Get<eng::Text>()->text = eng::TextCatalogue::Say(look.title);
     Object& picture = end.FindOrThrow("Picture");
     picture.Get<eng::Image>()->sprite = look.body;
     for (auto [layer, sprite] : {std::pair{"Face", look.face}, std::pair{"Eyes", look.eyes}}) {
@@ -67,7 +69,7 @@ const std::string& Line(size_t index) { return GM::Instance->dialogManager->strs
 const EndLook& EndLookOf(int ending) { return kEndLooks.at(size_t(ending - 1)); }
 
 std::string EndingName(int ending) {
-    const std::string title = EndLookOf(ending).title;
+    const std::string title = eng::TextCatalogue::Say(EndLookOf(ending).title);
     const std::string::size_type dot = title.find(" · ");
     return dot == std::string::npos ? title : title.substr(dot + std::string(" · ").size());
 }

@@ -11,7 +11,7 @@ namespace game {
 // What makes each end screen its own: a title and a picture of the tomato as
 // the ending leaves it (a body with a face and eyes laid over it).
 struct EndLook {
-    const char* title;
+    const char* title;  // a catalogue key
     const char* body;
     const char* face;
     const char* eyes;
@@ -21,8 +21,8 @@ struct EndLook {
 };
 // The look of ending `ending` (1 to 6).
 const EndLook& EndLookOf(int ending);
-// The ending's name, its title without the numeral ("怒火吞天" of
-// "结局一 · 怒火吞天"): what the start screen's slot of it says.
+// The ending's name in the current language, its title without the numeral
+// ("怒火吞天" of "结局一 · 怒火吞天"): what the start screen's slot of it says.
 std::string EndingName(int ending);
 
 // The six endings of a play: how each one plays out on the play scene, then

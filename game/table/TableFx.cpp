@@ -1,5 +1,7 @@
 #include "game/table/TableFx.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -103,14 +105,14 @@ void TableFx::Refuse(Refusal why) { Say(CaptionOf(why)); }
 
 std::string TableFx::CaptionOf(Refusal why) {
     switch (why) {
-        case Refusal::TooFewFoods: return "先放两样食物";
-        case Refusal::NoRecipe: return "这两样做不出东西";
-        case Refusal::JuicerFull: return "已经放满了";
+        case Refusal::TooFewFoods: return eng::TextCatalogue::Say("juicer.too_few");
+        case Refusal::NoRecipe: return eng::TextCatalogue::Say("juicer.no_recipe");
+        case Refusal::JuicerFull: return eng::TextCatalogue::Say("juicer.full");
     }
     return "";
 }
 
-std::string TableFx::StreakText(int streak) { return streak < 2 ? "" : "连击 ×" + std::to_string(streak); }
+std::string TableFx::StreakText(int streak) { return streak < 2 ? "" : eng::TextCatalogue::Say("streak", {std::to_string(streak)}); }
 
 // A streak pays out and starts again at 10, so nine steps up the ladder.
 std::string TableFx::StreakSound(int streak) { return "streak_" + std::to_string(std::clamp(streak, 2, 10)); }
