@@ -27,7 +27,11 @@ namespace {
 // The browser's languages, best first, one a line (navigator.languages).
 EM_JS(char*, tt_browser_languages, (), {
     const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
-    return stringToNewUTF8(list.join("\n"));
+    const text = list.join("\n");
+    const bytes = lengthBytesUTF8(text) + 1;
+    const p = _malloc(bytes);
+    stringToUTF8(text, p, bytes);
+    return p;
 });
 
 std::vector<std::string> BrowserLanguages() {
