@@ -14,7 +14,8 @@ import { chromium } from 'playwright-core';
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const shotsAt = process.argv.indexOf('--shots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : '';
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A phone set to Chinese, the game's first language (an English browser plays in English).
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'zh-CN' };
 const BAR = [24, 18, 18];
 // Game time runs with real time here: waits are long enough for a slow machine.
 const LONG = 60000;
@@ -47,8 +48,8 @@ after(async () => {
 
 // A fresh phone context for one test, closed however the test ends (a failed
 // assert too), so nothing of one test's pages lives on into the next.
-async function onPhone(body) {
-  const context = await browser.newContext(PHONE);
+async function onPhone(body, options = {}) {
+  const context = await browser.newContext({ ...PHONE, ...options });
   try {
     return await body(context);
   } finally {
@@ -209,6 +210,16 @@ describe('the web page on a phone', () => {
     assert.equal(await textOf(page, 'Canvas/Panel_Main/Text_Email'), '客服邮箱：tomato.table.help@tomatotable.games');
     await shot(page, 'web');
   }));
+
+  test("plays in English in a browser that asks for English, in Chinese in one that asks for Chinese", async () => {
+    for (const [locale, play, shop] of [['en-US', 'Play', 'Shop'], ['zh-CN', '开始游戏', '商店']]) {
+      await onPhone(async (context) => {
+        const page = await open(context);
+        assert.equal(await textOf(page, 'Canvas/Panel_Main/Enter/Text'), play, locale);
+        assert.equal(await textOf(page, 'Canvas/Panel_Main/Shop/Text'), shop, locale);
+      }, { locale });
+    }
+  });
 
   test('draws a sliced picture in nine pieces: its corners as its art has them, its middle stretched', () => onPhone(async (context) => {
     const page = await open(context);
