@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/state/EndingsFound.h"
@@ -54,12 +55,14 @@ TEST_F(EndingShelf, EachSlotShowsItsEndingOnceFoundAndAQuestionMarkBefore) {
     }
 }
 
-// A slot's name is its end screen's title without the numeral.
+// A slot's name is its end screen's title without the numeral, in the
+// language the run shows.
 TEST_F(EndingShelf, NamesAreTheEndScreensTitlesWithoutTheirNumerals) {
+    Launch();
     const std::vector<std::string> names{"怒火吞天", "一刀两半", "魔王称霸", "餐桌安宁", "甜甜的梦", "饿晕了"};
     for (int ending = 1; ending <= 6; ++ending) {
         EXPECT_EQ(game::EndingName(ending), names[size_t(ending - 1)]);
-        EXPECT_NE(std::string(game::EndLookOf(ending).title).find(names[size_t(ending - 1)]), std::string::npos);
+        EXPECT_NE(eng::TextCatalogue::Say(game::EndLookOf(ending).title).find(names[size_t(ending - 1)]), std::string::npos);
     }
 }
 
