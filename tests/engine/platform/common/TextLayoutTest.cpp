@@ -41,6 +41,7 @@ TEST(TextLayout, WrapsByTheLineBreakingRules) {
         {"the line before keeps two characters", "吃apple吗", 60, {"吃apple", "吗"}},
         {"mixed", "你好，tomato！今天吃apple吗？", 80, {"你好，", "tomato！今", "天吃", "apple吗？"}},
         {"a broken byte is a character", std::string("ab\xE7 cd"), 30, {"ab\xE7", "cd"}},
+        {"a number keeps its separator", "拥有:0", 30, {"拥", "有:0"}},
         {"a cut word keeps a letter with its mark", "abcde\u0301fg", 50, {"abcd", "e\u0301fg"}},
         {"a flag is one character", "mail\U0001F1E8\U0001F1F3@example.org", 60, {"mail\U0001F1E8\U0001F1F3", "@examp", "le.org"}},
         {"a skin tone stays on its hand", "\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD", 50,
