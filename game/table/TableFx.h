@@ -45,6 +45,15 @@ public:
     // An empty table: the anger badge flashes and pops at once (its number
     // changes when the tomato has wailed).
     void EmptyTable();
+    // Anger max, as the red table comes: the anger badge flashes long and
+    // pops; crosses burst from the tomato.
+    void AngerMax();
+    // A hit on the boss: its blood bar blinks dim and its frame shakes;
+    // sparks fly from the boss, more and farther for a bigger hit.
+    void BossHit(float value);
+    // The boss healed: its blood bar flashes green; green pluses rise round
+    // the boss.
+    void BossHeal();
     // The juicer refused: its reason in the caption.
     void Refuse(Refusal why);
 
@@ -91,6 +100,7 @@ private:
     eng::Ref<eng::Object> more_;
     eng::Ref<eng::Object> anger_;
     eng::Ref<eng::Object> caption_;
+    eng::Ref<eng::Object> bossBar_;
     int said_ = 0;
 };
 
