@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <linebreak.h>
+#include "engine/platform/common/TextBreaks.h"
 
 namespace eng {
 namespace {
@@ -18,7 +18,7 @@ int SequenceLength(unsigned char c) {
 // One paragraph decoded: code points (a broken byte reads as U+FFFD) and
 // where each starts in the bytes (one more entry: the end).
 struct Decoded {
-    std::vector<utf32_t> cps;
+    std::u32string cps;
     std::vector<size_t> starts;
 };
 
@@ -30,12 +30,14 @@ Decoded Decode(const std::string& s) {
         size_t n = size_t(SequenceLength((unsigned char)s[i]));
         bool valid = i + n <= s.size();
         for (size_t k = 1; valid && k < n; ++k) valid = ((unsigned char)s[i + k] & 0xC0) == 0x80;
-        utf32_t cp = 0xFFFD;
+        char32_t cp = 0xFFFD;
         if (!valid) n = 1;
         else if (n == 1) cp = (unsigned char)s[i];
         else {
             cp = (unsigned char)s[i] & (0x7F >> n);
             for (size_t k = 1; k < n; ++k) cp = (cp << 6) | ((unsigned char)s[i + k] & 0x3F);
+            // A surrogate or a value past the last code point is no character.
+            if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
         }
         d.starts.push_back(i);
         d.cps.push_back(cp);
@@ -45,40 +47,45 @@ Decoded Decode(const std::string& s) {
     return d;
 }
 
-bool IsSpace(utf32_t c) { return c == ' ' || c == '\t'; }
+bool IsSpaceChar(char32_t c) { return c == ' ' || c == '\t'; }
 
 // Punctuation that keeps a character company without being one: a last
 // line holding one character and these still reads as a lone character.
-bool IsPunctuation(utf32_t c) {
-    static const utf32_t kMarks[] = {0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A, 0xFF09, 0x300D, 0x300F,
+bool IsPunctuation(char32_t c) {
+    static const char32_t kMarks[] = {0xFF0C, 0x3002, 0xFF01, 0xFF1F, 0x3001, 0xFF1B, 0xFF1A, 0xFF09, 0x300D, 0x300F,
                                      0x300B, 0x2026, 0xFF5E, 0x301C, 0x201D, 0x2019, ',', '.', '!', '?', ';', ':', ')', '~'};
     return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
 }
 
 // Our tailoring of the rules: a wave dash or fullwidth tilde ends the phrase
 // before it ("巧克力～") and never starts a line.
-bool NeverStartsLine(utf32_t c) { return c == 0xFF5E || c == 0x301C; }
+bool NeverStartsLine(char32_t c) { return c == 0xFF5E || c == 0x301C; }
 
-// Lays out one paragraph (no "\n" inside).
+// The language the game writes, for the breaker's rules.
+constexpr const char* kLanguage = "zh";
+
+// Lays out one paragraph (no "\n" inside). It works in characters (grapheme
+// clusters), so no cut splits a letter from its marks or an emoji sequence.
 class Paragraph {
 public:
     Paragraph(const std::string& text, int maxWidth, const MeasureFn& measure)
         : text_(text), d_(Decode(text)), maxWidth_(maxWidth), measure_(measure) {
-        const size_t n = d_.cps.size();
-        // allow_[k]: a line may break before code point k (1 <= k < n).
-        allow_.assign(n + 1, false);
-        if (n > 1) {
-            static const bool ready = (init_linebreak(), true);
-            (void)ready;
-            std::vector<char> brks(n);
-            set_linebreaks_utf32(d_.cps.data(), n, "zh", brks.data());
-            for (size_t k = 1; k < n; ++k)
-                allow_[k] = brks[k - 1] == LINEBREAK_ALLOWBREAK && !NeverStartsLine(d_.cps[k]);
-        }
+        // at_[u]: the code point character u starts at (one more entry: the end);
+        // allow_[u]: a line may break before character u (1 <= u < count).
+        const TextBreaks breaks = FindTextBreaks(d_.cps, kLanguage);
+        for (size_t k = 0; k <= d_.cps.size(); ++k)
+            if (breaks.clusterStart[k] || k == d_.cps.size()) {
+                at_.push_back(k);
+                allow_.push_back(breaks.lineBreak[k]);
+            }
+        allow_.front() = false;
+        // Our tailoring on top of the rules: "～" never starts a line.
+        for (size_t u = 0; u + 1 < at_.size(); ++u)
+            if (NeverStartsLine(First(u))) allow_[u] = false;
     }
 
     std::vector<std::string> Lines() {
-        const size_t n = d_.cps.size();
+        const size_t n = Count();
         std::vector<size_t> cuts;  // where each line starts
         std::vector<bool> forced;  // the line before this start was cut inside a word
         size_t s = 0;
@@ -90,9 +97,9 @@ public:
             while (b > s + 1 && !allow_[b]) --b;
             const bool cutInWord = !allow_[b];
             // A cut word still never starts a line with its closing mark.
-            if (cutInWord) b = e > s + 1 && IsPunctuation(d_.cps[e]) ? e - 1 : e;
+            if (cutInWord) b = e > s + 1 && IsPunctuation(First(e)) ? e - 1 : e;
             s = b;
-            while (s < n && IsSpace(d_.cps[s])) ++s;
+            while (s < n && IsSpace(s)) ++s;
             if (s >= n) break;
             forced.push_back(cutInWord);
         }
@@ -106,17 +113,23 @@ public:
     }
 
 private:
-    // The bytes of code points [a, b) without the spaces at their end.
+    size_t Count() const { return at_.size() - 1; }
+    // The first code point of character u.
+    char32_t First(size_t u) const { return d_.cps[at_[u]]; }
+    // A character that is a lone space or tab.
+    bool IsSpace(size_t u) const { return at_[u + 1] - at_[u] == 1 && IsSpaceChar(First(u)); }
+
+    // The bytes of characters [a, b) without the spaces at their end.
     std::string Trimmed(size_t a, size_t b) const {
-        while (b > a && IsSpace(d_.cps[b - 1])) --b;
-        return text_.substr(d_.starts[a], d_.starts[b] - d_.starts[a]);
+        while (b > a && IsSpace(b - 1)) --b;
+        return text_.substr(d_.starts[at_[a]], d_.starts[at_[b]] - d_.starts[at_[a]]);
     }
     bool Fits(size_t a, size_t b) const { return measure_(Trimmed(a, b)) <= maxWidth_; }
 
-    // The end of the longest run from `s` that fits, at least one code point:
+    // The end of the longest run from `s` that fits, at least one character:
     // doubling, then halving, so a line costs measures of at most twice its length.
     size_t Fit(size_t s) const {
-        const size_t n = d_.cps.size();
+        const size_t n = Count();
         if (s >= n) return n;
         if (!Fits(s, s + 1)) return s + 1;
         size_t good = 1, len = 2;
@@ -135,13 +148,13 @@ private:
 
     // A last line of one character (with or without its punctuation) borrows
     // from the line before: the last unit that line can give up while it
-    // keeps two code points.
+    // keeps two characters.
     void KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
-        const size_t n = d_.cps.size();
+        const size_t n = Count();
         if (cuts.size() < 2) return;
         const size_t last = cuts.back(), prev = cuts[cuts.size() - 2];
         size_t chars = 0;
-        for (size_t k = last; k < n; ++k) chars += !IsSpace(d_.cps[k]) && !IsPunctuation(d_.cps[k]);
+        for (size_t k = last; k < n; ++k) chars += !IsSpace(k) && !IsPunctuation(First(k));
         if (chars > 1) return;
         size_t b = 0;
         if (forced.back()) b = last - 1;  // a cut word gives up one more character
@@ -154,6 +167,7 @@ private:
 
     const std::string& text_;
     Decoded d_;
+    std::vector<size_t> at_;
     std::vector<bool> allow_;
     int maxWidth_;
     const MeasureFn& measure_;

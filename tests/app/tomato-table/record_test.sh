@@ -4,8 +4,9 @@
 # check it), and a replay that goes another way fails there.
 #   record_test.sh TOMATO_TABLE TOMATO_SIM SCENARIO
 # 1. A scripted window session (--script) recorded and replayed.
-# 2. A session of real window input (xdotool under Xvfb): a click on the
-#    sound switch, Escape for the exit prompt, Return for yes.
+# 2. A session of real window input (xdotool under Xvfb), with a flag in a
+#    host value: a click on the sound switch, Escape for the exit prompt,
+#    Return for yes.
 # 3. Writes that fail: the recording, a shot.
 set -uo pipefail
 game=$1 sim=$2 script=$3
@@ -85,6 +86,9 @@ xdotool key --window "$wid" Return
 wait $pid
 SESSION
 mkdir -p "$work/store"
+# The host stand-in hands out an address with a flag in it (a regional-indicator
+# pair), which the start screen lays out from its first frame.
+printf '{"email": "mail\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3@example.org"}\n' > "$work/store/host.json"
 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash "$work/session.sh" "$game" "$work" \
     || fail "the session of real input did not end: $(cat "$work/real.out" 2>/dev/null)"$'\n'"$(cat "$work/real.scn" 2>/dev/null)"
 grep -q '^down ' "$work/real.scn" || fail "no press in the recording of real input: $(cat "$work/real.scn")"

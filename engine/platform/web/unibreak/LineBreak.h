@@ -1,19 +1,23 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace eng::unibreak {
 
-// What may follow each character (the values libunibreak uses).
-constexpr char kMustBreak = 0, kAllowBreak = 1, kNoBreak = 2;
+// The page's line breaking and grapheme clusters, our own implementation of
+// the Unicode rules (line breaking with the number tailoring the rules'
+// conformance file uses; extended grapheme clusters) on the Unicode data of
+// Debian's unicode-data (LineBreakData.inc, written by
+// tools/make_linebreak_table.py). The page cannot link the library the
+// desktop breaks with; a native test holds this to Unicode's conformance
+// files and to the desktop's answers on the game's texts.
 
-// Line-break opportunities after each of `len` code points of Chinese text
-// by the Unicode line-breaking rules (the pair-table method): brks[i] says
-// what may come after s[i]; the last one is kMustBreak. The classes and the
-// table are Debian's libunibreak's (LineBreakData.inc, made from it by
-// tools/make_linebreak_table.cpp), so this breaks where that library does;
-// the browser build uses it in the library's place, and a test holds the two
-// to the same answers.
-void SetLinebreaks(const uint32_t* s, size_t len, char* brks);
+// For each k in 0..s.size(): may a line break before s[k]? Never before the
+// first, always after the last.
+std::vector<bool> LineBreaksBefore(std::u32string_view s);
+
+// For each k in 0..s.size(): does a grapheme cluster start at s[k] (the
+// end counts as one)? A cut between characters only ever falls there.
+std::vector<bool> ClusterStarts(std::u32string_view s);
 
 }  // namespace eng::unibreak

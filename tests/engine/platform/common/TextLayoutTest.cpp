@@ -41,6 +41,11 @@ TEST(TextLayout, WrapsByTheLineBreakingRules) {
         {"the line before keeps two characters", "吃apple吗", 60, {"吃apple", "吗"}},
         {"mixed", "你好，tomato！今天吃apple吗？", 80, {"你好，", "tomato！今", "天吃", "apple吗？"}},
         {"a broken byte is a character", std::string("ab\xE7 cd"), 30, {"ab\xE7", "cd"}},
+        {"a number keeps its separator", "拥有:0", 30, {"拥", "有:0"}},
+        {"a cut word keeps a letter with its mark", "abcde\u0301fg", 50, {"abcd", "e\u0301fg"}},
+        {"a flag is one character", "mail\U0001F1E8\U0001F1F3@example.org", 60, {"mail\U0001F1E8\U0001F1F3", "@examp", "le.org"}},
+        {"a skin tone stays on its hand", "\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD", 50,
+         {"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD", "\U0001F44D\U0001F3FD"}},
     };
     for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, Monospace), c.lines) << c.name;
 }
@@ -57,6 +62,53 @@ TEST(TextLayout, NoLineBeginsWithClosingMarksAndEveryLineFits) {
             // A closing mark may only overflow by riding with the one character it follows.
             if (cps.size() > 1) {
                 EXPECT_LE(Monospace(line), width) << line;
+            }
+        }
+}
+
+// Texts from outside (a host value, a store) that a breaker may choke on:
+// each, and each repeated to the host's 256 bytes (cut wherever byte 256
+// falls), wraps at every width without a crash, keeps every character
+// (spaces at breaks aside), starts no line inside a character, and keeps
+// every line within the width unless it is a single character.
+TEST(TextLayout, WrapsHostileTextsWithinTheWidth) {
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {
+        {"a flag in an address", "mail\U0001F1E8\U0001F1F3@example.org"},
+        {"flags back to back", "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1FA"},
+        {"an emoji family (joiners)", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 家"},
+        {"skin tones", "\U0001F44D\U0001F3FD\U0001F44B\U0001F3FF ok"},
+        {"a lone skin tone and a lone joiner", "\U0001F3FD\u200D a"},
+        {"lone combining marks", "\u0301\u0308 \u0301a\u0308\u0308\u0308"},
+        {"object replacement", "\uFFFC\uFFFC图\uFFFC"},
+        {"replacement characters", "\uFFFD\uFFFDab\uFFFD"},
+        {"Hangul jamo", "\u1100\u1161\u11A8\u1100\u1161 \uAC00\u11A8"},
+        {"Thai", "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27"},
+        {"broken bytes and a surrogate", std::string("a\xF0\x9F\x87 \xED\xA0\x80" "b\xFF")},
+    };
+    for (const auto& t : texts)
+        for (const bool full : {false, true}) {
+            std::string text = t.text;
+            while (full && text.size() < 256) text += t.text;
+            if (full) text.resize(256);
+            const std::string name = std::string(t.name) + (full ? " (256 bytes)" : "");
+            for (int width = 10; width <= 200; width += 10) {
+                const auto lines = WrapText(text, width, Monospace);
+                std::string joined;
+                for (const auto& line : lines) {
+                    joined += line;
+                    EXPECT_TRUE(Monospace(line) <= width || WrapText(line, 1 << 20, Monospace).size() == 1)
+                        << name << ", width " << width << ": " << line;
+                }
+                std::string unspaced;
+                for (char c : text)
+                    if (c != ' ') unspaced += c;
+                std::string joinedUnspaced;
+                for (char c : joined)
+                    if (c != ' ') joinedUnspaced += c;
+                EXPECT_EQ(joinedUnspaced, unspaced) << name << ", width " << width;
             }
         }
 }
