@@ -9,6 +9,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
+#include "engine/base/SceneError.h"
 
 namespace game {
 
@@ -32,9 +33,6 @@ float FadeOut(float t, float from) { return t <= from ? 1.0f : 1 - (t - from) / 
 constexpr eng::Color kPointsGold{1.0f, 0.78f, 0.16f, 1};
 constexpr eng::Color kStreakOrange{1.0f, 0.45f, 0.12f, 1};
 constexpr eng::Color kAngerRed{1.0f, 0.25f, 0.2f, 1};
-// The caption stays readable this long, then fades.
-constexpr float kCaptionHold = 1.1f;
-constexpr float kCaptionFade = 0.35f;
 }  // namespace
 
 void TableFx::Wire() {
@@ -44,7 +42,10 @@ void TableFx::Wire() {
     points_ = &canvas.FindOrThrow("Panel_Text/Image_Point");
     more_ = &canvas.FindOrThrow("Panel_Text/Image_More");
     anger_ = &canvas.FindOrThrow("Panel_Text/Image_Anger");
-    caption_ = &object().FindOrThrow("Caption");
+    Object& caption = object().FindOrThrow("Caption");
+    caption_ = caption.Get<Caption>();
+    if (!caption_) throw eng::SceneError(caption.Path() + ": needs a Caption, which the table's lines show in");
+    captionAt_ = caption.rect.WorldPosition();
 }
 
 void TableFx::RightFood(int points, int streak) {
@@ -103,10 +104,8 @@ eng::SequenceHandle TableFx::Flash(eng::Ref<eng::Drawable> g, eng::Color tint, f
 
 void TableFx::Say(std::string line) {
     Wire();
-    caption_->FindBelow<eng::Text>(true)->text = std::move(line);
-    caption_->SetShown(true);
-    eng::PlayJolt(*caption_, eng::Jolt::Kind::Pop);
-    StartSequence(CaptionSeq(++said_));
+    caption_->Show(line, captionAt_);
+    eng::PlayJolt(caption_->object(), eng::Jolt::Kind::Pop);
 }
 
 // The "+N" flies up to the points, and the points pop as it lands.
@@ -191,27 +190,6 @@ eng::Sequence TableFx::FlashSeq(eng::Ref<eng::Drawable> g, eng::Color tint, floa
     if (g) g->color = rest;
     tinted_.erase(std::remove_if(tinted_.begin(), tinted_.end(), [&](const Tinted& t) { return !t.g || t.g == g; }),
                   tinted_.end());
-}
-
-// Shown at once, held, then faded out and hidden; a newer line takes over.
-eng::Sequence TableFx::CaptionSeq(int said) {
-    std::vector<eng::Ref<eng::Drawable>> parts;
-    for (auto* g : caption_->AllBelow<eng::Drawable>(true)) parts.emplace_back(g);
-    auto fade = [&parts](float a) {
-        for (auto& g : parts)
-            if (g) g->color.a = a;
-    };
-    fade(1);
-    co_await eng::Wait(kCaptionHold);
-    const double began = eng::Clock::timeExact;
-    for (float k = 0; said == said_ && caption_; co_await eng::Wait(0)) {
-        k = Through(began, kCaptionFade);
-        fade(1 - k);
-        if (k >= 1) break;
-    }
-    if (said != said_ || !caption_) co_return;
-    caption_->SetShown(false);
-    fade(1);
 }
 
 void TableFx::Register(eng::Fields<TableFx>& f) { f.Add("rise", &TableFx::rise).Add("spark", &TableFx::spark); }
