@@ -2,7 +2,8 @@
 """Cut the web page's font: Noto Sans CJK SC (Debian's fonts-noto-cjk) down to
 the characters the game can show, so every phone draws the same glyphs.
 
-The characters are every one found in the game's text: the scenes, the text
+The characters are every one found in the game's text: the scenes, both
+catalogues (assets/text), the text
 resources, the game's sources, the stand-in host's and the page's own, plus
 printable ASCII. A character the game shows only at run time from outside (a host's
 mail address) is ASCII and so is covered.
@@ -16,7 +17,7 @@ from fontTools.ttLib import TTCollection
 
 FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 FAMILY = "Noto Sans CJK SC"
-SOURCES = ["assets/scenes/*.json", "assets/resources/*", "game/**/*.cpp", "game/**/*.h",
+SOURCES = ["assets/scenes/*.json", "assets/text/*.json", "assets/resources/*", "game/**/*.cpp", "game/**/*.h",
            "engine/platform/common/*.cpp", "app/tomato-web/*.cpp", "engine/platform/web/*.js"]
 
 

@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
 #include "engine/host/Host.h"
+#include "engine/platform/common/SystemLanguage.h"
 #include "engine/platform/common/DesktopHost.h"
 #include "engine/platform/sdl/SdlFrontend.h"
 #include "engine/platform/sdl/SdlSpeakers.h"
@@ -40,15 +41,17 @@ struct Options {
     bool help = false, version = false, check = false;
     bool mute = false;
     bool realtime = false;
+    std::string lang;
 };
 
 constexpr const char* kHelp =
     "usage: tomato-table [OPTION]...\n"
-    "A talking tomato behind a dining table asks for foods; feed it (the game's text is Chinese).\n"
+    "A talking tomato behind a dining table asks for foods; feed it (in Chinese or English).\n"
     "\n"
     "  --store FILE      keep progress in FILE (default: $XDG_DATA_HOME/tomato-table/store.txt)\n"
     "  --assets DIR      read the scenes and pictures from DIR\n"
     "  --font FILE       draw text with this font (it must have Chinese characters)\n"
+    "  --lang zh|en      play in Chinese or English this time (default: the start screen's choice, else the system's)\n"
     "  --no-host         no pretend ads, exit prompt or notices\n"
     "  --mute            play no sound or music this time\n"
     "  --size WxH        open the window at W x H screen points (default 540x960)\n"
@@ -78,6 +81,9 @@ std::string Parse(int argc, char** argv, Options& o) {
         else if (a == "--mute") o.mute = true;
         else if (a == "--realtime") o.realtime = true;
         else if (a == "--store") { if (!value(o.store)) return "--store needs a file"; }
+        else if (a == "--lang") {
+            if (!value(o.lang) || !eng::IsLanguageName(o.lang)) return "--lang needs zh or en";
+        }
         else if (a == "--font") { if (!value(o.font)) return "--font needs a file"; }
         else if (a == "--assets") { if (!value(o.assets)) return "--assets needs a folder"; }
         else if (a == "--renderer") { if (!value(o.renderer)) return "--renderer needs software or a driver name"; }
@@ -267,6 +273,8 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         config.speakers = speakers;
         config.host = asked ? std::shared_ptr<eng::HostActivity>(asked) : host;
         config.seed = uint64_t(entropy()) << 32 | entropy();
+        config.language = o.lang;
+        config.systemLanguage = eng::LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
         eng::App app(std::move(config));
         // Another scene still opens through the start screen's first frame, which
         // makes the long-lived objects every scene relies on.

@@ -4,6 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include <exception>
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/platform/common/DesktopHost.h"
+#include "engine/platform/common/SystemLanguage.h"
 #include "engine/platform/web/WebFrontend.h"
 #include "engine/platform/web/WebHost.h"
 #include "engine/platform/web/WebStore.h"
@@ -20,6 +24,25 @@
 #include "game/state/TipSettings.h"
 
 namespace {
+// The browser's languages, best first, one a line (navigator.languages).
+EM_JS(char*, tt_browser_languages, (), {
+    const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ""];
+    return stringToNewUTF8(list.join("\n"));
+});
+
+std::vector<std::string> BrowserLanguages() {
+    char* text = tt_browser_languages();
+    std::vector<std::string> out;
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') out.push_back(std::move(line)), line.clear();
+        else line += *c;
+    }
+    if (!line.empty()) out.push_back(line);
+    free(text);
+    return out;
+}
+
 std::unique_ptr<eng::App> g_app;
 std::unique_ptr<eng::WebFrontend> g_frontend;
 // The page's default host hands the requests back to this stand-in; with
@@ -47,12 +70,13 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         config.settings = std::make_shared<eng::WebStore>("tomato-table/settings");
         // A player's first game teaches itself.
         game::TipSettings::WelcomeNewPlayer(*config.settings);
+        config.systemLanguage = eng::LanguageFromBrowser(BrowserLanguages());
         config.speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
         config.host = std::make_shared<eng::WebHost>();
         // The stand-in dresses in the game's own cards and buttons. Its
         // service values are these; a host.json beside the page (none is
         // shipped; the page copies one in when the site has it) overrides them.
-        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "网页版"};
+        const eng::HostLook look{"panel_end", "prompt_card", "button_start", "button_return", "notice_card", "host.edition_web"};
         // A watched ad's reward goes to the shop's ad keeper.
         const eng::HostReward reward{"ADSS", "AddProp_CallBack"};
         eng::HostServices services;

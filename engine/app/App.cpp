@@ -6,6 +6,9 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/RunState.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TextCatalogue.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Widgets.h"
 #include "engine/host/Host.h"
 #include "engine/render/DrawList.h"
 #include "engine/store/KeyValueStore.h"
@@ -14,6 +17,12 @@
 namespace eng {
 namespace {
 App* current = nullptr;
+// Write the current language's text into every keyed text at or below `o`;
+// a count's hole ("{}") reads 0 until the game writes the count.
+void SayKeyedTexts(Object& o) {
+    if (auto* t = o.Get<Text>(); t && !t->key.empty()) t->text = TextCatalogue::Say(t->key, {"0"});
+    for (auto& c : o.Children()) SayKeyedTexts(*c);
+}
 }  // namespace
 
 RunState::RunState(uint64_t seed, std::shared_ptr<HostActivity> activity, std::string assetsDir,
@@ -57,7 +66,29 @@ App& App::Current() {
 }
 bool App::HasCurrent() { return current != nullptr; }
 
+std::string App::PickLanguage(const std::string& launch, const std::string& chosen, const std::string& system) {
+    if (!launch.empty()) return launch;
+    if (!chosen.empty()) return chosen;
+    return system.empty() ? TextCatalogue::kFallback : system;
+}
+
+bool App::ShowLanguage(const std::string& language, bool keep) {
+    if (!TextCatalogue::SetLanguage(language)) {
+        Log::Write("no catalogue for language " + language + ": showing " + TextCatalogue::Language());
+        return false;
+    }
+    if (keep) config_.settings->SetText(kLanguageSetting, language);
+    for (auto& r : world_->Roots()) SayKeyedTexts(*r);
+    for (Object* o : world_->AllObjects(true))
+        for (auto& c : o->Components()) c->TextsChanged();
+    return true;
+}
+
 void App::Begin(int firstScene) {
+    const std::string language =
+        PickLanguage(config_.language, config_.settings->GetText(kLanguageSetting), config_.systemLanguage);
+    if (!TextCatalogue::SetLanguage(language) && language != TextCatalogue::kFallback)
+        Log::Write("no catalogue for language " + language + ": showing " + TextCatalogue::Language());
     LoadSceneNow(firstScene);
     config_.store->Flush();
     config_.settings->Flush();
@@ -244,7 +275,10 @@ void App::LoadSceneNow(int sceneNumber) {
     for (Object* o : old) o->DestroyNow();
     PointerRouter::Select(nullptr);
     activeScene_ = sceneNumber;
-    for (auto& r : fresh) Object::Attach(std::move(r), nullptr);
+    for (auto& r : fresh) {
+        SayKeyedTexts(*r);
+        Object::Attach(std::move(r), nullptr);
+    }
     auto handlers = sceneLoaded_;
     for (auto& l : handlers) l.second(sceneNumber);
 }

@@ -36,6 +36,11 @@ struct AppConfig {
     // headless run that only looks now and then (a bot) says false: the list
     // is then built when it is asked for.
     bool drawListEveryStep = true;
+    // The language to show: `language` for this launch alone (--lang) when
+    // set, else the one the player chose (the settings' "lang"), else what
+    // the system says (`systemLanguage`; a headless run's is Chinese).
+    std::string language;
+    std::string systemLanguage = "zh";
     // The program's own parts of the run state (the game's long-lived
     // statics, each a RunPart<P>::Holder): made when the run begins, before
     // the engine's parts, and dropped after them, so every run starts them
@@ -92,6 +97,15 @@ public:
     // live components' updates say; Due::kNextFrame while anything waits to
     // start or be destroyed, or a host's callback waits. A front end sleeps until then or until input.
     double NextDue() const;
+
+    // The settings' key of the language the player chose.
+    static constexpr const char* kLanguageSetting = "lang";
+    // The language a run shows: `launch` when set, else `chosen`, else `system`.
+    static std::string PickLanguage(const std::string& launch, const std::string& chosen, const std::string& system);
+    // Show `language` from now on: every keyed text and every component's
+    // own texts are written again; `keep` writes it to the settings as the
+    // player's choice. False (nothing changes) for a language without a catalogue.
+    bool ShowLanguage(const std::string& language, bool keep);
 
     // Ask the app to quit.
     void Quit() { quitRequested_ = true; }

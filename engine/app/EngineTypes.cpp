@@ -18,6 +18,7 @@ void RegisterEngineTypes() {
     });
     Registry::Register<Text>("Text", [](Fields<Text>& f) {
         f.Add("text", &Text::text)
+            .Add("key", &Text::key)
             .Add("fontSize", &Text::fontSize)
             .Add("color", &Text::color)
             .Add("alignment", &Text::alignment)

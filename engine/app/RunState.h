@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Input.h"
 #include "engine/base/Log.h"
@@ -42,6 +43,7 @@ struct RunState {
     RunPart<LogLines>::Holder log;
     RunPart<RandomState>::Holder random;
     RunPart<ResourceRoot>::Holder resources;
+    RunPart<TextCatalogueState>::Holder texts;
     RunPart<HostLink>::Holder host;
     EmptyHostQueue hostQueue;
     // Declared after the parts the objects use, so it goes first: components

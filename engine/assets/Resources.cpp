@@ -31,6 +31,8 @@ std::string Resources::LoadText(const std::string& name) {
     return text;
 }
 
+bool Resources::HasText(const std::string& name) { return Assets::Read(Root() + "/resources/" + name + ".txt").has_value(); }
+
 SpriteCatalogue SpriteCatalogue::Load(const std::string& assetsDir) {
     const std::string path = assetsDir + "/sprites.json";
     std::string text;

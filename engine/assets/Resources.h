@@ -16,6 +16,8 @@ public:
     static void SetRoot(const std::string& assetsDir);
     // The text of resource `name`; a missing one is a scene error naming the file.
     static std::string LoadText(const std::string& name);
+    // Whether resource `name` can be read.
+    static bool HasText(const std::string& name);
 };
 
 // Sprite names to picture files (assets/sprites.json). Headless runs only

@@ -50,6 +50,8 @@ public:
     virtual double UpdateDue() const;
     virtual void OnDeactivated() {}
     virtual void OnDestroy() {}
+    // The language changed (App::ShowLanguage): rewrite the texts this component writes itself.
+    virtual void TextsChanged() {}
 
     // Run `seq` at once up to its first wait; it lives on this component.
     SequenceHandle StartSequence(Sequence seq);

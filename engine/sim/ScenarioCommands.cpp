@@ -1,6 +1,7 @@
 // The scenario language's commands and checks: their tables, and one member
 // of Scenario::Line for each row. A new command or check goes here and only here.
 #include "engine/sim/Scenario.h"
+#include "engine/assets/TextCatalogue.h"
 
 #include <cmath>
 #include <cstring>
@@ -400,6 +401,14 @@ struct Scenario::Line {
         if (Count() != 3) return Usage();
         Text* t = target->FindBelow<Text>(true);
         if (!t) return Expected("a text at or below " + Arg(1), "none");
+        // @KEY (unquoted): the catalogue's text for KEY in the language shown,
+        // so one scenario reads the same in every language.
+        if (!words[from + 2].quoted && Arg(2).size() > 1 && Arg(2)[0] == '@') {
+            const std::string key = Arg(2).substr(1);
+            if (!TextCatalogue::Has(key)) return Fail("no text " + key + " in the catalogue");
+            const std::string wanted = TextCatalogue::Say(key);
+            return t->text == wanted || Expected(Quote(wanted) + " (" + Arg(2) + ")", Quote(t->text));
+        }
         return t->text == Arg(2) || Expected(Quote(Arg(2)), Quote(t->text));
     }
     bool ExpectSprite() {
@@ -483,7 +492,7 @@ const std::vector<Scenario::Entry>& Scenario::Checks() {
         {"missing", "missing PATH", "PATH names nothing", &Line::ExpectMissing, Need::App},
         {"shown", "shown PATH", "PATH and all its parents are shown", &Line::ExpectShown, Need::Object},
         {"hidden", "hidden PATH", "PATH or one of its parents is hidden", &Line::ExpectHidden, Need::Object},
-        {"text", "text PATH \"TEXT\"", "the first text at or below PATH (hidden ones too) reads TEXT",
+        {"text", "text PATH \"TEXT\"|@KEY", "the first text at or below PATH (hidden ones too) reads TEXT, or the catalogue's KEY",
          &Line::ExpectText, Need::Object},
         {"sprite", "sprite PATH NAME", "PATH's image shows NAME", &Line::ExpectSprite, Need::Object},
         {"alpha", "alpha PATH A", "the alpha of PATH's image (its text's without one) is A, within 0.001",

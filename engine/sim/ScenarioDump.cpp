@@ -1,6 +1,7 @@
 // The dump of a run's whole state (`dump`, a recorded session's end) and the
 // checksum of it a replay must reproduce (`expect state`).
 #include "engine/sim/Scenario.h"
+#include "engine/assets/TextCatalogue.h"
 
 #include <cstdio>
 
@@ -34,6 +35,7 @@ Json Scenario::DumpOf(const App* app, const KeyValueStore* storeToBe, const Reco
     Json d;
     d["started"] = app != nullptr;
     d["scene"] = app ? app->SceneNumber() : -1;
+    d["language"] = app ? Json(TextCatalogue::Language()) : Json(nullptr);
     const ClockState clock = app ? app->State().clock.part : ClockState{};
     d["time"] = clock.timeExact;
     d["realTime"] = clock.realTime;

@@ -37,6 +37,10 @@ class Text : public Drawable {
 public:
     Text() { takesHits = false; color = {0.15f, 0.1f, 0.1f, 1}; }
     std::string text;
+    // The catalogue key of a text the player reads (TextCatalogue): when
+    // set, `text` is the current language's text for it, written at the
+    // scene's load and again when the language changes.
+    std::string key;
     int fontSize = 48;
     TextAlign alignment = TextAlign::MiddleCenter;
     // Room kept free inside the rect, in canvas pixels (a bubble's margin,

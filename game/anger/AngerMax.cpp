@@ -11,6 +11,7 @@
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ eng::Sequence AngerMax::Init() {
     gm.foodManager->RemoveBag(gm.foods_IMG);
     gm.foodManager->OpenLight();
     dm.ResetMoreNumText();
+    gm.fx->AngerMax();
     eng::Audio::Play("angermax");
     eng::Audio::Music("music_tense");
     Panel_Anger = &dm.canvas->FindOrThrow("Panel_Anger");

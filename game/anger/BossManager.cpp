@@ -1,5 +1,7 @@
 #include "game/anger/BossManager.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
@@ -15,6 +17,7 @@
 #include "game/table/FoodManager.h"
 #include "game/table/GM.h"
 #include "game/table/GameOver.h"
+#include "game/table/TableFx.h"
 
 namespace game {
 
@@ -36,7 +39,7 @@ void BossManager::Setup() {
     anger = 0;
     angerTextPar = &panel_Boss->FindOrThrow("Image_Anger");
     anger_Text = angerTextPar->FindBelow<eng::Text>(true);
-    anger_Text->text = "愤怒值:" + std::to_string(0);
+    anger_Text->text = eng::TextCatalogue::Say("counter.anger", {"0"});
     white = panel_Boss->FindOrThrow("Image_Ending4").Get<Image>();
     banner_ = &panel_Boss->FindOrThrow("Image_Banner");
     SetEnabled(false);
@@ -137,9 +140,11 @@ void BossManager::ReduceBlood(float value) {
     if (value < 0) {
         GreenShow(false);
         GreenShow(true);
+        GM::Instance->fx->BossHeal();
     } else {
         RedShow(false);
         RedShow(true);
+        GM::Instance->fx->BossHit(value);
     }
     if (value == 0.3f) GM::Instance->dialogManager->tAnim->TongueDao();
     boss_BloodValue = std::min(boss_BloodValue - value, 1.0f);
@@ -150,7 +155,7 @@ void BossManager::ReduceBlood(float value) {
     UpdateBlood();
 }
 
-void BossManager::UpdateAnger() { anger_Text->text = "愤怒值:" + std::to_string(anger); }
+void BossManager::UpdateAnger() { anger_Text->text = eng::TextCatalogue::Say("counter.anger", {std::to_string(anger)}); }
 
 eng::Sequence BossManager::DieSet() {
     white->object().Get<eng::Animator>()->SetEnabled(true);

@@ -1,5 +1,7 @@
 #include "game/dialogue/DialogManager.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <algorithm>
 
 #include "engine/app/App.h"
@@ -37,6 +39,15 @@ void LoadNextLevel() {
     eng::Scenes::LoadScene(0);
 }
 }  // namespace
+
+void DialogManager::Setup() {
+    keys_ = strs;
+    TextsChanged();
+}
+
+void DialogManager::TextsChanged() {
+    for (size_t i = 0; i < keys_.size(); i++) strs[i] = eng::TextCatalogue::Say(keys_[i]);
+}
 
 void DialogManager::TextInit(int level) {
     InitDM();
@@ -215,11 +226,11 @@ std::string DialogManager::VoiceNow() const {
 
 void DialogManager::UpdatePropBar() { panel_text->FindOrThrow("Button_Props").Get<Props>()->UpdateProps(); }
 
-void DialogManager::WritePointText() { point_Text->text = "积分:" + std::to_string(nums[0]); }
+void DialogManager::WritePointText() { point_Text->text = eng::TextCatalogue::Say("counter.points", {std::to_string(nums[0])}); }
 
-void DialogManager::WriteMoreText() { more_Text->text = std::to_string(nums[1]) + " 剩余"; }
+void DialogManager::WriteMoreText() { more_Text->text = eng::TextCatalogue::Say("counter.more", {std::to_string(nums[1])}); }
 
-void DialogManager::WriteAngerText() { anger_Text->text = "愤怒值:" + std::to_string(nums[2]); }
+void DialogManager::WriteAngerText() { anger_Text->text = eng::TextCatalogue::Say("counter.anger", {std::to_string(nums[2])}); }
 
 void DialogManager::Register(eng::Fields<DialogManager>& f) {
     f.Add("canvas", &DialogManager::canvas)

@@ -29,6 +29,8 @@ public:
     eng::Ref<eng::Object> panel_text;
     eng::Ref<eng::Object> text_bg;
     eng::Ref<eng::Text> dialog_Text;
+    // The tomato's lines in the language shown; the scene names them by
+    // their catalogue keys, which set-up keeps and reads.
     std::vector<std::string> strs;
     eng::Ref<eng::Text> point_Text;
     eng::Ref<eng::Text> more_Text;
@@ -49,6 +51,8 @@ public:
     int streak = 0;
     int bestStreak = 0;
 
+    void Setup() override;
+    void TextsChanged() override;
     void TextInit(int level);
     void InitDM();
     void SetPointText();
@@ -89,6 +93,8 @@ public:
     std::string VoiceNow() const;
 
 private:
+    // The catalogue keys of strs, as the scene gives them.
+    std::vector<std::string> keys_;
     // A line as it is typed: its text and how far it has appeared.
     struct TypedLine {
         std::string text;

@@ -1,5 +1,7 @@
 // The tomato's scripted reactions: faces, typed lines, then the next step of the game.
 #include "engine/audio/Audio.h"
+
+#include "engine/assets/TextCatalogue.h"
 #include "engine/core/Object.h"
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
@@ -103,7 +105,7 @@ eng::Sequence DialogManager::SetFullText() {
     tAnim->Smile();
     UpdatePropBar();
     eng::Object& panel = canvas->FindOrThrow("Panel_End/Image_End");
-    panel.FindOrThrow("Text_End").Get<eng::Text>()->text = strs[14] + std::to_string(BattleLevel::currentLevel()) + "关!";
+    panel.FindOrThrow("Text_End").Get<eng::Text>()->text = eng::TextCatalogue::Say(keys_[14], {std::to_string(BattleLevel::currentLevel())});
     ShowLevelPassed(panel, {BattleLevel::currentLevel(), nums[0], fedFoods, bestStreak, nums[2]});
     panel.SetShown(true);
     eng::Audio::Play("levelup");
@@ -114,7 +116,7 @@ eng::Sequence DialogManager::SetAngeMaxText() {
     tAnim->AngerSay();
     co_await StartSequence(TextDeal(strs[5], 1.0f, 0.05f, 0.5f, true));
     co_await StartSequence(TextDeal(strs[6], 1.0f, 0.1f, 0.5f, true));
-    co_await StartSequence(TextDeal(strs[7] + strs[7] + strs[7] + "。。。", 1.0f, 0.05f, 0.5f, false));
+    co_await StartSequence(TextDeal(strs[7] + strs[7] + strs[7] + eng::TextCatalogue::Say("tomato.trailing"), 1.0f, 0.05f, 0.5f, false));
     tAnim->AngerSayFalse();
     tAnim->AngerDef();
     GM::Instance->isCanDrag = true;

@@ -1,5 +1,7 @@
 #include "game/dialogue/LevelPassed.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <string>
 
 #include "engine/core/Object.h"
@@ -22,12 +24,12 @@ void ShowLevelPassed(eng::Object& panel, const LevelTally& tally) {
     eng::Object& row = panel.FindOrThrow("Stars");
     for (int i = 0; i < row.ChildCount(); ++i)
         row.GetChild(i)->Get<eng::Image>()->sprite = i < stars ? "star_full" : "star_empty";
-    write("Text_Points", "本关积分：" + std::to_string(tally.points));
-    write("Text_Fed", "喂饱：" + std::to_string(tally.fed) + " 份");
-    write("Text_Streak", "最长连击：" + std::to_string(tally.bestStreak));
+    write("Text_Points", eng::TextCatalogue::Say("passed.points", {std::to_string(tally.points)}));
+    write("Text_Fed", eng::TextCatalogue::Say("passed.fed", {std::to_string(tally.fed)}));
+    write("Text_Streak", eng::TextCatalogue::Say("passed.streak", {std::to_string(tally.bestStreak)}));
     // Offered before the best is read, so a record shows as the new best.
     const bool record = BestScore::Offer(tally.shown, tally.points);
-    write("Text_Best", "最高：" + std::to_string(BestScore::Of(tally.shown)));
+    write("Text_Best", eng::TextCatalogue::Say("passed.best", {std::to_string(BestScore::Of(tally.shown))}));
     panel.FindOrThrow("Text_Record").SetShown(record);
 }
 

@@ -1,5 +1,7 @@
 #include "game/host/EmailManager.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/host/Host.h"
@@ -27,7 +29,12 @@ void EmailManager::setEmail(const std::string& value) {
         object().SetShown(false);
         return;
     }
-    if (EmailNum) EmailNum->text = "客服邮箱：" + value + kServiceMailDomain;
+    address = value + kServiceMailDomain;
+    TextsChanged();
+}
+
+void EmailManager::TextsChanged() {
+    if (EmailNum && !address.empty()) EmailNum->text = eng::TextCatalogue::Say("start.email", {address});
 }
 
 void EmailManager::Reset() {

@@ -16,6 +16,8 @@ inline constexpr const char* kServiceMailDomain = "@tomatotable.games";
 class EmailManager : public eng::Component {
 public:
     eng::Ref<eng::Text> EmailNum;
+    // The address the host gave (empty before it answers).
+    std::string address;
     std::string TestValue = "-1";
 
     static void Register(eng::Fields<EmailManager>& f) {
@@ -25,6 +27,7 @@ public:
 
     void Setup() override;
     void OnActivated() override;
+    void TextsChanged() override;
 
     // Ask the host for the mail account; it answers with `SetMethod` on the
     // object `EmailManagerName`.

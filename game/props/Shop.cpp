@@ -1,5 +1,7 @@
 #include "game/props/Shop.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -26,9 +28,9 @@ namespace {
 // The props by prop index, as a publisher reading the log knows them.
 constexpr std::array<const char*, 6> kPropNames{"scissors", "flashlight", "radio", "candy", "knife", "card"};
 // The props by prop index, as the player knows them.
-constexpr std::array<const char*, 6> kPropLabels{"剪刀", "手电筒", "收音机", "糖果", "小刀", "卡片"};
+constexpr std::array<const char*, 6> kPropLabels{"prop.scissors", "prop.flashlight", "prop.radio", "prop.candy", "prop.knife", "prop.card"};
 // The card's tip: it has no price, and says so.
-constexpr const char* kCardTip = "卡片不出售";
+constexpr const char* kCardTip = "shop.card_not_sold";
 }  // namespace
 
 Shop::~Shop() {
@@ -52,7 +54,6 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         slot->Get<Button>()->onClick.AddHandler([this] { ButtonBuyOnClick(); });
         slot->Add<DiscTip>()->onHover = [this](DiscTip& over, bool on) { HoverSlot(over, on); };
         // The count and the price stay on the slot: a phone has no hover to ask with.
-        slot->FindOrThrow("Text/Price").Get<Text>()->text = i == 5 ? "" : std::to_string(shop_Price[size_t(i)]) + "积分";
 
         Object* videoButton = eng::Clone(art.video, slot);
         videoButton->name = art.video.name;
@@ -62,8 +63,7 @@ void Shop::ShopInit(Object& Panel_Shop, ShopArt shopArt) {
         videoButton->Get<Button>()->onClick.AddHandler([this] { VideoButtonOnClick(); });
     }
     points_Text = Panel_Shop.FindOrThrow("Points").FindBelow<Text>(true);
-    UpdatePointsUI();
-    UpdatePropsCount();
+    SayTexts();
     if (ADSS::Instance) ADSS::Instance->onReward = [this] { return VideoBuy(); };
 }
 
@@ -112,9 +112,9 @@ bool Shop::VideoBuy() {
 
 // The card first (it is never sold), then a full count, then the points.
 std::string Shop::RefusalOf(int i, bool withPoints) const {
-    if (i == 5) return "卡片不能买";
-    if (isMax(Global::SwitchCount(i))) return "已经买满了";
-    if (withPoints && Global::GetPointsAll() < shop_Price[size_t(i)]) return "积分不够";
+    if (i == 5) return eng::TextCatalogue::Say("shop.card_cannot_buy");
+    if (isMax(Global::SwitchCount(i))) return eng::TextCatalogue::Say("shop.full");
+    if (withPoints && Global::GetPointsAll() < shop_Price[size_t(i)]) return eng::TextCatalogue::Say("shop.no_points");
     return "";
 }
 
@@ -128,16 +128,25 @@ void Shop::ShowReward(int i) {
     if (!reward) return;
     Object& slot = *shopPart->GetChild(i);
     if (Object* icon = reward->object().Find("Image/Icon")) icon->Get<Image>()->sprite = art.props[size_t(i)];
-    reward->Show(std::string("你得到了 ") + kPropLabels[size_t(Global::SwitchCount(i))] + " ×1",
+    reward->Show(eng::TextCatalogue::Say("shop.got", {eng::TextCatalogue::Say(kPropLabels[size_t(Global::SwitchCount(i))])}),
                  slot.rect.WorldPosition());
 }
 
-void Shop::UpdatePointsUI() { points_Text->text = "积分：" + std::to_string(Global::GetPointsAll()); }
+void Shop::SayTexts() {
+    if (!shopPart) return;
+    for (int i = 0; i < shopPart->ChildCount(); ++i)
+        shopPart->GetChild(i)->FindOrThrow("Text/Price").Get<Text>()->text =
+            i == 5 ? "" : eng::TextCatalogue::Say("shop.price", {std::to_string(shop_Price[size_t(i)])});
+    UpdatePointsUI();
+    UpdatePropsCount();
+}
+
+void Shop::UpdatePointsUI() { points_Text->text = eng::TextCatalogue::Say("shop.points", {std::to_string(Global::GetPointsAll())}); }
 
 void Shop::UpdatePropsCount() {
     for (int i = 0; i < shopPart->ChildCount(); ++i) {
         const int32_t p = Global::SwitchCount(i);
-        std::string label = "拥有:" + std::to_string((*Global::propsCount)[size_t(p)]);
+        std::string label = eng::TextCatalogue::Say("shop.owned", {std::to_string((*Global::propsCount)[size_t(p)])});
         if (isMax(p)) label += " Max";
         shopPart->GetChild(i)->FindOrThrow("Text").Get<Text>()->text = label;
     }
@@ -174,7 +183,7 @@ void Shop::HoverSlot(DiscTip& over, bool on) {
     Object& slot = over.object();
     if (on) {
         const int i = slot.SiblingIndex();
-        tip->FindBelow<Text>(true)->text = i == 5 ? kCardTip : "价格:" + std::to_string(shop_Price[size_t(i)]);
+        tip->FindBelow<Text>(true)->text = i == 5 ? eng::TextCatalogue::Say(kCardTip) : eng::TextCatalogue::Say("shop.tip_price", {std::to_string(shop_Price[size_t(i)])});
         tip->SetShown(true);
         tipSlot = &slot;
         PlaceTipCard();

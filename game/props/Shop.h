@@ -61,6 +61,8 @@ public:
     void VideoButtonOnClick();
     // Grants the ad purchase waiting, if one is; true when it did.
     bool VideoBuy();
+    // Write the shop's labels again in the language shown.
+    void SayTexts();
     void UpdatePointsUI();
     void UpdatePropsCount();
     // `count` is a prop index.

@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/EndingsFound.h"
 #include "game/state/Global.h"
 #include "game/state/StoredValues.h"
 
@@ -36,7 +37,9 @@ void ReStart::Start() {
 
 // The ending was cut short when the game was closed; finish it here as its own
 // closing steps would, or every later launch would come back to this screen.
+// The player has met it now: it counts as found.
 void ReStart::FinishEnding() {
+    EndingsFound::Reach(App::Current().Settings(), endingNum);
     Global::anger = 0;
     App::Current().Store().DeleteAll();
     Global::propsCount = std::make_shared<std::array<int32_t, 6>>();

@@ -1,5 +1,7 @@
 #include "game/screens/SoundSwitch.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Object.h"
@@ -23,7 +25,7 @@ void SoundSwitch::Flip() {
 }
 
 void SoundSwitch::ShowState() {
-    if (label_) label_->text = std::string(music ? "音乐:" : "音效:") + (On() ? "开" : "关");
+    if (label_) label_->text = eng::TextCatalogue::Say(std::string(music ? "switch.music_" : "switch.sound_") + (On() ? "on" : "off"));
 }
 
 void SoundSwitch::Register(eng::Fields<SoundSwitch>& f) { f.Add("music", &SoundSwitch::music); }

@@ -18,6 +18,7 @@ public:
     bool music = false;
 
     void Setup() override;
+    void TextsChanged() override { ShowState(); }
     void Flip();
     bool On() const;
 

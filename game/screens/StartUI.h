@@ -44,6 +44,7 @@ public:
     Shop shop;
 
     void Setup() override;
+    void TextsChanged() override { shop.SayTexts(); }
     void Start() override;
     void Update() override;
     // The tip follows the pointer; Escape asks to quit: input only.

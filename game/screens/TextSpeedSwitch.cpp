@@ -1,5 +1,7 @@
 #include "game/screens/TextSpeedSwitch.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/core/Object.h"
 #include "game/state/TextSpeed.h"
 
@@ -21,9 +23,9 @@ void TextSpeedSwitch::Cycle() {
 void TextSpeedSwitch::ShowState() {
     if (!label_) return;
     switch (ReadTextSpeed()) {
-        case TextSpeed::Normal: label_->text = "文字:正常"; break;
-        case TextSpeed::Fast: label_->text = "文字:快"; break;
-        case TextSpeed::Instant: label_->text = "文字:立即"; break;
+        case TextSpeed::Normal: label_->text = eng::TextCatalogue::Say("switch.text_normal"); break;
+        case TextSpeed::Fast: label_->text = eng::TextCatalogue::Say("switch.text_fast"); break;
+        case TextSpeed::Instant: label_->text = eng::TextCatalogue::Say("switch.text_instant"); break;
     }
 }
 

@@ -11,6 +11,7 @@ namespace game {
 class TextSpeedSwitch : public eng::Component {
 public:
     void Setup() override;
+    void TextsChanged() override { ShowState(); }
     void Cycle();
 
 private:

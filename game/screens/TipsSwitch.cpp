@@ -1,5 +1,7 @@
 #include "game/screens/TipsSwitch.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/app/App.h"
 #include "engine/core/Object.h"
 #include "engine/store/KeyValueStore.h"
@@ -25,7 +27,7 @@ void TipsSwitch::Flip() {
 }
 
 void TipsSwitch::ShowState() {
-    if (label_) label_->text = std::string("玩法:") + (On() ? "开" : "关");
+    if (label_) label_->text = eng::TextCatalogue::Say(On() ? "switch.tips_on" : "switch.tips_off");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ namespace game {
 class TipsSwitch : public eng::Component {
 public:
     void Setup() override;
+    void TextsChanged() override { ShowState(); }
     void Flip();
     bool On() const;
 

@@ -1,5 +1,7 @@
 #include "game/table/GameOver.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <array>
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "game/anger/BossManager.h"
 #include "game/dialogue/DialogManager.h"
 #include "game/host/ADSS.h"
+#include "game/state/EndingsFound.h"
 #include "game/state/Global.h"
 #include "game/table/GM.h"
 
@@ -19,39 +22,29 @@ using eng::App;
 using eng::Object;
 
 namespace {
-// What makes each end screen its own: a title and a picture of the tomato as
-// the ending leaves it (a body with a face and eyes laid over it).
-struct EndLook {
-    const char* title;
-    const char* body;
-    const char* face;
-    const char* eyes;
-    // A picture of the ending's own scene that the screen shows instead (""
-    // for none): it goes from the scene, so it is drawn once, above the card.
-    const char* takenFromScene;
-};
 constexpr std::array<EndLook, 6> kEndLooks{{
-    {"结局一 · 怒火吞天", "tomato_angry", "tomato_angry_say", "", ""},
-    {"结局二 · 一刀两半", "tomato", "tomato_knife", "", ""},
-    {"结局三 · 魔王称霸", "tomato_boss", "tomato_tongue", "", ""},
-    {"结局四 · 餐桌安宁", "tomato_dead", "", "", ""},
+    {"ending.1", "tomato_angry", "tomato_angry_say", "", ""},
+    {"ending.2", "tomato", "tomato_knife", "", ""},
+    {"ending.3", "tomato_boss", "tomato_tongue", "", ""},
+    {"ending.4", "tomato_dead", "", "", ""},
     // The sleeping tomato takes the place of the scene's own, which its
     // smaller drawing would leave showing round it.
-    {"结局五 · 甜甜的梦", "restart_big", "", "", "Panel_GO/Tomato"},
+    {"ending.5", "restart_big", "", "", "Panel_GO/Tomato"},
     // The scene's empty dish, which the card would otherwise half cover; its
     // dark room stays behind the screen.
-    {"结局六 · 饿晕了", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},
+    {"ending.6", "ending_nofood_dish", "", "", "Panel_Other/Image_Ten/Dish"},
 }};
 
 // The closing steps of every ending (1 to 6): the end screen with the
-// ending's title, picture and line, then the player's progress wiped and the
-// ending's ad requested.
+// ending's title, picture and line ("新结局！" over it the first time the
+// player reaches it, kept in the settings), then the player's progress wiped
+// and the ending's ad requested.
 void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::*ad)()) {
     Object& end = canvas.FindOrThrow("Panel_End/Image_End2");
     end.FindOrThrow("Back").Get<eng::Button>()->onClick.AddHandler([] { eng::Scenes::LoadScene(0); });
     end.FindOrThrow("Text_End").Get<eng::Text>()->text = text;
-    const EndLook& look = kEndLooks[size_t(ending - 1)];
-    end.FindOrThrow("Title").Get<eng::Text>()->text = look.title;
+    const EndLook& look = EndLookOf(ending);
+    end.FindOrThrow("Title").Get<eng::Text>()->text = eng::TextCatalogue::Say(look.title);
     Object& picture = end.FindOrThrow("Picture");
     picture.Get<eng::Image>()->sprite = look.body;
     for (auto [layer, sprite] : {std::pair{"Face", look.face}, std::pair{"Eyes", look.eyes}}) {
@@ -59,6 +52,7 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
         picture.FindOrThrow(layer).SetShown(*sprite != 0);
     }
     if (*look.takenFromScene) canvas.FindOrThrow(look.takenFromScene).SetShown(false);
+    end.FindOrThrow("NewEnding").SetShown(EndingsFound::Reach(App::Current().Settings(), ending));
     end.SetShown(true);
     eng::Audio::Music("");
     eng::Audio::Play("ending" + std::to_string(ending));
@@ -71,6 +65,14 @@ void CloseGame(Object& canvas, int ending, const std::string& text, void (ADSS::
 
 const std::string& Line(size_t index) { return GM::Instance->dialogManager->strs[index]; }
 }  // namespace
+
+const EndLook& EndLookOf(int ending) { return kEndLooks.at(size_t(ending - 1)); }
+
+std::string EndingName(int ending) {
+    const std::string title = eng::TextCatalogue::Say(EndLookOf(ending).title);
+    const std::string::size_type dot = title.find(" · ");
+    return dot == std::string::npos ? title : title.substr(dot + std::string(" · ").size());
+}
 
 void GameOver::Setup() {
     sceneLoadedId_ = App::Current().AddSceneLoaded([this](int sceneNumber) { SceneLoaded(sceneNumber); });

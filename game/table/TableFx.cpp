@@ -1,5 +1,7 @@
 #include "game/table/TableFx.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -33,6 +35,9 @@ float FadeOut(float t, float from) { return t <= from ? 1.0f : 1 - (t - from) / 
 constexpr eng::Color kPointsGold{1.0f, 0.78f, 0.16f, 1};
 constexpr eng::Color kStreakOrange{1.0f, 0.45f, 0.12f, 1};
 constexpr eng::Color kAngerRed{1.0f, 0.25f, 0.2f, 1};
+// A tint only darkens: a hit blinks the bar dim, as a blow knocks it.
+constexpr eng::Color kHitDim{0.45f, 0.45f, 0.45f, 1};
+constexpr eng::Color kHealGreen{0.35f, 1.0f, 0.45f, 1};
 }  // namespace
 
 void TableFx::Wire() {
@@ -46,6 +51,7 @@ void TableFx::Wire() {
     caption_ = caption.Get<Caption>();
     if (!caption_) throw eng::SceneError(caption.Path() + ": needs a Caption, which the table's lines show in");
     captionAt_ = caption.rect.WorldPosition();
+    bossBar_ = &canvas.FindOrThrow("Panel_Boss/Image_Blood");
 }
 
 void TableFx::RightFood(int points, int streak) {
@@ -73,18 +79,41 @@ void TableFx::EmptyTable() {
     eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
 }
 
+void TableFx::AngerMax() {
+    Wire();
+    Flash(anger_->Get<eng::Image>(), kAngerRed, 0.9f);
+    eng::PlayJolt(*anger_, eng::Jolt::Kind::Pop);
+    Burst("fx_cross", tomato_->rect.WorldPosition(), 6, 330, 120, 0.7f);
+}
+
+void TableFx::BossHit(float value) {
+    Wire();
+    // The bar itself blinks; its frame shakes it along (a pop would
+    // scale the sliced frame).
+    Flash(bossBar_->GetChild(0)->Get<eng::Image>(), kHitDim, 0.35f);
+    eng::PlayJolt(*bossBar_, eng::Jolt::Kind::Shake);
+    const bool big = value >= 0.3f;
+    Burst("fx_sparkle", tomato_->rect.WorldPosition(), big ? 10 : 6, big ? 320 : 220, big ? 100 : 80, 0.5f);
+}
+
+void TableFx::BossHeal() {
+    Wire();
+    Flash(bossBar_->GetChild(0)->Get<eng::Image>(), kHealGreen, 0.5f);
+    Burst("fx_heal", tomato_->rect.WorldPosition() + Vec2{0, -60}, 5, 240, 70, 0.7f);
+}
+
 void TableFx::Refuse(Refusal why) { Say(CaptionOf(why)); }
 
 std::string TableFx::CaptionOf(Refusal why) {
     switch (why) {
-        case Refusal::TooFewFoods: return "先放两样食物";
-        case Refusal::NoRecipe: return "这两样做不出东西";
-        case Refusal::JuicerFull: return "已经放满了";
+        case Refusal::TooFewFoods: return eng::TextCatalogue::Say("juicer.too_few");
+        case Refusal::NoRecipe: return eng::TextCatalogue::Say("juicer.no_recipe");
+        case Refusal::JuicerFull: return eng::TextCatalogue::Say("juicer.full");
     }
     return "";
 }
 
-std::string TableFx::StreakText(int streak) { return streak < 2 ? "" : "连击 ×" + std::to_string(streak); }
+std::string TableFx::StreakText(int streak) { return streak < 2 ? "" : eng::TextCatalogue::Say("streak", {std::to_string(streak)}); }
 
 // A streak pays out and starts again at 10, so nine steps up the ladder.
 std::string TableFx::StreakSound(int streak) { return "streak_" + std::to_string(std::clamp(streak, 2, 10)); }

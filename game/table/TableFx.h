@@ -46,6 +46,15 @@ public:
     // An empty table: the anger badge flashes and pops at once (its number
     // changes when the tomato has wailed).
     void EmptyTable();
+    // Anger max, as the red table comes: the anger badge flashes long and
+    // pops; crosses burst from the tomato.
+    void AngerMax();
+    // A hit on the boss: its blood bar blinks dim and its frame shakes;
+    // sparks fly from the boss, more and farther for a bigger hit.
+    void BossHit(float value);
+    // The boss healed: its blood bar flashes green; green pluses rise round
+    // the boss.
+    void BossHeal();
     // The juicer refused: its reason in the caption.
     void Refuse(Refusal why);
 
@@ -94,6 +103,7 @@ private:
     eng::Ref<Caption> caption_;
     // Where the caption is authored: every line shows there.
     eng::Vec2 captionAt_{};
+    eng::Ref<eng::Object> bossBar_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/table/TableTips.h"
 
+#include "engine/assets/TextCatalogue.h"
+
 #include "engine/anim/Jolt.h"
 #include "engine/app/App.h"
 #include "engine/assets/Fields.h"
@@ -43,16 +45,16 @@ void TableTips::RequestMade() {
             for (const auto& img : gm->foods_IMG)
                 if (img && img->sprite == made[size_t(r)]) Ring(r, &img->object());
         Ring(2, gm->dj->object().Find("Juicer"));
-        ShowLine(TipSettings::kJuicer, "两样放进榨汁机，再点合成", juicerSeconds);
+        ShowLine(TipSettings::kJuicer, eng::TextCatalogue::Say("tip.juicer"), juicerSeconds);
         showing_ = Showing::Juicer;
         return;
     }
     if (fm.isUnknowFood && TipSettings::Due(Settings(), TipSettings::kBag))
-        ShowLine(TipSettings::kBag, "袋子挡住了？用剪刀剪开，商店有卖", lineSeconds);
+        ShowLine(TipSettings::kBag, eng::TextCatalogue::Say("tip.bag"), lineSeconds);
     else if (fm.isBlackView && TipSettings::Due(Settings(), TipSettings::kDark))
-        ShowLine(TipSettings::kDark, "太黑了？用手电筒照亮，商店有卖", lineSeconds);
+        ShowLine(TipSettings::kDark, eng::TextCatalogue::Say("tip.dark"), lineSeconds);
     else if (fm.isFuzzySound && TipSettings::Due(Settings(), TipSettings::kGarbled))
-        ShowLine(TipSettings::kGarbled, "听不清？用收音机听清，商店有卖", lineSeconds);
+        ShowLine(TipSettings::kGarbled, eng::TextCatalogue::Say("tip.garbled"), lineSeconds);
     else if (!fm.isUnknowFood && !fm.isBlackView && !fm.isFuzzySound && TipSettings::Due(Settings(), TipSettings::kFeed))
         for (const auto& img : gm->foods_IMG)
             if (img && img->sprite == gm->eatFoodName && img->object().IsShown()) {
@@ -66,7 +68,7 @@ void TableTips::ShowFeed(Object& food) {
     TipSettings::Seen(Settings(), TipSettings::kFeed);
     ++shown_;
     food_ = &food;
-    PointAt(food, "点一下食物");
+    PointAt(food, eng::TextCatalogue::Say("tip.tap_food"));
     showing_ = Showing::Food;
 }
 
@@ -74,13 +76,13 @@ void TableTips::FoodTaken() {
     if (showing_ != Showing::Food) return;
     Object* tomato = eng::App::Current().FindPath("Canvas/Panel_GO/Tomato");
     if (!tomato) return HideAll();
-    PointAt(*tomato, "喂给番茄");
+    PointAt(*tomato, eng::TextCatalogue::Say("tip.feed"));
     showing_ = Showing::Tomato;
 }
 
 void TableTips::FoodPutBack() {
     if (showing_ != Showing::Tomato || !food_) return;
-    PointAt(*food_, "点一下食物");
+    PointAt(*food_, eng::TextCatalogue::Say("tip.tap_food"));
     showing_ = Showing::Food;
 }
 
@@ -92,14 +94,14 @@ void TableTips::Combined() {
     if (showing_ == Showing::Juicer) HideAll();
 }
 
-void TableTips::PointAt(Object& at, const char* text) {
+void TableTips::PointAt(Object& at, const std::string& text) {
     hand_->SetShown(true);
     hand_->rect.SetWorldPosition(at.rect.WorldPosition() + kFingertip);
     handText_->text = text;
     eng::PlayJolt(*hand_, eng::Jolt::Kind::Pop);
 }
 
-void TableTips::ShowLine(TipSettings::Tip tip, const char* text, float seconds) {
+void TableTips::ShowLine(TipSettings::Tip tip, const std::string& text, float seconds) {
     if (showing_ == Showing::Line) HideAll();
     TipSettings::Seen(Settings(), tip);
     const int mine = ++shown_;

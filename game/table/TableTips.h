@@ -48,8 +48,8 @@ public:
 
 private:
     void ShowFeed(eng::Object& food);
-    void PointAt(eng::Object& at, const char* text);
-    void ShowLine(TipSettings::Tip tip, const char* text, float seconds);
+    void PointAt(eng::Object& at, const std::string& text);
+    void ShowLine(TipSettings::Tip tip, const std::string& text, float seconds);
     void Ring(int i, eng::Object* at);
     void HideAll();
     eng::Sequence EndAfter(float seconds, int shown);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = folder + "/store.txt";
-    std::system(("rm -f " + path + "*").c_str());
+    // Every file of the last input goes (the store, the save before it, the
+    // copies kept aside): each input starts from an empty folder, without a
+    // shell that a loaded machine may fail to start.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
     eng::Log::Clear();
     std::map<std::string, int32_t> read;

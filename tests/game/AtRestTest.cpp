@@ -8,6 +8,8 @@
 #include "engine/app/RunState.h"
 #include "engine/base/Clock.h"
 #include "engine/render/DrawList.h"
+#include "game/anger/BossManager.h"
+#include "game/table/TableFx.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -62,6 +64,19 @@ TEST_F(TableAtRest, TheTableRestsAgainAfterAPayoffAndACaption) {
     ASSERT_TRUE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
     ExpectAtRest(*app, *head);
     EXPECT_FALSE(head->At("Canvas/Panel_Fx/Caption").IsShownItself());
+}
+
+// The boss's hit and heal and anger max's moment end by themselves: the
+// table rests again after them as it did before.
+TEST_F(TableAtRest, TheTableRestsAgainAfterTheBigMoments) {
+    Launch();
+    UntilCanDrag();
+    head->At("Canvas/Panel_Boss/Image_Blood").SetShown(true);
+    GM().bossManager->ReduceBlood(0.3f);
+    GM().bossManager->ReduceBlood(-0.1f);
+    ExpectAtRest(*app, *head);
+    GM().fx->AngerMax();
+    ExpectAtRest(*app, *head);
 }
 
 }  // namespace

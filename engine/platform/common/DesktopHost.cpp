@@ -1,4 +1,5 @@
 #include "engine/platform/common/DesktopHost.h"
+#include "engine/assets/TextCatalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,15 +66,15 @@ void DesktopHost::Call(const std::string& method) {
     } else if (method == "GameExit") {
         exitPrompt_ = true;
     } else if (method == "ShowShopAD") {
-        Notice("演示：商店广告（" + look_.edition + "不播放）");
+        Notice(TextCatalogue::Say("host.ad_shop", {TextCatalogue::Say(look_.edition)}));
     } else if (method == "ShowPassAD") {
-        Notice("演示：过关广告（" + look_.edition + "不播放）");
+        Notice(TextCatalogue::Say("host.ad_level", {TextCatalogue::Say(look_.edition)}));
     } else if (method.starts_with("Show") && method.ends_with("EndAD")) {
-        Notice("演示：结局广告（" + look_.edition + "不播放）");
+        Notice(TextCatalogue::Say("host.ad_end", {TextCatalogue::Say(look_.edition)}));
     } else if (method == "MoreGame") {
-        Notice("演示：这里会打开更多游戏页面");
+        Notice(TextCatalogue::Say("host.more_games"));
     } else if (method == "Policy") {
-        Notice("演示：这里会打开隐私政策页面");
+        Notice(TextCatalogue::Say("host.policy"));
     } else {
         Log::Write("desktop host: no stand-in for " + method);
     }
@@ -136,19 +137,19 @@ std::vector<DrawItem> DesktopHost::Overlay() const {
     if (adLeft_ > 0) {
         out.push_back(Fill(kCanvas * 0.5f, kCanvas, {0.08f, 0.05f, 0.03f, 0.9f}));
         out.push_back(Card({540, 900}, {860, 860}, look_.adCard, kPanel));
-        out.push_back(Label("广告（演示）", {540, 600}, {760, 110}, 64, kRed));
-        out.push_back(Label("这是" + look_.edition + "的演示广告，不是真的广告。\n看完后会得到道具。", {540, 860}, {700, 260}, 44, kInk));
+        out.push_back(Label(TextCatalogue::Say("host.ad_title"), {540, 600}, {760, 110}, 64, kRed));
+        out.push_back(Label(TextCatalogue::Say("host.ad_body", {TextCatalogue::Say(look_.edition)}), {540, 860}, {700, 260}, 44, kInk));
         const int secs = int(std::ceil(adLeft_));
-        out.push_back(Label(std::to_string(secs) + " 秒后获得奖励", {540, 1160}, {700, 90}, 52, kRed));
+        out.push_back(Label(TextCatalogue::Say("host.ad_countdown", {std::to_string(secs)}), {540, 1160}, {700, 90}, 52, kRed));
     }
     if (exitPrompt_) {
         out.push_back(Fill(kCanvas * 0.5f, kCanvas, kShade));
         out.push_back(Card({540, 960}, {800, 420}, look_.promptCard, kPanel));
-        out.push_back(Label("退出游戏？", {540, 860}, {700, 120}, 72, kInk));
+        out.push_back(Label(TextCatalogue::Say("host.exit_ask"), {540, 860}, {700, 120}, 72, kInk));
         out.push_back(Card(kYesCenter, kButtonSize, look_.yesButton, kRed));
-        out.push_back(Label("是", kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
+        out.push_back(Label(TextCatalogue::Say("host.yes"), kYesCenter, kButtonSize, 56, {1, 1, 1, 1}));
         out.push_back(Card(kNoCenter, kButtonSize, look_.noButton, {0.55f, 0.55f, 0.55f, 1}));
-        out.push_back(Label("否", kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
+        out.push_back(Label(TextCatalogue::Say("host.no"), kNoCenter, kButtonSize, 56, {1, 1, 1, 1}));
     }
     if (!notice_.empty()) {
         out.push_back(Fill(kCanvas * 0.5f, kCanvas, {0, 0, 0, 0.45f}));

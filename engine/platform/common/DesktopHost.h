@@ -40,8 +40,9 @@ struct HostLook {
     std::string yesButton;   // 308 x 110
     std::string noButton;
     std::string noticeCard;  // 900 x 200
-    // What the notices call this edition of the game ("the desktop edition plays no ads").
-    std::string edition = "桌面版";
+    // The catalogue key of what the notices call this edition of the game
+    // ("the desktop edition plays no ads").
+    std::string edition = "host.edition_desktop";
 };
 
 // Stands in on the desktop for the publisher's activity: a pretend rewarded

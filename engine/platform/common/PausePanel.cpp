@@ -1,4 +1,5 @@
 #include "engine/platform/common/PausePanel.h"
+#include "engine/assets/TextCatalogue.h"
 
 #include <algorithm>
 
@@ -47,12 +48,12 @@ std::vector<DrawItem> PausePanel::Overlay() const {
     return {
         overlay::Fill({540, 960}, {1080, 1920}, {0, 0, 0, 0.6f}),
         Card({540, 960}, {800, 420}, look_.card, {1, 0.97f, 0.92f, 1}),
-        Label("暂停", {540, 850}, {700, 110}, 72, ink),
-        Label("游戏时间已停下", {540, 935}, {700, 60}, 40, Color{0.45f, 0.3f, 0.25f, 1}),
+        Label(TextCatalogue::Say("pause.title"), {540, 850}, {700, 110}, 72, ink),
+        Label(TextCatalogue::Say("pause.still"), {540, 935}, {700, 60}, 40, Color{0.45f, 0.3f, 0.25f, 1}),
         Card(kResumeCenter, kButtonSize, look_.resumeButton, {0.85f, 0.22f, 0.16f, 1}),
-        Label("继续", kResumeCenter, kButtonSize, 56, white),
+        Label(TextCatalogue::Say("pause.resume"), kResumeCenter, kButtonSize, 56, white),
         Card(kBackCenter, kButtonSize, look_.backButton, {0.55f, 0.55f, 0.55f, 1}),
-        Label("回到开始", kBackCenter, kButtonSize, 50, white),
+        Label(TextCatalogue::Say("pause.to_start"), kBackCenter, kButtonSize, 50, white),
     };
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../GameFixture.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/platform/common/TextLayout.h"
 #include "game/anger/AngerMax.h"
 #include "game/state/TxtReader.h"
@@ -112,7 +113,7 @@ TEST_F(Dialogue, PassingLevelZeroStoresTheRewardsAndShowsLevelOne) {
     EXPECT_EQ(store->GetInt("anger"), 2);
     EXPECT_FALSE(head->At("Panel_End/Image_End").IsShownItself());
     ASSERT_TRUE(head->RunUntil([this] { return head->At("Panel_End/Image_End").IsShownItself(); }));
-    EXPECT_EQ(TextAt("Panel_End/Image_End/Text_End"), DM().strs[14] + "1关!");
+    EXPECT_EQ(TextAt("Panel_End/Image_End/Text_End"), eng::TextCatalogue::Say("level.passed", {"1"}));
     EXPECT_TRUE(Requested(*host, "ShowPassAD"));
     head->Tap("Panel_End/Image_End/Back");
     head->Frames(2);

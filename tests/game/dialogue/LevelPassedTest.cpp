@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../GameFixture.h"
+#include "engine/assets/TextCatalogue.h"
 #include "game/dialogue/LevelPassed.h"
 #include "game/state/BestScore.h"
 #include "game/state/StoredValues.h"
@@ -46,7 +47,7 @@ TEST_F(LevelPassed, ThePanelSumsUpTheLevel) {
     // Five right foods, an anger step, then three: the best run is five.
     Launch(7, {{"anger", 4}, {"level", 2}});
     PassLevel(8, 5);
-    EXPECT_EQ(Panel("Text_End"), DM().strs[14] + "3关!");
+    EXPECT_EQ(Panel("Text_End"), eng::TextCatalogue::Say("level.passed", {"3"}));
     EXPECT_EQ(Panel("Text_Points"), "本关积分：" + std::to_string(DM().nums[0]));
     EXPECT_EQ(Panel("Text_Fed"), "喂饱：8 份");
     EXPECT_EQ(Panel("Text_Streak"), "最长连击：5");

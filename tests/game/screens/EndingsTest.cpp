@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "game/anger/BossManager.h"
 #include "game/props/Props.h"
+#include "game/state/EndingsFound.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/FoodManager.h"
 
@@ -283,6 +284,41 @@ TEST_F(Endings, TimedScenesWaitTheirTimeBeforeTheEndScreen) {
         head->WaitSeconds(0.2f);
         EXPECT_TRUE(EndShown());
     }
+}
+
+// The endings found are the player's, kept in the settings: an ending's wipe
+// of the store leaves them, the start screen shows them, and only the first
+// reach of an ending says "新结局！".
+TEST_F(Endings, FoundEndingsOutliveTheWipeAndOnlyTheFirstReachIsNew) {
+    struct Reach {
+        int ending;
+        bool isNew;
+    };
+    const std::vector<Reach> reaches{{3, true}, {3, false}, {5, true}, {3, false}, {5, false}, {1, true}};
+    for (const Reach& r : reaches) {
+        SCOPED_TRACE("ending " + std::to_string(r.ending));
+        Open();
+        Start(r.ending);
+        UntilEndShown();
+        EXPECT_EQ(head->At(kEnd + "/NewEnding").IsShown(), r.isNew);
+        EXPECT_TRUE(store->All().empty()) << "the store is wiped as before";
+        EXPECT_TRUE(game::EndingsFound::Found(*settings, r.ending));
+
+        head->Tap(kEnd + "/Back");
+        ASSERT_TRUE(head->RunUntil([this] { return app->SceneNumber() == 0; }, 5));
+        head->Frame();
+        EXPECT_FALSE(head->At("Canvas/Panel_Main/Endings/Slot" + std::to_string(r.ending) + "/Unknown").IsShown());
+        EXPECT_TRUE(head->At("Canvas/Panel_Main/Endings/Slot2/Unknown").IsShown()) << "ending 2 is never reached here";
+    }
+    // A relaunch reads them as they were left.
+    NewRun(9);
+    app->Begin(0);
+    head.emplace(*app);
+    head->Frame();
+    for (int ending = 1; ending <= 6; ++ending)
+        EXPECT_EQ(head->At("Canvas/Panel_Main/Endings/Slot" + std::to_string(ending) + "/Title").IsShown(),
+                  ending == 1 || ending == 3 || ending == 5)
+            << ending;
 }
 
 TEST_F(Endings, ASecondEndingRewritesTheSameScreenAndOneBackStillLeaves) {

@@ -174,3 +174,33 @@ TEST_F(StartScreen, AStoredEndingLeadsOnceToTheRestartScreenAndTheNextLaunchStar
 }
 
 }  // namespace
+
+// The language button shows the other language at once, everywhere on the
+// start screen, and keeps it in the settings, which the store's wipe at an
+// ending leaves alone; a second tap goes back to Chinese.
+TEST_F(StartScreen, TheLanguageButtonSwitchesAtOnceAndIsKeptAcrossAnEnding) {
+    Launch();
+    const auto label = [&](const std::string& path) { return At(path).FindBelow<eng::Text>(true)->text; };
+    EXPECT_EQ(label("Panel_Main/Enter"), "开始游戏");
+    EXPECT_EQ(label("Button_Language"), "中文");
+    head->Tap("Button_Language");
+    head->Frame();
+    EXPECT_EQ(label("Panel_Main/Enter"), "Play");
+    EXPECT_EQ(label("Button_Language"), "English");
+    EXPECT_EQ(label("Button_Sound").rfind("Sound:", 0), 0u) << label("Button_Sound");
+    EXPECT_EQ(label("Button_TextSpeed").rfind("Text:", 0), 0u) << label("Button_TextSpeed");
+    EXPECT_EQ(label("Button_Tips").rfind("Tips:", 0), 0u) << label("Button_Tips");
+    EXPECT_EQ(label("Panel_Shop/Points"), "Points: 0");
+    EXPECT_EQ(settings->GetText("lang"), "en");
+
+    // An ending wipes the store, never the settings.
+    head.reset();
+    app.reset();
+    store->DeleteAll();
+    Launch();
+    EXPECT_EQ(label("Panel_Main/Enter"), "Play");
+    head->Tap("Button_Language");
+    head->Frame();
+    EXPECT_EQ(label("Panel_Main/Enter"), "开始游戏");
+    EXPECT_EQ(settings->GetText("lang"), "zh");
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/app/App.h"
 #include "engine/base/Log.h"
 #include "engine/base/SceneError.h"
@@ -203,6 +207,66 @@ TEST(ShippedSayTable, HasOneLineForEveryFoodName) {
         if (!line.empty()) ++keys;
     });
     EXPECT_EQ(keys, int(names.size())) << "a line for a name no food can have";
+}
+
+
+// The keys of a "key=value" resource, in order.
+std::vector<std::string> KeysOf(const std::string& resource) {
+    std::vector<std::string> keys;
+    ConfigReader::ReadFileByLine(eng::Resources::LoadText(resource), [&](const std::string& line) {
+        if (const size_t eq = line.find('='); eq != std::string::npos) keys.push_back(line.substr(0, eq));
+    });
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// A food added to the Chinese table without its English line (or an English
+// line left over for a food there is not) shows here, by name.
+TEST(ShippedSayTable, EveryFoodHasItsEnglishLineAndNoOther) {
+    eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
+    config.store = std::make_shared<eng::MemoryStore>();
+    eng::App app(std::move(config));
+    eng::Log::SetEcho(false);
+    const std::vector<std::string> zh = KeysOf("ConfigSay"), en = KeysOf("ConfigSay.en");
+    std::vector<std::string> missing, extra;
+    std::set_difference(zh.begin(), zh.end(), en.begin(), en.end(), std::back_inserter(missing));
+    std::set_difference(en.begin(), en.end(), zh.begin(), zh.end(), std::back_inserter(extra));
+    EXPECT_TRUE(missing.empty()) << "foods without an English line: " << ::testing::PrintToString(missing);
+    EXPECT_TRUE(extra.empty()) << "English lines for no food: " << ::testing::PrintToString(extra);
+    std::map<std::string, std::string> chinese;
+    for (const std::string& food : zh) chinese[food] = TxtReader::GetContent(food).value_or("");
+    ASSERT_TRUE(eng::TextCatalogue::SetLanguage("en"));
+    for (const std::string& food : zh) {
+        const auto line = TxtReader::GetContent(food);
+        ASSERT_TRUE(line.has_value()) << food;
+        EXPECT_NE(*line, chinese[food]) << food << " is said in Chinese";
+    }
+    EXPECT_TRUE(eng::Log::Lines().empty()) << ::testing::PrintToString(eng::Log::Lines());
+}
+
+// Every key of the Chinese catalogue has its English text, no English text
+// is left over, and each has as many holes ("{}") as its Chinese one.
+TEST(ShippedCatalogues, EnglishHasEveryChineseKeyAndNoOther) {
+    eng::AppConfig config = game::MakeConfig(game::DefaultAssetsDir());
+    eng::App app(std::move(config));
+    const auto& zh = eng::TextCatalogue::Of("zh");
+    const auto& en = eng::TextCatalogue::Of("en");
+    ASSERT_FALSE(zh.empty());
+    for (const auto& [key, text] : zh) {
+        auto it = en.find(key);
+        if (it == en.end()) {
+            ADD_FAILURE() << "no English text for " << key;
+            continue;
+        }
+        EXPECT_FALSE(it->second.empty()) << key;
+        const auto holes = [](const std::string& t) {
+            int n = 0;
+            for (size_t at = t.find("{}"); at != std::string::npos; at = t.find("{}", at + 2)) n++;
+            return n;
+        };
+        EXPECT_EQ(holes(it->second), holes(text)) << key;
+    }
+    for (const auto& [key, text] : en) EXPECT_TRUE(zh.count(key)) << "English text for no Chinese one: " << key;
 }
 
 }  // namespace

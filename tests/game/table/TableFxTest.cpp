@@ -9,6 +9,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Object.h"
+#include "game/anger/AngerMax.h"
+#include "game/anger/BossManager.h"
 #include "game/table/DishJuicer.h"
 #include "game/table/TableFx.h"
 
@@ -34,7 +36,7 @@ bool Jolting(const Object& o) {
 // What the effects' layer shows now, besides the caption.
 struct Shown {
     std::vector<std::string> texts;
-    int sparkles = 0, crosses = 0;
+    int sparkles = 0, crosses = 0, heals = 0;
     std::string caption;  // "" while hidden
 };
 
@@ -66,6 +68,7 @@ protected:
                 EXPECT_FALSE(img->takesHits) << img->sprite << ": an effect never takes a tap";
                 if (img->sprite == "fx_sparkle") ++s.sparkles;
                 if (img->sprite == "fx_cross") ++s.crosses;
+                if (img->sprite == "fx_heal") ++s.heals;
             }
         }
         if (Caption().IsShownItself()) s.caption = Caption().FindBelow<eng::Text>()->text;
@@ -279,6 +282,71 @@ TEST_F(Effects, AFlashOverAFlashEndsAtTheGraphicsOwnColour) {
     head->WaitSeconds(0.6f);
     EXPECT_EQ(badge.color, rest);
     EXPECT_EQ(Fx().Running(), 0);
+}
+
+// The table's big moments: each shows at once, in the frame of the event,
+// and ends by itself, leaving the badge and the boss's bar as they were.
+TEST_F(Effects, TheBigMomentsShowAtOnceAndEndByThemselves) {
+    enum class Moment { AngerMax, PoisonHit, KnifeHit, Heal };
+    struct Case {
+        const char* name;
+        Moment moment;
+        const char* flashed;  // the graphic that flashes
+        const char* jolted;   // what jolts, and how
+        eng::Jolt::Kind jolt;
+        int sparkles, crosses, heals;
+    };
+    const std::string bar = "Canvas/Panel_Boss/Image_Blood";
+    const std::vector<Case> cases{
+        {"anger max", Moment::AngerMax, "Canvas/Panel_Text/Image_Anger", "Canvas/Panel_Text/Image_Anger",
+         eng::Jolt::Kind::Pop, 0, 6, 0},
+        {"a poison hit", Moment::PoisonHit, "Canvas/Panel_Boss/Image_Blood/Image_Bar", "Canvas/Panel_Boss/Image_Blood",
+         eng::Jolt::Kind::Shake, 6, 0, 0},
+        {"a knife hit", Moment::KnifeHit, "Canvas/Panel_Boss/Image_Blood/Image_Bar", "Canvas/Panel_Boss/Image_Blood",
+         eng::Jolt::Kind::Shake, 10, 0, 0},
+        {"the boss's heal", Moment::Heal, "Canvas/Panel_Boss/Image_Blood/Image_Bar", "", eng::Jolt::Kind::Pop, 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        UntilCanDrag();
+        game::BossManager& boss = *GM().bossManager;
+        // The fight's bar as it shows in the fight, a little drained so a heal shows on it.
+        head->At(bar).SetShown(true);
+        boss.ReduceBlood(0);
+        boss.boss_BloodValue = 0.8f;
+        head->WaitSeconds(1.0f);
+        ASSERT_EQ(Fx().Running(), 0);
+        eng::Image& flashed = *head->At(c.flashed).Get<eng::Image>();
+        const eng::Color rest = flashed.color;
+        const int joltsBefore = *c.jolted ? Plays(head->At(c.jolted), c.jolt) : 0;
+
+        switch (c.moment) {
+            case Moment::AngerMax: GM().angerMax->StartSequence(GM().angerMax->Init()); break;
+            case Moment::PoisonHit: boss.ReduceBlood(0.1f); break;
+            case Moment::KnifeHit: boss.ReduceBlood(0.3f); break;
+            case Moment::Heal: boss.ReduceBlood(-0.1f); break;
+        }
+        // No frame has passed: the moment is there with its event.
+        const Shown s = Now();
+        EXPECT_NE(flashed.color, rest);
+        if (*c.jolted) {
+            EXPECT_EQ(Plays(head->At(c.jolted), c.jolt), joltsBefore + 1);
+        }
+        EXPECT_EQ(s.sparkles, c.sparkles);
+        EXPECT_EQ(s.crosses, c.crosses);
+        EXPECT_EQ(s.heals, c.heals);
+        EXPECT_TRUE(s.texts.empty());
+
+        head->WaitSeconds(1.5f);
+        EXPECT_EQ(Fx().Running(), 0);
+        EXPECT_EQ(Layer().ChildCount(), 1) << "only the caption stays";
+        EXPECT_EQ(flashed.color, rest);
+        for (const char* still : {"Canvas/Panel_Text/Image_Anger", "Canvas/Panel_Boss/Image_Blood"}) {
+            EXPECT_FALSE(Jolting(head->At(still))) << still;
+            EXPECT_NEAR(head->At(still).rect.scale.x, 1.0f, 1e-5f) << still;
+        }
+    }
 }
 
 }  // namespace

@@ -25,8 +25,15 @@ public:
     std::vector<std::string> got;
 };
 
+// A run that reads the game's text catalogues, where the stand-in's words are.
+AppConfig WithGameTexts() {
+    AppConfig config;
+    config.assetsDir = TT_ASSETS_DIR;
+    return config;
+}
+
 struct DesktopHostTest : ::testing::Test {
-    DesktopHostTest() : app(AppConfig{}), h(app) {
+    DesktopHostTest() : app(WithGameTexts()), h(app) {
         adss = app.CreateObject("ADSS")->Add<Callbacks>();
         mail = app.CreateObject("Email")->Add<Callbacks>();
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/App.h"
+#include "engine/assets/TextCatalogue.h"
+
 namespace eng {
 namespace {
 
@@ -86,6 +89,10 @@ TEST(PausePanel, BackIsTakenOnceAndTheNextRunStartsUnpaused) {
 }
 
 TEST(PausePanel, ScenesAndLook) {
+    // The panel's words are the game's catalogue's, in the language shown.
+    AppConfig config;
+    config.assetsDir = TT_ASSETS_DIR;
+    App app(config);
     PausePanel p({1, 3}, PauseLook{"card", "resume", "back"});
     EXPECT_TRUE(p.Allows(1));
     EXPECT_TRUE(p.Allows(3));
@@ -96,6 +103,9 @@ TEST(PausePanel, ScenesAndLook) {
     EXPECT_TRUE(Shows(p, "暂停"));
     EXPECT_TRUE(Shows(p, "继续"));
     EXPECT_TRUE(Shows(p, "回到开始"));
+    ASSERT_TRUE(TextCatalogue::SetLanguage("en"));
+    EXPECT_TRUE(Shows(p, "Paused"));
+    EXPECT_TRUE(Shows(p, "Resume"));
     std::vector<std::string> sprites;
     for (const DrawItem& d : p.Overlay())
         if (d.kind != DrawItem::Kind::Text && !d.sprite.empty()) sprites.push_back(d.sprite);

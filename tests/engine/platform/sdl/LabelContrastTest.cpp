@@ -162,12 +162,15 @@ TEST(LabelContrast, EveryTextOnEveryScreenStandsOutFromWhatIsBehindIt) {
             measured.push_back(std::move(m));
         }
     };
-    sim::Scenario scenario(so);
-    std::ostringstream out;
-    ASSERT_TRUE(scenario.RunFile(std::string(TT_TEST_DIR) + "/scenarios/label_screens.scn", out)) << out.str();
+    // Every screen, then the start screen again with every ending found on its shelf.
+    for (const char* file : {"label_screens.scn", "endings_found.scn"}) {
+        sim::Scenario scenario(so);
+        std::ostringstream out;
+        ASSERT_TRUE(scenario.RunFile(std::string(TT_TEST_DIR) + "/scenarios/" + file, out)) << out.str();
+    }
 
     // Every screen was reached and showed something to read.
-    for (const char* screen : {"start", "shop", "table", "level_passed", "ending", "restart"})
+    for (const char* screen : {"start", "shop", "table", "level_passed", "ending", "restart", "start_found"})
         EXPECT_GT(perScreen[screen], 0) << "no text measured on " << screen;
     for (const Measured& m : measured)
         EXPECT_GE(m.contrast, kMinContrast) << m.screen << ": " << m.path << " \"" << m.text << "\" stands out only "
