@@ -11,6 +11,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Clock.h"
+#include "engine/base/SceneError.h"
 
 namespace game {
 
@@ -37,9 +38,6 @@ constexpr eng::Color kAngerRed{1.0f, 0.25f, 0.2f, 1};
 // A tint only darkens: a hit blinks the bar dim, as a blow knocks it.
 constexpr eng::Color kHitDim{0.45f, 0.45f, 0.45f, 1};
 constexpr eng::Color kHealGreen{0.35f, 1.0f, 0.45f, 1};
-// The caption stays readable this long, then fades.
-constexpr float kCaptionHold = 1.1f;
-constexpr float kCaptionFade = 0.35f;
 }  // namespace
 
 void TableFx::Wire() {
@@ -49,7 +47,10 @@ void TableFx::Wire() {
     points_ = &canvas.FindOrThrow("Panel_Text/Image_Point");
     more_ = &canvas.FindOrThrow("Panel_Text/Image_More");
     anger_ = &canvas.FindOrThrow("Panel_Text/Image_Anger");
-    caption_ = &object().FindOrThrow("Caption");
+    Object& caption = object().FindOrThrow("Caption");
+    caption_ = caption.Get<Caption>();
+    if (!caption_) throw eng::SceneError(caption.Path() + ": needs a Caption, which the table's lines show in");
+    captionAt_ = caption.rect.WorldPosition();
     bossBar_ = &canvas.FindOrThrow("Panel_Boss/Image_Blood");
 }
 
@@ -132,10 +133,8 @@ eng::SequenceHandle TableFx::Flash(eng::Ref<eng::Drawable> g, eng::Color tint, f
 
 void TableFx::Say(std::string line) {
     Wire();
-    caption_->FindBelow<eng::Text>(true)->text = std::move(line);
-    caption_->SetShown(true);
-    eng::PlayJolt(*caption_, eng::Jolt::Kind::Pop);
-    StartSequence(CaptionSeq(++said_));
+    caption_->Show(line, captionAt_);
+    eng::PlayJolt(caption_->object(), eng::Jolt::Kind::Pop);
 }
 
 // The "+N" flies up to the points, and the points pop as it lands.
@@ -220,27 +219,6 @@ eng::Sequence TableFx::FlashSeq(eng::Ref<eng::Drawable> g, eng::Color tint, floa
     if (g) g->color = rest;
     tinted_.erase(std::remove_if(tinted_.begin(), tinted_.end(), [&](const Tinted& t) { return !t.g || t.g == g; }),
                   tinted_.end());
-}
-
-// Shown at once, held, then faded out and hidden; a newer line takes over.
-eng::Sequence TableFx::CaptionSeq(int said) {
-    std::vector<eng::Ref<eng::Drawable>> parts;
-    for (auto* g : caption_->AllBelow<eng::Drawable>(true)) parts.emplace_back(g);
-    auto fade = [&parts](float a) {
-        for (auto& g : parts)
-            if (g) g->color.a = a;
-    };
-    fade(1);
-    co_await eng::Wait(kCaptionHold);
-    const double began = eng::Clock::timeExact;
-    for (float k = 0; said == said_ && caption_; co_await eng::Wait(0)) {
-        k = Through(began, kCaptionFade);
-        fade(1 - k);
-        if (k >= 1) break;
-    }
-    if (said != said_ || !caption_) co_return;
-    caption_->SetShown(false);
-    fade(1);
 }
 
 void TableFx::Register(eng::Fields<TableFx>& f) { f.Add("rise", &TableFx::rise).Add("spark", &TableFx::spark); }

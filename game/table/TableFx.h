@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/seq/Sequence.h"
 #include "engine/ui/Widgets.h"
+#include "game/effects/Caption.h"
 
 namespace eng {
 template <class T>
@@ -23,11 +24,11 @@ enum class Refusal { TooFewFoods, NoRecipe, JuicerFull };
 // The play table's answers to the player, each a short effect over the scene
 // built from a few pieces: a text that rises and fades (Rise), a burst of
 // small pictures (Burst), a tint that eases back (Flash), the one caption
-// that says a refusal's reason (Say), and the engine's jolts. Every piece is
-// a sequence on this component that ends by itself, takes no pointer hits
-// and leaves the scene as it found it: its clones destroyed, the caption
-// hidden, a tinted graphic at its own colour again. The game's rules never
-// wait for one.
+// that says a refusal's reason (Say, a Caption under this object), and the
+// engine's jolts. Every piece is a sequence (on this component, or the
+// caption's own) that ends by itself, takes no pointer hits and leaves the
+// scene as it found it: its clones destroyed, the caption hidden, a tinted
+// graphic at its own colour again. The game's rules never wait for one.
 class TableFx : public eng::Component {
 public:
     // A text that rises and fades (its clone's Text is set per use).
@@ -68,10 +69,11 @@ public:
                              float seconds);
     eng::SequenceHandle Burst(std::string sprite, eng::Vec2 at, int count, float reach, float size, float seconds);
     eng::SequenceHandle Flash(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds);
+    // The caption shows `line` where it is authored, with a pop.
     void Say(std::string line);
 
-    // Effects still under way (tests: they all end).
-    int Running() const { return RunningSequences(); }
+    // Effects still under way, the caption's among them (tests: they all end).
+    int Running() const { return RunningSequences() + (caption_ && caption_->IsShowing() ? 1 : 0); }
 
     static void Register(eng::Fields<TableFx>& f);
 
@@ -83,7 +85,6 @@ private:
                           float seconds);
     eng::Sequence BurstSeq(std::string sprite, eng::Vec2 at, int count, float reach, float size, float seconds);
     eng::Sequence FlashSeq(eng::Ref<eng::Drawable> g, eng::Color tint, float seconds);
-    eng::Sequence CaptionSeq(int said);
     eng::Sequence PointsLand(std::string text, eng::Vec2 from);
 
     // A graphic under a flash keeps the colour it had before the first one,
@@ -99,9 +100,10 @@ private:
     eng::Ref<eng::Object> points_;
     eng::Ref<eng::Object> more_;
     eng::Ref<eng::Object> anger_;
-    eng::Ref<eng::Object> caption_;
+    eng::Ref<Caption> caption_;
+    // Where the caption is authored: every line shows there.
+    eng::Vec2 captionAt_{};
     eng::Ref<eng::Object> bossBar_;
-    int said_ = 0;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "../GameFixture.h"
 #include "engine/anim/Jolt.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Clock.h"
 #include "engine/core/Object.h"
 #include "game/anger/AngerMax.h"
 #include "game/anger/BossManager.h"
@@ -237,6 +238,33 @@ TEST_F(Effects, ANewerCaptionTakesOverAndHidesOnItsOwnTime) {
     head->WaitSeconds(0.6f);
     EXPECT_EQ(Now().caption, "");
     EXPECT_EQ(Fx().Running(), 0);
+}
+
+// A line stands still where the caption is authored, fully drawn for 1.1 s,
+// then fades and hides 1.45 s after it was said: the shared caption is
+// authored not to rise, and to hold and fade on the table's own time.
+TEST_F(Effects, ACaptionStaysPutReadableThenFadesOnTheTablesTime) {
+    Launch();
+    UntilCanDrag();
+    const eng::Vec2 authored = Caption().rect.WorldPosition();
+    const double said = eng::Clock::timeExact;
+    Fx().Refuse(game::Refusal::NoRecipe);
+    bool faded = false;
+    while (Caption().IsShownItself()) {
+        const double t = eng::Clock::timeExact - said;
+        ASSERT_LT(t, 1.6) << "still shown";
+        EXPECT_EQ(Caption().rect.WorldPosition(), authored) << t;
+        float least = 1;
+        for (auto* g : Caption().AllBelow<eng::Drawable>(true)) least = std::min(least, g->color.a);
+        if (t < 1.1 - 1e-6) {
+            EXPECT_EQ(least, 1.0f) << t;
+        }
+        if (t > 1.15) faded = faded || least < 0.9f;
+        head->Frame();
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_GE(eng::Clock::timeExact - said, 1.45);
+    EXPECT_EQ(Caption().rect.WorldPosition(), authored);
 }
 
 // A flash over a flash eases back to the graphic's own colour, not to the
