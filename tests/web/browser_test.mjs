@@ -217,6 +217,8 @@ describe('the web page on a phone', () => {
         const page = await open(context);
         assert.equal(await textOf(page, 'Canvas/Panel_Main/Enter/Text'), play, locale);
         assert.equal(await textOf(page, 'Canvas/Panel_Main/Shop/Text'), shop, locale);
+        // The README's English start screen (the Chinese one is 'web').
+        if (locale === 'en-US') await shot(page, 'web_en');
       }, { locale });
     }
   });
