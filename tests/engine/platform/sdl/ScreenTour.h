@@ -45,7 +45,8 @@ inline void Tour(const std::string& language, const std::function<void(App& app,
         std::string answer;
         ASSERT_TRUE(scenario.RunLine("setting lang \"" + language + "\"", answer)) << answer;
         std::ostringstream out;
-        ASSERT_TRUE(scenario.RunFile(std::string(TT_TEST_DIR) + "/scenarios/" + file, out)) << language << ": " << out.str();
+        const std::string path = std::string(TT_TEST_DIR) + "/scenarios/" + file;
+        ASSERT_TRUE(scenario.RunFile(path, out)) << language << ": " << out.str();
     }
 }
 
