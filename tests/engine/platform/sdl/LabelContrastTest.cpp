@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,8 @@
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
-#include "engine/sim/Scenario.h"
 #include "game/Game.h"
+#include "tests/engine/platform/sdl/ScreenTour.h"
 
 namespace eng {
 namespace {
@@ -59,12 +58,6 @@ Rgb Median(std::vector<Rgb> px) {
     return {mid(&Rgb::r), mid(&Rgb::g), mid(&Rgb::b)};
 }
 
-std::string PathOf(const Object* o) {
-    std::string path;
-    for (; o; o = o->Parent()) path = "/" + o->name + path;
-    return path;
-}
-
 // A picture drawn after `text` that covers all of it: a screen's dimming
 // backdrop over the table behind it, whose labels are not there to be read.
 bool Covered(const DrawList& list, size_t text) {
@@ -84,25 +77,12 @@ struct Measured {
     double contrast = 0;
 };
 
-// A software surface and the window's renderer drawing on it.
-struct Canvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    ~Canvas() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    std::vector<Uint32> Copy() const {
-        const auto* p = static_cast<const Uint32*>(surface->pixels);
-        return {p, p + long(kWidth) * kHeight};
-    }
-};
-
 // Each text of `list`: drawn, then hidden; the pixels that change are its
 // ink. Its seen colour is that of its most strongly inked pixels (the cores
 // of its strokes, after whatever is drawn over it), its ground the median of
 // the same pixels with the text hidden.
-std::vector<Measured> MeasureTexts(const std::string& screen, DrawList list, SdlRenderer& draw, Canvas& canvas) {
+std::vector<Measured> MeasureTexts(const std::string& screen, DrawList list, SdlRenderer& draw,
+                                   const screens::Canvas& canvas) {
     std::vector<Measured> found;
     // Every draw is a whole one: this measures the screens, not the kept canvas.
     auto drawWhole = [&] {
@@ -138,44 +118,41 @@ std::vector<Measured> MeasureTexts(const std::string& screen, DrawList list, Sdl
             fore.g += ink[k].second.g / double(core);
             fore.b += ink[k].second.b / double(core);
         }
-        found.push_back({screen, PathOf(item.object), text, Contrast(fore, back)});
+        found.push_back({screen, screens::PathOf(item.object), text, Contrast(fore, back)});
     }
     return found;
 }
 
-TEST(LabelContrast, EveryTextOnEveryScreenStandsOutFromWhatIsBehindIt) {
+// Each language's screens, every label on them.
+class LabelContrast : public testing::TestWithParam<std::string> {};
+
+TEST_P(LabelContrast, EveryTextOnEveryScreenStandsOutFromWhatIsBehindIt) {
     const std::string assets = game::DefaultAssetsDir();
-    Canvas canvas;
+    screens::Canvas canvas(kWidth, kHeight);
     ASSERT_NE(canvas.renderer, nullptr) << SDL_GetError();
     SdlRenderer draw(canvas.renderer, SpriteCatalogue::Load(assets), FindFont(""));
     draw.SetCanvas({1080, 1920});
 
     std::vector<Measured> measured;
     std::map<std::string, int> perScreen;
-    sim::ScenarioOptions so;
-    so.assetsDir = assets;
-    so.makeConfig = game::MakeConfig;
-    so.shot = [&](App& app, const std::string& name) {
+    screens::Tour(GetParam(), [&](App& app, const std::string& name) {
         app.Render();
         for (Measured& m : MeasureTexts(name, app.LastDrawList(), draw, canvas)) {
             ++perScreen[name];
             measured.push_back(std::move(m));
         }
-    };
-    // Every screen, then the start screen again with every ending found on its shelf.
-    for (const char* file : {"label_screens.scn", "endings_found.scn"}) {
-        sim::Scenario scenario(so);
-        std::ostringstream out;
-        ASSERT_TRUE(scenario.RunFile(std::string(TT_TEST_DIR) + "/scenarios/" + file, out)) << out.str();
-    }
+    });
 
     // Every screen was reached and showed something to read.
-    for (const char* screen : {"start", "shop", "table", "level_passed", "ending", "restart", "start_found"})
+    for (const std::string& screen : screens::kScreens)
         EXPECT_GT(perScreen[screen], 0) << "no text measured on " << screen;
     for (const Measured& m : measured)
         EXPECT_GE(m.contrast, kMinContrast) << m.screen << ": " << m.path << " \"" << m.text << "\" stands out only "
                                             << m.contrast << " : 1 from what is behind it";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, LabelContrast, testing::ValuesIn(screens::kLanguages),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace eng
