@@ -14,23 +14,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/engine/base/TempDir.h"
+
 // Things a reader of outside data finds in a file's place, made in a fresh
 // folder under /tmp that goes with the fixture.
-class HostileFiles {
+class HostileFiles : public TempDir {
 public:
-    HostileFiles() {
-        char tmpl[] = "/tmp/tt-hostile-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        dir = made ? made : "";
-    }
-    ~HostileFiles() {
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-    HostileFiles(const HostileFiles&) = delete;
-    HostileFiles& operator=(const HostileFiles&) = delete;
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
     // A regular file holding `text`.
     std::string Text(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
@@ -59,9 +48,6 @@ public:
     }
     // `levels` JSON arrays, one inside the other.
     static std::string Nested(size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
-
-private:
-    std::string dir;
 };
 
 // Runs `read`, which must not wait on the FIFO at `fifo`. Should it wait all

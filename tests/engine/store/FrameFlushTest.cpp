@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/engine/base/TempDir.h"
 #include "engine/app/App.h"
 #include "engine/core/Component.h"
 #include "engine/platform/posix/FileStore.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "TempDir.h"
+#include "tests/engine/base/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"

@@ -11,7 +11,7 @@
 #include "engine/platform/posix/FileStore.h"
 #include "engine/store/MemoryStore.h"
 #include "tests/engine/base/HostileFiles.h"
-#include "tests/engine/store/TempDir.h"
+#include "tests/engine/base/TempDir.h"
 
 namespace eng {
 namespace {

@@ -14,7 +14,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/engine/store/TempDir.h"
+#include "tests/engine/base/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/StoreText.h"
 

@@ -9,7 +9,7 @@
 class TempDir {
 public:
     TempDir() {
-        char tmpl[] = "/tmp/tt-store-XXXXXX";
+        char tmpl[] = "/tmp/tt-test-XXXXXX";
         const char* made = ::mkdtemp(tmpl);
         dir = made ? made : "";
     }
