@@ -31,6 +31,11 @@
     const metrics = new Map();   // px -> {ascent, skip}
     const sounds = new Map();    // file -> AudioBuffer (once decoded)
     const audio = window.AudioContext ? new AudioContext() : null;
+    // The boxes the frame being drawn is clipped to (null: the whole canvas).
+    let clipBoxes = null;
+    // Whether a rect in backing pixels (not turned) meets the frame's boxes.
+    const meets = (x, y, w, h) => !clipBoxes ||
+      clipBoxes.some(([bx, by, bw, bh]) => x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
     let unlocking = false;
     const waiting = [];  // sounds asked for while the audio opens
@@ -50,6 +55,7 @@
 
       begin(r, g, b, x, y, w, h) {
         page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
+        clipBoxes = null;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.globalAlpha = 1;
         ctx.fillStyle = `rgb(${r},${g},${b})`;
@@ -67,6 +73,7 @@
         const list = [];
         for (let i = 0; i + 4 <= boxes.length; i += 4) list.push([boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3]]);
         page.lastDraw = { whole: false, boxes: list };
+        clipBoxes = list;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.globalAlpha = 1;
         ctx.save();
@@ -148,7 +155,9 @@
         if (rot) ctx.rotate((rot * Math.PI) / 180);
         ctx.globalAlpha = Math.min(1, a);
         for (let i = 0; i + 8 <= pieces.length; i += 8)
-          ctx.drawImage(src, pieces[i], pieces[i + 1], pieces[i + 2], pieces[i + 3],
+          // A piece wholly outside the frame's boxes would change nothing.
+          if (rot || meets(pieces[i + 4], pieces[i + 5], pieces[i + 6], pieces[i + 7]))
+            ctx.drawImage(src, pieces[i], pieces[i + 1], pieces[i + 2], pieces[i + 3],
             pieces[i + 4] - cx, pieces[i + 5] - cy, pieces[i + 6], pieces[i + 7]);
         ctx.restore();
         return 1;
@@ -175,6 +184,8 @@
       },
       text(line, x, y, px, r, g, b, a, rot, pivotX, pivotY) {
         const m = page.metrics(px);
+        // A line whose height lies outside the frame's boxes would change nothing.
+        if (!rot && !meets(-1e9, y - px / 4, 2e9, m.skip + px / 2)) return;
         ctx.save();
         ctx.translate(pivotX, pivotY);
         if (rot) ctx.rotate((rot * Math.PI) / 180);
