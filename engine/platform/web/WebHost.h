@@ -18,8 +18,8 @@ public:
     void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
 };
 
-// Sound through the page's Web Audio: every catalogue sound is decoded when
-// the page starts; a sound asked for before the player first touches the
+// Sound through the page's Web Audio: every catalogue sound is decoded once
+// it is in the module's files; a sound asked for before the player first touches the
 // page (browsers keep audio shut until then) is dropped, one asked for while
 // that touch opens the audio plays once it is open, and so does the wanted music.
 // The sound files are streamed in after the start: until Streamed() the
