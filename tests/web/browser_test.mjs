@@ -660,6 +660,20 @@ describe('the web page on a phone', () => {
     assert.equal(await page.evaluate(() => window.tomato.log.filter((l) => l.includes('cannot')).join('\n')), '');
   }));
 
+  test('without its streamed files the page still plays, their pictures plain rects', () => onPhone(async (context) => {
+    await context.route('**/streamed.data', (route) => route.abort());
+    const page = await open(context);
+    assert.match(await logText(page), /streamed\.data cannot be loaded/);
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.shown) || 'loading';
+    });
+    // Nothing left waiting: the missing pictures are reported, not awaited.
+    await settle(page);
+    assert.match(await logText(page), /sprite table: .* cannot be drawn/);
+  }));
+
   test('turned to landscape, the canvas is letterboxed at the sides and taps still land', () => onPhone(async (context) => {
     const page = await open(context);
     await page.setViewportSize({ width: 844, height: 390 });

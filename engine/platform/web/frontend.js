@@ -413,11 +413,12 @@
       tomato.failed = true;
       return;
     }
+    // Without them, their pictures are drawn as plain rects and their sounds stay silent.
     if (streamedBytes)
-      streamedBytes.then((b) => {
-        page.streamed(list, new Uint8Array(b));
-        Module._tt_streamed();
-      }, (e) => tomato.log.push(`${options.streamed} cannot be loaded (${e.message}): its pictures and sounds stay out`));
+      streamedBytes.then((b) => page.streamed(list, new Uint8Array(b)), (e) => {
+        tomato.log.push(`${options.streamed} cannot be loaded (${e.message}): its pictures and sounds stay out`);
+        page.streamed({ files: [] }, null);
+      }).then(() => Module._tt_streamed());
 
     // Pointer events, touch and mouse alike, go to the front end as they
     // come (it keeps the first finger down and one press per step). A touch's
