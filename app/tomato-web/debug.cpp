@@ -63,6 +63,12 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_frames() {
                    {"box", {{"scale", b.scale}, {"offsetX", b.offsetX}, {"offsetY", b.offsetY}}}});
 }
 
+// Draw what was drawn last again, whole, at once: the kept canvas's pixels
+// against a whole draw of the same list.
+EMSCRIPTEN_KEEPALIVE void tt_debug_draw_whole() {
+    if (eng::WebFrontend* fe = tomato_web::Frontend()) fe->DrawWholeAgain();
+}
+
 // The texts the stand-in host draws over the game now (its ad's countdown, its prompt).
 EMSCRIPTEN_KEEPALIVE const char* tt_debug_overlay() {
     nlohmann::json texts = nlohmann::json::array();

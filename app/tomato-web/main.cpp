@@ -52,6 +52,7 @@ std::unique_ptr<eng::WebFrontend> g_frontend;
 // The page's default host hands the requests back to this stand-in; with
 // another host it is never asked and never shows.
 std::shared_ptr<eng::DesktopHost> g_standIn;
+std::shared_ptr<eng::WebSpeakers> g_speakers;
 }  // namespace
 
 namespace tomato_web {
@@ -75,7 +76,8 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         // A player's first game teaches itself.
         game::TipSettings::WelcomeNewPlayer(*config.settings);
         config.systemLanguage = eng::LanguageFromBrowser(BrowserLanguages());
-        config.speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
+        g_speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
+        config.speakers = g_speakers;
         config.host = std::make_shared<eng::WebHost>();
         // The stand-in dresses in the game's own cards and buttons. Its
         // service values are these; a host.json beside the page (none is
@@ -94,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         std::fprintf(stderr, "tomato-table: %s\n", e.what());
         g_frontend.reset();
         g_app.reset();
+        g_speakers.reset();
         return 0;
     }
 }
@@ -130,6 +133,13 @@ EMSCRIPTEN_KEEPALIVE void tt_key(int key) {
 
 EMSCRIPTEN_KEEPALIVE void tt_resume() {
     if (g_frontend) g_frontend->Resume();
+}
+
+// The files streamed after the start (the other scenes' pictures, the sounds)
+// are in the module's file system now.
+EMSCRIPTEN_KEEPALIVE void tt_streamed() {
+    if (g_frontend) g_frontend->Streamed();
+    if (g_speakers) g_speakers->Streamed("/assets");
 }
 
 // A host's callback, for the start of the next frame.

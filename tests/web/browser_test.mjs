@@ -57,11 +57,13 @@ async function onPhone(body, options = {}) {
   }
 }
 
-// A page of the game, started and drawn with every picture in.
+// A page of the game, started and drawn with every picture in, the
+// streamed files among them.
 async function open(context) {
   const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await page.goto(`${base}/index.html?debug`);
+  await page.waitForFunction(() => window.tomato.page && window.tomato.page.streamedMs >= 0, null, { timeout: LONG });
   await settle(page);
   return page;
 }
@@ -518,6 +520,158 @@ describe('the web page on a phone', () => {
     await buyFirstProp(page, '480');
     assert.match(await getItem(page, 'tomato-table/store'), /\npoints=480\nprops0=1\nprops1=2\n/);
     assert.equal(await getItem(page, 'tomato-table/store.prev'), SAVED_500);
+  }));
+
+  // Every 2D call on the game's canvas while recording, frame by frame: the
+  // kind of draw (whole or its boxes, as the page says at its start) and each
+  // drawing call's box in backing pixels (its rect through the transform; a
+  // line of text its advance and its font's size).
+  const recordDraws = () => {
+    const P = CanvasRenderingContext2D.prototype;
+    window.drawn = [];
+    window.recording = false;
+    const boxOf = (ctx, x, y, w, h) => {
+      const m = ctx.getTransform();
+      const xs = [], ys = [];
+      for (const [px, py] of [[x, y], [x + w, y], [x, y + h], [x + w, y + h]]) {
+        xs.push(m.a * px + m.c * py + m.e);
+        ys.push(m.b * px + m.d * py + m.f);
+      }
+      return [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)];
+    };
+    const wrap = (name, box) => {
+      const was = P[name];
+      P[name] = function (...a) {
+        if (window.recording && this.canvas.id === 'game' && window.drawn.length)
+          window.drawn[window.drawn.length - 1].calls.push({ name, box: box(this, a) });
+        return was.apply(this, a);
+      };
+    };
+    wrap('fillRect', (c, a) => boxOf(c, a[0], a[1], a[2], a[3]));
+    wrap('drawImage', (c, a) => (a.length >= 9 ? boxOf(c, a[5], a[6], a[7], a[8]) : boxOf(c, a[1], a[2], a[3] ?? a[0].width, a[4] ?? a[0].height)));
+    wrap('fillText', (c, a) => {
+      const px = parseFloat(c.font);
+      return boxOf(c, a[1], a[2] - px, c.measureText(a[0]).width, px * 1.3);
+    });
+    // A frame starts where the page sets its clip up.
+    const clip = P.clip;
+    P.clip = function (...a) {
+      if (window.recording && this.canvas.id === 'game') window.drawn.push({ draw: window.tomato.page.lastDraw, calls: [] });
+      return clip.apply(this, a);
+    };
+  };
+
+  test('a typed character redraws only its damaged boxes, and the kept canvas is what a whole draw gives', () => onPhone(async (context) => {
+    await context.addInitScript(recordDraws);
+    const page = await open(context);
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.shown) || 'loading';
+    });
+    await settle(page);
+    // The tomato types its greeting: some frames drawn while it does.
+    await page.evaluate(() => { window.drawn.length = 0; window.recording = true; });
+    await until(page, 'characters typed', async () => (await page.evaluate(() =>
+      window.drawn.filter((f) => !f.draw.whole && f.calls.some((c) => c.name === 'fillText')).length)) >= 4 ||
+      (await page.evaluate(() => window.drawn.map((f) => f.calls.length))));
+    const got = await page.evaluate(() => {
+      window.recording = false;
+      const c = document.getElementById('game');
+      return { frames: window.drawn, w: c.width, h: c.height };
+    });
+    const typed = got.frames.filter((f) => !f.draw.whole);
+    const meets = (b, [x, y, w, h]) => b[0] < x + w + 1 && x - 1 < b[2] && b[1] < y + h + 1 && y - 1 < b[3];
+    for (const f of typed) {
+      const area = f.draw.boxes.reduce((n, [, , w, h]) => n + w * h, 0);
+      assert.ok(area < 0.2 * got.w * got.h, `a typed frame redrew ${area} of ${got.w * got.h} pixels: ${JSON.stringify(f.draw.boxes)}`);
+      // Not one call reaches past the boxes.
+      for (const call of f.calls)
+        assert.ok(f.draw.boxes.some((b) => meets(call.box, b)), `${call.name} at ${call.box.map(Math.round)} outside ${JSON.stringify(f.draw.boxes)}`);
+    }
+    // The kept canvas against the same list drawn whole, at once (no frame between).
+    const cmp = await page.evaluate(() => {
+      const c = document.getElementById('game'), ctx = c.getContext('2d');
+      const kept = window.tomato.page.lastDraw.whole;
+      const before = ctx.getImageData(0, 0, c.width, c.height).data;
+      window.drawn.length = 0;
+      window.recording = true;
+      window.tomato.module.ccall('tt_debug_draw_whole', null, [], []);
+      window.recording = false;
+      const after = ctx.getImageData(0, 0, c.width, c.height).data;
+      let off = 0, worst = 0;
+      for (let i = 0; i < before.length; ++i) {
+        const d = Math.abs(before[i] - after[i]);
+        if (d > 0) ++off, (worst = Math.max(worst, d));
+      }
+      return { keptWhole: kept, off, worst, wholeCalls: window.drawn[0].calls.length };
+    });
+    assert.equal(cmp.keptWhole, false, 'the last frame was drawn whole');
+    assert.equal(cmp.off, 0, `${cmp.off} channel values differ from a whole draw (at most by ${cmp.worst})`);
+    // A whole draw calls for every item; a typed character for a few.
+    const most = Math.max(...typed.map((f) => f.calls.length));
+    assert.ok(most * 3 < cmp.wholeCalls, `a typed frame made ${most} calls, a whole draw ${cmp.wholeCalls}`);
+  }));
+
+  test('the start screen is drawn before the streamed files arrive, and the game plays once they are in', () => onPhone(async (context) => {
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    let asked = 0;
+    await context.route('**/streamed.data', async (route) => {
+      ++asked;
+      await held;
+      await route.continue();
+    });
+    const page = await context.newPage();
+    await page.goto(`${base}/index.html?debug`);
+    // Every picture the start screen asks for is in the first package.
+    await settle(page);
+    assert.equal(asked, 1);
+    assert.equal(await page.evaluate(() => window.tomato.page.streamedMs), -1, 'streamed before it was let through');
+    const title = await rectOf(page, 'Text_Title');
+    const ink = title.o.color.map((c) => Math.round(c * 255));
+    const inTitle = await look(page, [title.left, title.top, title.w, title.h], ink);
+    assert.ok(inTitle.inked > inTitle.pixels * 0.05, `title not drawn: ${JSON.stringify(inTitle)}`);
+    const start = await rectOf(page, 'Canvas/Panel_Main/Enter');
+    assert.ok((await look(page, [start.left, start.top, start.w, start.h])).colours > 50, 'the start button is not drawn');
+    assert.ok((await look(page, [0, 0, 390, 844])).colours > 200, 'a blank-looking start screen');
+    assert.equal((await page.evaluate(() => window.tomato.page.sound())).decoded, 0);
+    await shot(page, 'web_before_streamed');
+    release();
+    await page.waitForFunction(() => window.tomato.page.streamedMs >= 0, null, { timeout: LONG });
+    await until(page, 'the sounds decoded', async () => (await page.evaluate(() => window.tomato.page.sound())).decoded > 0 ||
+      (await page.evaluate(() => window.tomato.page.sound())));
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'a sound played', async () => (await page.evaluate(() => window.tomato.page.sound())).played > 0 ||
+      (await page.evaluate(() => window.tomato.page.sound())));
+    await until(page, 'a request typed', async () => (await value(page, '${GM.isCanDrag}')).value === 'true' || 'talking');
+    await settle(page);
+    // The wanted food, a streamed picture, is drawn as its art (many colours), not a plain rect.
+    const wanted = (await value(page, '${GM.eatFoodName}')).value;
+    const food = await rectOf(page, `sprite:${wanted}`);
+    assert.ok((await look(page, [food.left, food.top, food.w, food.h])).colours > 20, `${wanted} drawn as a plain rect`);
+    await tap(page, `sprite:${wanted}`);
+    await frames(page, 2);
+    await tap(page, 'Canvas/Panel_GO/Tomato');
+    await until(page, 'the points counter', async () => {
+      const t = await textOf(page, 'Canvas/Panel_Text/Image_Point/Text_Point');
+      return t === '积分:1' || t;
+    });
+    assert.equal(await page.evaluate(() => window.tomato.log.filter((l) => l.includes('cannot')).join('\n')), '');
+  }));
+
+  test('without its streamed files the page still plays, their pictures plain rects', () => onPhone(async (context) => {
+    await context.route('**/streamed.data', (route) => route.abort());
+    const page = await open(context);
+    assert.match(await logText(page), /streamed\.data cannot be loaded/);
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.shown) || 'loading';
+    });
+    // Nothing left waiting: the missing pictures are reported, not awaited.
+    await settle(page);
+    assert.match(await logText(page), /sprite table: .* cannot be drawn/);
   }));
 
   test('turned to landscape, the canvas is letterboxed at the sides and taps still land', () => onPhone(async (context) => {

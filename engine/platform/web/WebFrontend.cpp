@@ -8,7 +8,7 @@
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
-WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), pictures_(std::move(sprites)) {
+WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), sprites_(sprites), pictures_(std::move(sprites)) {
     core_.SetCanvas(app.Config().canvas);
 }
 
@@ -20,6 +20,7 @@ void WebFrontend::Resume() {
     core_.DropInput();
     core_.Invalidate();
     restart_ = true;
+    wholeNext_ = true;
 }
 
 bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
@@ -28,6 +29,8 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
         css_ = css, backing_ = backing;
         core_.SetSurface(css, backing);
         core_.Invalidate();
+        // A canvas given a new size has lost its pixels.
+        wholeNext_ = true;
     }
     // The first frame, and the first after the page was hidden, start the beat.
     if (restart_) core_.Pacer().Restart(now - FramePacer::kFrameSeconds), restart_ = false;
@@ -40,28 +43,128 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
         ended_ = true;
         return false;
     }
-    if (tt_js_take_redraw() || r.draw) Draw(FrontendCore::Overlay(standIn));
+    // A picture that arrived or a canvas that lost its pixels (its context
+    // lost) is drawn whole: the draw list need not have changed.
+    if (tt_js_take_redraw()) wholeNext_ = true;
+    if (wholeNext_ || r.draw) Draw(FrontendCore::Overlay(standIn), wholeNext_);
     return true;
 }
 
-void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
-    ++framesDrawn_;
+namespace {
+// A share of the canvas past which one whole draw is cheaper than boxes.
+constexpr float kWholeDrawShare = 0.6f;
+// Backing pixels added around every damaged box: smoothed edges of turned and scaled pictures.
+constexpr float kDamagePad = 2;
+}  // namespace
+
+void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
     const Letterbox box = core_.Box();
-    tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
-                std::round(box.canvas.y * box.scale));
-    for (const auto* list : {&app_.LastDrawList().items, &overlay})
-        for (const DrawItem& d : *list) {
-            if (d.color.a <= 0) continue;
-            if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
-            else DrawText(d, box);
+    std::vector<DrawItem> all;
+    all.reserve(app_.LastDrawList().items.size() + overlay.size());
+    all.insert(all.end(), app_.LastDrawList().items.begin(), app_.LastDrawList().items.end());
+    all.insert(all.end(), overlay.begin(), overlay.end());
+    const eng::Box canvas{std::round(box.offsetX), std::round(box.offsetY), std::round(box.offsetX) + std::round(box.canvas.x * box.scale),
+                          std::round(box.offsetY) + std::round(box.canvas.y * box.scale)};
+    std::vector<double> clips;
+    if (!whole) {
+        double area = 0;
+        for (const eng::Box& b : DamagedBoxes(lastDrawn_, all, [&](const DrawItem& d) { return DrawnBounds(d, box); })) {
+            // Whole backing pixels, inside the canvas.
+            const double l = std::max(double(std::floor(b.left) - kDamagePad), double(canvas.left));
+            const double t = std::max(double(std::floor(b.top) - kDamagePad), double(canvas.top));
+            const double r = std::min(double(std::ceil(b.right) + kDamagePad), double(canvas.right));
+            const double btm = std::min(double(std::ceil(b.bottom) + kDamagePad), double(canvas.bottom));
+            if (r <= l || btm <= t) continue;
+            clips.insert(clips.end(), {l, t, r - l, btm - t});
+            area += (r - l) * (btm - t);
         }
+        if (area > kWholeDrawShare * double(canvas.right - canvas.left) * double(canvas.bottom - canvas.top)) whole = true;
+        // Nothing differs where it shows: the kept canvas is already right.
+        else if (clips.empty()) {
+            lastDrawn_ = std::move(all);
+            core_.Drawn(overlay);
+            return;
+        }
+    }
+    ++framesDrawn_;
+    if (whole) {
+        tt_js_begin(24, 18, 18, canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top);
+        DrawItems(all);
+    } else {
+        tt_js_begin_boxes(clips.data(), int(clips.size() / 4));
+        // Only the items that meet a box: the rest cannot change a pixel in them.
+        std::vector<DrawItem> meeting;
+        for (const DrawItem& d : all) {
+            const eng::Box b = DrawnBounds(d, box);
+            for (size_t i = 0; i < clips.size(); i += 4)
+                if (b.Overlaps({float(clips[i]), float(clips[i + 1]), float(clips[i] + clips[i + 2]), float(clips[i + 1] + clips[i + 3])})) {
+                    meeting.push_back(d);
+                    break;
+                }
+        }
+        DrawItems(meeting);
+    }
     tt_js_end();
+    wholeNext_ = false;
+    lastDrawn_ = std::move(all);
     core_.Drawn(overlay);
     if (framesDrawn_ % 60 == 0)
         std::erase_if(blocks_, [&](auto& kv) { return framesDrawn_ - kv.second.lastUsed >= kEvictAfterDraws; });
 }
 
+void WebFrontend::DrawItems(const std::vector<DrawItem>& items) {
+    const Letterbox box = core_.Box();
+    for (const DrawItem& d : items) {
+        if (d.color.a <= 0) continue;
+        if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
+        else DrawText(d, box);
+    }
+}
+
+void WebFrontend::DrawWholeAgain() {
+    const Letterbox box = core_.Box();
+    tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
+                std::round(box.canvas.y * box.scale));
+    DrawItems(lastDrawn_);
+    tt_js_end();
+}
+
+eng::Box WebFrontend::DrawnBounds(const DrawItem& d, const Letterbox& box) {
+    DrawItem onWindow = d;
+    onWindow.center = box.ToWindow(d.center);
+    onWindow.size = {d.size.x * box.scale, d.size.y * box.scale};
+    const eng::Box b = RectBounds(onWindow);
+    if (d.kind != DrawItem::Kind::Text || d.text.empty() || d.fontSize <= 0) return b;
+    // A text block may run past its rect (more lines than fit): its own box
+    // counts too, laid out as DrawText lays it out.
+    const TextRoom room = TextRoomOf(d, box);
+    const int px = room.shrink ? FittedSize(d.text, room) : room.px;
+    const Block& block = Layout(d.text, px, room.wrap);
+    const float bw = float(block.width), bh = float(std::max(1, block.skip * int(block.lines.size())));
+    const Vec2 at = PlaceBlock(room, d.align, bw, bh);
+    // Glyphs may reach a little past their advance and line (italics, accents).
+    const float margin = std::ceil(float(px) / 4);
+    const eng::Box placed{at.x - margin, at.y - margin, at.x + bw + margin, at.y + bh + margin};
+    if (d.rotation == 0) return b.Union(placed);
+    // Turned about the rect's centre, the block stays within the circle through its farthest corner.
+    const Vec2 c = onWindow.center;
+    float reach = 0;
+    for (const Vec2 p : {Vec2{placed.left, placed.top}, Vec2{placed.right, placed.top}, Vec2{placed.left, placed.bottom},
+                         Vec2{placed.right, placed.bottom}})
+        reach = std::max(reach, std::hypot(p.x - c.x, p.y - c.y));
+    return b.Union({c.x - reach, c.y - reach, c.x + reach, c.y + reach});
+}
+
+bool WebFrontend::Arrived(const std::string& sprite) {
+    if (streamed_) return true;
+    const auto it = sprites_.entries.find(sprite);
+    return it == sprites_.entries.end() || tt_js_arrived(it->second.file.c_str()) != 0;
+}
+
 void WebFrontend::DrawImage(const DrawItem& d, const Letterbox& box) {
+    // A picture still on its way is not placed yet (its art's size is not
+    // known); the whole canvas is drawn again when it arrives.
+    if (!d.sprite.empty() && !Arrived(d.sprite)) return;
     if (DrawSliced(d, box)) return;
     const auto at = pictures_.Place(d, box);
     if (!at) return;

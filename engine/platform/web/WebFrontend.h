@@ -7,6 +7,7 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/Resources.h"
+#include "engine/platform/common/Damage.h"
 #include "engine/platform/common/FrontendCore.h"
 #include "engine/platform/common/PictureRules.h"
 #include "engine/platform/common/TextLayout.h"
@@ -42,6 +43,11 @@ public:
     // The app was changed outside a frame (a test's hook): the next frame
     // steps and draws even when the core rests.
     void Wake() { core_.Invalidate(); }
+    // Draw what was drawn last again, whole, now (a test compares the pixels
+    // of the kept canvas with a whole draw of the same list).
+    void DrawWholeAgain();
+    // The page's streamed files have all arrived: a picture may be read now.
+    void Streamed() { streamed_ = true; }
 
     uint64_t FramesDrawn() const { return framesDrawn_; }
     long FramesStepped() const { return framesStepped_; }
@@ -55,7 +61,12 @@ private:
         int width = 0, skip = 0;
         uint64_t lastUsed = 0;
     };
-    void Draw(const std::vector<DrawItem>& overlay);
+    void Draw(const std::vector<DrawItem>& overlay, bool whole);
+    void DrawItems(const std::vector<DrawItem>& items);
+    // The window pixels item `d` may touch: its rect turned, and a text's block.
+    eng::Box DrawnBounds(const DrawItem& d, const Letterbox& box);
+    // False while the page still waits for `sprite`'s file (streamed after the start).
+    bool Arrived(const std::string& sprite);
     void DrawImage(const DrawItem& d, const Letterbox& box);
     bool DrawSliced(const DrawItem& d, const Letterbox& box);
     void DrawText(const DrawItem& d, const Letterbox& box);
@@ -63,12 +74,17 @@ private:
     const Block& Layout(const std::string& text, int px, int wrapWidth);
 
     App& app_;
+    SpriteCatalogue sprites_;
     // Which pictures may be drawn and where: the window's rules; the page rasterises.
     PictureRules pictures_;
     FrontendCore core_;
     bool restart_ = true;
     Vec2 css_, backing_;
     bool ended_ = false;
+    bool wholeNext_ = true;
+    bool streamed_ = false;
+    // What the kept canvas shows: the last list drawn, scene then overlay.
+    std::vector<DrawItem> lastDrawn_;
     uint64_t framesDrawn_ = 0;
     long framesStepped_ = 0;
     std::map<std::tuple<std::string, int, int>, Block> blocks_;

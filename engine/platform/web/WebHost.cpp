@@ -19,6 +19,16 @@ WebSpeakers::WebSpeakers(const SoundCatalogue& catalogue) : catalogue_(catalogue
     for (auto& [name, file] : catalogue_.files) tt_js_sound_load(file.c_str());
 }
 
+void WebSpeakers::Streamed(const std::string& assetsDir) {
+    SoundCatalogue now = SoundCatalogue::Load(assetsDir);
+    for (auto& [name, file] : now.files)
+        if (!catalogue_.files.count(name)) tt_js_sound_load(file.c_str());
+    catalogue_ = std::move(now);
+    const std::string wanted = playing_;
+    playing_.clear();
+    PlayMusic(wanted);
+}
+
 void WebSpeakers::PlayMusic(const std::string& name) {
     if (name == playing_) return;
     playing_ = name;

@@ -18,15 +18,20 @@ public:
     void Call(const std::string& method, const std::string& a, const std::string& b, const std::string& c) override;
 };
 
-// Sound through the page's Web Audio: every catalogue sound is decoded when
-// the page starts; a sound asked for before the player first touches the
+// Sound through the page's Web Audio: every catalogue sound is decoded once
+// it is in the module's files; a sound asked for before the player first touches the
 // page (browsers keep audio shut until then) is dropped, one asked for while
 // that touch opens the audio plays once it is open, and so does the wanted music.
+// The sound files are streamed in after the start: until Streamed() the
+// catalogue's missing files stay silent.
 class WebSpeakers : public Speakers {
 public:
     explicit WebSpeakers(const SoundCatalogue& catalogue);
     void Play(const std::string& name) override;
     void PlayMusic(const std::string& name) override;
+    // The streamed files have arrived: the catalogue read again from
+    // `assetsDir`, its sounds decoded, the wanted music started.
+    void Streamed(const std::string& assetsDir);
 
 private:
     SoundCatalogue catalogue_;

@@ -21,11 +21,17 @@ void tt_js_rect(double cx, double cy, double w, double h, double rotation, doubl
 // One line whose box starts at (x, y) (top left), turned about (pivotX, pivotY).
 void tt_js_text(const char* line, double x, double y, int px, double r, double g, double b, double a, double rotation,
                 double pivotX, double pivotY);
+// Draw only inside `count` boxes (`boxes`: x, y, w, h each), each cleared to
+// the canvas's black first; the rest of the canvas keeps its pixels.
+void tt_js_begin_boxes(const double* boxes, int count);
 void tt_js_end();
 double tt_js_measure(const char* text, int px);
 int tt_js_line_skip(int px);
-// Something arrived since the last call (a picture, the font): draw again.
+// Something arrived since the last call (a picture, the font, the streamed
+// files) or the canvas lost its pixels: draw it whole again.
 int tt_js_take_redraw();
+// 0 while `file` is one of the files streamed after the start and not here yet.
+int tt_js_arrived(const char* file);
 
 // Sound: decode a catalogue file now; play one; loop one as the music ("" silence).
 void tt_js_sound_load(const char* file);

@@ -31,16 +31,31 @@
     const metrics = new Map();   // px -> {ascent, skip}
     const sounds = new Map();    // file -> AudioBuffer (once decoded)
     const audio = window.AudioContext ? new AudioContext() : null;
+    // The boxes the frame being drawn is clipped to (null: the whole canvas).
+    let clipBoxes = null;
+    // Whether a rect in backing pixels (not turned) meets the frame's boxes.
+    const meets = (x, y, w, h) => !clipBoxes ||
+      clipBoxes.some(([bx, by, bw, bh]) => x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
     let unlocking = false;
     const waiting = [];  // sounds asked for while the audio opens
+    // The files streamed after the start that are not here yet, and those of
+    // them a frame has asked for.
+    const pending = new Set(), asked = new Set();
+    // A 2D context that was lost and given back has lost its pixels.
+    canvas.addEventListener('contextrestored', () => { redraw = true; });
 
     const page = {
       firstDrawMs: -1,
       draws: 0,
       log: [],
+      // The last draw: whole, or only inside its boxes (x, y, w, h in backing pixels).
+      lastDraw: null,
+      streamedMs: -1,
 
       begin(r, g, b, x, y, w, h) {
+        page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
+        clipBoxes = null;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.globalAlpha = 1;
         ctx.fillStyle = `rgb(${r},${g},${b})`;
@@ -52,6 +67,21 @@
         ctx.clip();
         ctx.fillStyle = '#000';
         ctx.fillRect(x, y, w, h);
+      },
+      // Only inside the boxes: the canvas keeps the rest of its pixels.
+      beginBoxes(boxes) {
+        const list = [];
+        for (let i = 0; i + 4 <= boxes.length; i += 4) list.push([boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3]]);
+        page.lastDraw = { whole: false, boxes: list };
+        clipBoxes = list;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.save();
+        ctx.beginPath();
+        for (const [x, y, w, h] of list) ctx.rect(x, y, w, h);
+        ctx.clip();
+        ctx.fillStyle = '#000';
+        for (const [x, y, w, h] of list) ctx.fillRect(x, y, w, h);
       },
       end() {
         ctx.restore();
@@ -125,7 +155,9 @@
         if (rot) ctx.rotate((rot * Math.PI) / 180);
         ctx.globalAlpha = Math.min(1, a);
         for (let i = 0; i + 8 <= pieces.length; i += 8)
-          ctx.drawImage(src, pieces[i], pieces[i + 1], pieces[i + 2], pieces[i + 3],
+          // A piece wholly outside the frame's boxes would change nothing.
+          if (rot || meets(pieces[i + 4], pieces[i + 5], pieces[i + 6], pieces[i + 7]))
+            ctx.drawImage(src, pieces[i], pieces[i + 1], pieces[i + 2], pieces[i + 3],
             pieces[i + 4] - cx, pieces[i + 5] - cy, pieces[i + 6], pieces[i + 7]);
         ctx.restore();
         return 1;
@@ -152,6 +184,8 @@
       },
       text(line, x, y, px, r, g, b, a, rot, pivotX, pivotY) {
         const m = page.metrics(px);
+        // A line whose height lies outside the frame's boxes would change nothing.
+        if (!rot && !meets(-1e9, y - px / 4, 2e9, m.skip + px / 2)) return;
         ctx.save();
         ctx.translate(pivotX, pivotY);
         if (rot) ctx.rotate((rot * Math.PI) / 180);
@@ -167,11 +201,32 @@
         return measurer.measureText(text).width;
       },
       lineSkip(px) { return page.metrics(px).skip; },
-      // Pictures still on their way (tests wait for none).
+      // Pictures still on their way (tests wait for none), streamed ones a frame wanted among them.
       loading() {
-        let n = 0;
+        let n = asked.size;
         for (const p of pictures.values()) n += p.state === 0 ? 1 : 0;
         return n + (redraw ? 1 : 0);
+      },
+      // False while `file` is still to be streamed in (a frame wanting it is drawn again once it is here).
+      arrived(file) {
+        if (!pending.has(file)) return true;
+        asked.add(file);
+        return false;
+      },
+      // The files to be streamed after the start: the package's list of them.
+      expect(list) {
+        for (const f of list.files) pending.add(f.path);
+      },
+      // The streamed files' bytes: into the module's files, then everything drawn again.
+      streamed(list, bytes) {
+        for (const f of list.files) {
+          Module.FS.mkdirTree(f.path.slice(0, f.path.lastIndexOf('/')));
+          Module.FS.writeFile(f.path, bytes.subarray(f.start, f.end));
+        }
+        pending.clear();
+        asked.clear();
+        redraw = true;
+        page.streamedMs = performance.now();
       },
       takeRedraw() {
         const r = redraw;
@@ -309,7 +364,8 @@
   }
 
   // Start the game on `canvas`: options.module (the wasm's loader),
-  // options.data (the assets package's loader), options.font.
+  // options.data (the first screen's assets package's loader), options.font,
+  // options.streamed (the files streamed in after the start).
   async function start(canvas, options) {
     const tomato = window.tomato;
     // The canvas fills the viewport whatever the page's style sheet says: its
@@ -324,14 +380,26 @@
     Module.page = page;
     tomato.page = page;
     const ready = new Promise((resolve) => (Module.onRuntimeInitialized = resolve));
+    // The font comes in beside the program (index.html preloads it).
     const font = new FontFace(FONT, `url(${options.font})`);
     const fontReady = font.load().then((f) => document.fonts.add(f), () => tomato.log.push(`font ${options.font} cannot be loaded`));
     // A publisher's service values for the stand-in host, beside the page when the site has them
     // (none is shipped: the program's own are used then).
     const services = fetch('host.json').then((r) => (r.ok ? r.text() : null), () => null);
-    await loadScript(options.data);
-    await loadScript(options.module);
+    // The first screen's package and the program come together (run in this order).
+    await Promise.all([loadScript(options.data), loadScript(options.module)]);
     await Promise.all([ready, fontReady]);
+    // The rest (the other scenes' pictures, the sounds) is streamed in once the first screen's are here.
+    let list = { files: [] };
+    try {
+      list = JSON.parse(Module.FS.readFile('/page/streamed.json', { encoding: 'utf8' }));
+    } catch (e) {
+      /* a package without a streamed part */
+    }
+    page.expect(list);
+    const streamedBytes = list.files.length && options.streamed
+      ? fetch(options.streamed).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${r.status}`))))
+      : null;
     const servicesText = await services;
     if (servicesText !== null) {
       Module.FS.mkdirTree('/page');
@@ -345,6 +413,12 @@
       tomato.failed = true;
       return;
     }
+    // Without them, their pictures are drawn as plain rects and their sounds stay silent.
+    if (streamedBytes)
+      streamedBytes.then((b) => page.streamed(list, new Uint8Array(b)), (e) => {
+        tomato.log.push(`${options.streamed} cannot be loaded (${e.message}): its pictures and sounds stay out`);
+        page.streamed({ files: [] }, null);
+      }).then(() => Module._tt_streamed());
 
     // Pointer events, touch and mouse alike, go to the front end as they
     // come (it keeps the first finger down and one press per step). A touch's

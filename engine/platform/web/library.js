@@ -12,7 +12,9 @@ mergeInto(LibraryManager.library, {
   tt_js_text: function (line, x, y, px, r, g, b, a, rot, pivotX, pivotY) {
     Module.page.text(UTF8ToString(line), x, y, px, r, g, b, a, rot, pivotX, pivotY);
   },
+  tt_js_begin_boxes: function (boxes, count) { Module.page.beginBoxes(HEAPF64.subarray(boxes >> 3, (boxes >> 3) + count * 4)); },
   tt_js_end: function () { Module.page.end(); },
+  tt_js_arrived: function (file) { return Module.page.arrived(UTF8ToString(file)) ? 1 : 0; },
   tt_js_measure: function (text, px) { return Module.page.measure(UTF8ToString(text), px); },
   tt_js_line_skip: function (px) { return Module.page.lineSkip(px); },
   tt_js_take_redraw: function () { return Module.page.takeRedraw() ? 1 : 0; },
