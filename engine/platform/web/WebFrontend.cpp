@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/platform/common/NineSlice.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
-WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), pictures_(std::move(sprites)) {
+WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites, PauseLook look)
+    : app_(app), pictures_(std::move(sprites)), thanks_(look), turn_(look) {
     core_.SetCanvas(app.Config().canvas);
 }
 
@@ -22,12 +24,65 @@ void WebFrontend::Resume() {
     restart_ = true;
 }
 
-bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
-    if (ended_) return false;
+void WebFrontend::SetHidden(bool hidden) {
+    const bool was = Held();
+    hidden_ = hidden;
+    Hold(was);
+}
+
+void WebFrontend::SetTurned(bool turned) {
+    const bool was = Held();
+    const bool changed = turned != turned_;
+    turned_ = turned;
+    if (changed) redraw_ = true;
+    Hold(was);
+}
+
+void WebFrontend::Hold(bool was) {
+    if (Held() == was) return;
+    redraw_ = true;
+    // The sound stops and goes on with the game: at once, since a hidden
+    // page may see no frame until it is shown again.
+    tt_js_hold(Held() ? 1 : 0);
+    if (!Held()) Resume();
+}
+
+void WebFrontend::SetSafeArea(Insets backing) {
+    if (backing.top == safe_.top && backing.right == safe_.right && backing.bottom == safe_.bottom && backing.left == safe_.left)
+        return;
+    safe_ = backing;
+    core_.SetSafeArea(backing);
+    core_.Invalidate();
+    redraw_ = true;
+}
+
+std::vector<DrawItem> WebFrontend::CardsShown() const {
+    std::vector<DrawItem> out;
+    if (thanked_) out = thanks_.Overlay();
+    if (turned_)
+        for (DrawItem& d : turn_.Overlay()) out.push_back(std::move(d));
+    return out;
+}
+
+void WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
+    if (playAgain_) return;
     if (!(css == css_) || !(backing == backing_)) {
         css_ = css, backing_ = backing;
         core_.SetSurface(css, backing);
         core_.Invalidate();
+        redraw_ = true;
+    }
+    if (Held() || thanked_) {
+        // Nothing steps: only the thanks card's button is heard, never while
+        // held. The input is read to its end, not dropped, so the pointer's
+        // lifts are seen too and the next press counts.
+        for (InputFrame in = core_.NextInput(); in.pointerDown || in.pointerUp; in = core_.NextInput())
+            if (thanked_ && !Held() && ThanksCard::PlayAgain(in)) {
+                playAgain_ = true;
+                return;
+            }
+        if (tt_js_take_redraw() || redraw_) Draw(thanked_ ? thanks_.Overlay() : FrontendCore::Overlay(standIn));
+        return;
     }
     // The first frame, and the first after the page was hidden, start the beat.
     if (restart_) core_.Pacer().Restart(now - FramePacer::kFrameSeconds), restart_ = false;
@@ -37,11 +92,16 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
     if (!core_.Resting() || core_.Left(now) <= 0) r = core_.Frame(app_, standIn, now);
     framesStepped_ += r.steps;
     if (r.quit) {
-        ended_ = true;
-        return false;
+        // A page cannot close itself: the run ends here, everything of it
+        // written and its music stopped, behind the thanks card.
+        thanked_ = true;
+        app_.Store().Flush();
+        app_.Settings().Flush();
+        tt_js_music("");
+        Draw(thanks_.Overlay());
+        return;
     }
-    if (tt_js_take_redraw() || r.draw) Draw(FrontendCore::Overlay(standIn));
-    return true;
+    if (tt_js_take_redraw() || r.draw || redraw_) Draw(FrontendCore::Overlay(standIn));
 }
 
 void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
@@ -49,13 +109,23 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay) {
     const Letterbox box = core_.Box();
     tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
                 std::round(box.canvas.y * box.scale));
-    for (const auto* list : {&app_.LastDrawList().items, &overlay})
-        for (const DrawItem& d : *list) {
+    const auto drawAll = [&](const std::vector<DrawItem>& items, const Letterbox& in) {
+        for (const DrawItem& d : items) {
             if (d.color.a <= 0) continue;
-            if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
-            else DrawText(d, box);
+            if (d.kind == DrawItem::Kind::Image) DrawImage(d, in);
+            else DrawText(d, in);
         }
+    };
+    drawAll(app_.LastDrawList().items, box);
+    drawAll(overlay, box);
+    tt_js_backdrop();
+    if (turned_) {
+        // The turn card is laid out in a room of its own fitted to the whole window.
+        tt_js_unclip();
+        drawAll(turn_.Overlay(), Letterbox::Fit(TurnCard::kRoom, int(backing_.x), int(backing_.y), safe_));
+    }
     tt_js_end();
+    redraw_ = false;
     core_.Drawn(overlay);
     if (framesDrawn_ % 60 == 0)
         std::erase_if(blocks_, [&](auto& kv) { return framesDrawn_ - kv.second.lastUsed >= kEvictAfterDraws; });

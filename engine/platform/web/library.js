@@ -13,6 +13,9 @@ mergeInto(LibraryManager.library, {
     Module.page.text(UTF8ToString(line), x, y, px, r, g, b, a, rot, pivotX, pivotY);
   },
   tt_js_end: function () { Module.page.end(); },
+  tt_js_backdrop: function () { Module.page.backdrop(); },
+  tt_js_unclip: function () { Module.page.unclip(); },
+  tt_js_hold: function (held) { Module.page.hold(held !== 0); },
   tt_js_measure: function (text, px) { return Module.page.measure(UTF8ToString(text), px); },
   tt_js_line_skip: function (px) { return Module.page.lineSkip(px); },
   tt_js_take_redraw: function () { return Module.page.takeRedraw() ? 1 : 0; },
