@@ -85,7 +85,7 @@
         ctx.imageSmoothingQuality = 'high';
         const k = Math.max(W / s.w, H / s.h);
         copy(s.x, s.y, s.w, s.h, 24, (W - s.w * k) / 2, (H - s.h * k) / 2, s.w * k, s.h * k);
-        const t = Math.max(2, Math.round(s.h * 0.03)), l = Math.max(2, Math.round(s.w * 0.03));
+        const t = Math.max(2, Math.round(s.h * 0.01)), l = Math.max(2, Math.round(s.w * 0.01));
         copy(s.x, s.y, s.w, t, 8, s.x, 0, s.w, s.y);
         copy(s.x, s.y + s.h - t, s.w, t, 8, s.x, s.y + s.h, s.w, H - s.y - s.h);
         copy(s.x, s.y, l, s.h, 8, 0, s.y, s.x, s.h);
