@@ -54,13 +54,18 @@ EMSCRIPTEN_KEEPALIVE const char* tt_debug_value(const char* line) {
     return Answer({{"value", out}});
 }
 
-// Frames stepped and drawn so far, and the fit of the canvas.
+// Frames stepped and drawn so far, the fit of the canvas, whether the game
+// is held, and the texts of the page's own cards showing.
 EMSCRIPTEN_KEEPALIVE const char* tt_debug_frames() {
     eng::WebFrontend* fe = tomato_web::Frontend();
     if (!fe) return Answer({{"error", "no run"}});
     const eng::Letterbox b = fe->Box();
+    nlohmann::json cards = nlohmann::json::array();
+    for (const eng::DrawItem& d : fe->CardsShown())
+        if (d.kind == eng::DrawItem::Kind::Text) cards.push_back(d.text);
     return Answer({{"stepped", fe->FramesStepped()}, {"drawn", fe->FramesDrawn()},
-                   {"box", {{"scale", b.scale}, {"offsetX", b.offsetX}, {"offsetY", b.offsetY}}}});
+                   {"box", {{"scale", b.scale}, {"offsetX", b.offsetX}, {"offsetY", b.offsetY}}},
+                   {"held", fe->Held()}, {"thanked", fe->Thanked()}, {"cards", cards}});
 }
 
 // Draw what was drawn last again, whole, at once: the kept canvas's pixels

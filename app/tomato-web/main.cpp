@@ -53,6 +53,11 @@ std::unique_ptr<eng::WebFrontend> g_frontend;
 // another host it is never asked and never shows.
 std::shared_ptr<eng::DesktopHost> g_standIn;
 std::shared_ptr<eng::WebSpeakers> g_speakers;
+// What the page last said of itself; a new run's front end starts from it.
+bool g_hidden = false, g_turned = false;
+eng::Insets g_safe;
+// The game's cards and buttons, for the page's own cards as for the stand-in's.
+const eng::PauseLook kCardLook{"prompt_card", "button_start", "button_return"};
 }  // namespace
 
 namespace tomato_web {
@@ -90,7 +95,10 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         g_standIn = std::make_shared<eng::DesktopHost>(eng::HostServices::Load("/page/host.json", services), look, reward);
         g_app = std::make_unique<eng::App>(std::move(config));
         g_app->Begin(0);
-        g_frontend = std::make_unique<eng::WebFrontend>(*g_app, std::move(sprites));
+        g_frontend = std::make_unique<eng::WebFrontend>(*g_app, std::move(sprites), kCardLook);
+        g_frontend->SetSafeArea(g_safe);
+        g_frontend->SetTurned(g_turned);
+        g_frontend->SetHidden(g_hidden);
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tomato-table: %s\n", e.what());
@@ -101,13 +109,18 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
     }
 }
 
-// One animation frame; 0 once the run has ended. The canvas's size in CSS
-// pixels and in backing (device) pixels.
+// One animation frame; 0 once the game has stopped (it could not go on).
+// The canvas's size in CSS pixels and in backing (device) pixels.
 EMSCRIPTEN_KEEPALIVE int tt_frame(double now, double cssW, double cssH, double backingW, double backingH) {
     if (!g_frontend) return 0;
     try {
-        if (g_frontend->Frame(now, {float(cssW), float(cssH)}, {float(backingW), float(backingH)}, g_standIn.get()))
-            return 1;
+        g_frontend->Frame(now, {float(cssW), float(cssH)}, {float(backingW), float(backingH)}, g_standIn.get());
+        if (!g_frontend->PlayAgainAsked()) return 1;
+        // The thanks card's button: the run ends (written whole) and a new
+        // one begins at the start screen, as a reload of the page would.
+        g_frontend.reset();
+        g_app.reset();
+        if (tt_start()) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tomato-table: stopped: %s\n", e.what());
     }
@@ -131,8 +144,23 @@ EMSCRIPTEN_KEEPALIVE void tt_key(int key) {
     if (g_frontend && key >= 0 && key <= int(eng::Key::Other)) g_frontend->KeyDown(eng::Key(key));
 }
 
-EMSCRIPTEN_KEEPALIVE void tt_resume() {
-    if (g_frontend) g_frontend->Resume();
+// The page was hidden (1) or shown again (0): the game holds while hidden.
+EMSCRIPTEN_KEEPALIVE void tt_hidden(int hidden) {
+    g_hidden = hidden != 0;
+    if (g_frontend) g_frontend->SetHidden(g_hidden);
+}
+
+// A phone held sideways (1) or upright (0): sideways, the game holds behind the turn card.
+EMSCRIPTEN_KEEPALIVE void tt_turned(int turned) {
+    g_turned = turned != 0;
+    if (g_frontend) g_frontend->SetTurned(g_turned);
+}
+
+// Backing pixels at the canvas's edges that the game keeps clear of (a
+// phone's notch and round corners, the page's safe-area insets).
+EMSCRIPTEN_KEEPALIVE void tt_safe_area(double top, double right, double bottom, double left) {
+    g_safe = {float(top), float(right), float(bottom), float(left)};
+    if (g_frontend) g_frontend->SetSafeArea(g_safe);
 }
 
 // The files streamed after the start (the other scenes' pictures, the sounds)

@@ -16,6 +16,7 @@ const shotsAt = process.argv.indexOf('--shots');
 const shots = shotsAt > 0 ? path.resolve(process.argv[shotsAt + 1]) : '';
 // A phone set to Chinese, the game's first language (an English browser plays in English).
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, locale: 'zh-CN' };
+// The page's own colour, which the bars had before the backdrop covered them.
 const BAR = [24, 18, 18];
 // Game time runs with real time here: waits are long enough for a slow machine.
 const LONG = 60000;
@@ -23,8 +24,11 @@ const LONG = 60000;
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
   '.json': 'application/json', '.svg': 'image/svg+xml', '.woff2': 'font/woff2', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 let server, base, browser;
+// A file served changed (name -> text -> text): a new build of it, as a test says.
+const changed = new Map();
 
 before(async () => {
   server = http.createServer((req, res) => {
@@ -33,6 +37,7 @@ before(async () => {
     if (!file.startsWith(site)) return res.writeHead(403).end();
     fs.readFile(file, (err, data) => {
       if (err) return res.writeHead(404).end();
+      if (changed.has(name)) data = Buffer.from(changed.get(name)(data.toString()));
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' }).end(data);
     });
   });
@@ -182,6 +187,29 @@ async function setText(page, where, fields) {
   await settle(page);
 }
 
+// The window outside the canvas (a CSS rect of it) shows the game's
+// backdrop: neither black nor the page's plain colour, and not one flat colour.
+async function backdropShows(page, rect) {
+  const bar = await look(page, rect, [0, 0, 0], 24);
+  assert.ok(bar.inked < bar.pixels * 0.05, `black outside the canvas: ${JSON.stringify(bar)}`);
+  const plain = await look(page, rect, BAR, 12);
+  assert.ok(plain.inked < plain.pixels * 0.5 && plain.colours > 20, `a plain bar outside the canvas: ${JSON.stringify(plain)}`);
+}
+
+async function debugFrames(page) {
+  return JSON.parse(await page.evaluate(() => window.tomato.module.ccall('tt_debug_frames', 'string', [], [])));
+}
+
+// A canvas pixel of the game as a CSS pixel of the page.
+async function cssOf(page, [x, y]) {
+  const box = (await debugFrames(page)).box;
+  return page.evaluate(([bx, by]) => {
+    const canvas = document.getElementById('game');
+    const r = canvas.getBoundingClientRect();
+    return [r.left + (bx * r.width) / canvas.width, r.top + (by * r.height) / canvas.height];
+  }, [box.offsetX + x * box.scale, box.offsetY + y * box.scale]);
+}
+
 async function shot(page, name) {
   if (!shots) return;
   fs.mkdirSync(shots, { recursive: true });
@@ -206,7 +234,7 @@ describe('the web page on a phone', () => {
     assert.ok(whole.colours > 200, `a blank-looking screen: ${whole.colours} colours`);
     const below = await look(page, [20, 844 * 0.55, 350, 40], ink);
     assert.ok(below.inked < below.pixels * 0.05, `title colour below the title: ${below.inked}`);
-    assert.deepEqual((await look(page, [195, 4, 1, 1])).first, BAR);
+    await backdropShows(page, [0, 0, 390, box.box.offsetY / 3 - 1]);
     // The service label shows the sample account the program gives its
     // stand-in host (the page ships no values of its own).
     assert.equal(await textOf(page, 'Canvas/Panel_Main/Text_Email'), '客服邮箱：tomato.table.help@tomatotable.games');
@@ -674,15 +702,200 @@ describe('the web page on a phone', () => {
     assert.match(await logText(page), /sprite table: .* cannot be drawn/);
   }));
 
-  test('turned to landscape, the canvas is letterboxed at the sides and taps still land', () => onPhone(async (context) => {
+  // Into the play scene, its tomato talking: a game whose every frame steps.
+  async function playing(page) {
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.shown) || 'loading';
+    });
+    await until(page, 'the page sounding', async () => (await page.evaluate(() => window.tomato.page.sound())).state === 'running' ||
+      (await page.evaluate(() => window.tomato.page.sound())));
+  }
+
+  // Held: frames come and nothing steps, the page's sound is suspended.
+  async function heldStill(page, what) {
+    await until(page, `${what}: held`, async () => (await debugFrames(page)).held || 'going');
+    const before = (await debugFrames(page)).stepped;
+    await frames(page, 30);
+    assert.equal((await debugFrames(page)).stepped, before, `${what}: steps while held`);
+    await until(page, `${what}: the sound suspended`, async () => (await page.evaluate(() => window.tomato.page.sound())).state === 'suspended' ||
+      (await page.evaluate(() => window.tomato.page.sound())));
+  }
+
+  // Going again: it steps, and the sound runs.
+  async function goingAgain(page, what) {
+    const before = (await debugFrames(page)).stepped;
+    await until(page, `${what}: stepping again`, async () => (await debugFrames(page)).stepped > before || 'still');
+    await until(page, `${what}: the sound again`, async () => (await page.evaluate(() => window.tomato.page.sound())).state === 'running' ||
+      (await page.evaluate(() => window.tomato.page.sound())));
+  }
+
+  test('a hidden page holds the game, no steps and no sound, and goes on when shown', () => onPhone(async (context) => {
     const page = await open(context);
-    await page.setViewportSize({ width: 844, height: 390 });
-    await settle(page);
-    const box = JSON.parse(await page.evaluate(() => window.tomato.module.ccall('tt_debug_frames', 'string', [], [])));
-    assert.ok(box.box.offsetX > 0 && box.box.offsetY === 0, JSON.stringify(box));
-    assert.deepEqual((await look(page, [4, 195, 1, 1])).first, BAR);
-    assert.deepEqual((await look(page, [840, 195, 1, 1])).first, BAR);
-    await tap(page, 'Canvas/Panel_Main/Shop');
+    await playing(page);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await heldStill(page, 'hidden');
+    await setHidden(false);
+    await goingAgain(page, 'shown');
+  }));
+
+  test('a phone turned sideways holds the game behind the turn card, in its language; upright it goes on', async () => {
+    for (const [locale, words] of [['zh-CN', '请把手机竖过来'], ['en-US', 'Please turn your phone upright']]) {
+      await onPhone(async (context) => {
+        const page = await open(context);
+        await playing(page);
+        await page.setViewportSize({ width: 844, height: 390 });
+        await until(page, 'the turn card', async () => (await debugFrames(page)).cards.includes(words) || (await debugFrames(page)).cards);
+        await heldStill(page, 'sideways');
+        await settle(page);
+        // The card over the backdrop, its words in the card's dark ink across the window's middle.
+        const ink = await look(page, [222, 150, 400, 90], [51, 31, 26], 60);
+        assert.ok(ink.inked > 100, `no words on the turn card: ${JSON.stringify(ink)}`);
+        await backdropShows(page, [0, 0, 60, 390]);
+        await shot(page, `web_turn_${locale}`);
+        await page.setViewportSize({ width: 390, height: 844 });
+        await until(page, 'the turn card gone', async () => (await debugFrames(page)).cards.length === 0 || (await debugFrames(page)).cards);
+        await goingAgain(page, 'upright');
+      }, { locale });
+    }
+  });
+
+  test('a desktop browser in landscape letterboxes the canvas at the sides with the backdrop, no card, and clicks land', () => onPhone(async (context) => {
+    const page = await open(context);
+    const box = (await debugFrames(page)).box;
+    assert.ok(box.offsetX > 0 && box.offsetY === 0, JSON.stringify(box));
+    const f = await debugFrames(page);
+    assert.deepEqual([f.cards, f.held], [[], false]);
+    await backdropShows(page, [0, 0, box.offsetX - 1, 390]);
+    await backdropShows(page, [844 - box.offsetX + 1, 0, box.offsetX - 1, 390]);
+    await shot(page, 'web_desktop_landscape');
+    const shop = await find(page, 'Canvas/Panel_Main/Shop');
+    await page.mouse.click(shop.css[0], shop.css[1]);
     await until(page, 'the shop', async () => (await find(page, 'Canvas/Panel_Shop')).shown || 'closed');
+  }, { viewport: { width: 844, height: 390 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false }));
+
+  test("退出 then 是 shows the game's thanks card, whose button starts the game afresh at the start screen", async () => {
+    for (const [locale, thanks, again] of [['zh-CN', '谢谢游玩', '再玩一次'], ['en-US', 'Thanks for playing', 'Play again']]) {
+      await onPhone(async (context) => {
+        const page = await open(context);
+        await tap(page, 'Canvas/Panel_Main/EXIT');
+        const overlay = () => page.evaluate(() => JSON.parse(window.tomato.module.ccall('tt_debug_overlay', 'string', [], [])));
+        await until(page, 'the exit prompt', async () => (await overlay()).length > 0 || 'no prompt');
+        await settle(page);
+        // 是 on the stand-in's prompt (DesktopHost::kYesCenter).
+        const yes = await cssOf(page, [360, 1060]);
+        await page.touchscreen.tap(yes[0], yes[1]);
+        await until(page, 'the thanks card', async () => (await debugFrames(page)).thanked || 'playing');
+        await settle(page);
+        assert.deepEqual((await debugFrames(page)).cards, [thanks, again]);
+        // Drawn by the game on its canvas: no page text over it.
+        assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
+        // The button's words, white on the game's button, where the card puts them.
+        const button = await cssOf(page, [540 - 150, 1050 - 40]), end = await cssOf(page, [540 + 150, 1050 + 40]);
+        const white = await look(page, [button[0], button[1], end[0] - button[0], end[1] - button[1]], [255, 255, 255], 30);
+        assert.ok(white.inked > 50, `no words on the button: ${JSON.stringify(white)}`);
+        await shot(page, `web_thanks_${locale}`);
+        // The frames go on, and nothing but the button is heard.
+        await page.touchscreen.tap(195, 100);
+        await frames(page, 5);
+        assert.ok((await debugFrames(page)).thanked, 'a tap beside the button started again');
+        const at = await cssOf(page, [540, 1050]);
+        await page.touchscreen.tap(at[0], at[1]);
+        await until(page, 'the start screen again', async () => {
+          const f = await debugFrames(page).catch(() => null);
+          return (f && !f.thanked && (await find(page, 'Canvas/Panel_Main/Enter')).shown) || 'waiting';
+        });
+        await settle(page);
+        assert.equal((await debugFrames(page)).cards.length, 0);
+        // A fresh run that plays: Enter leads on into the play scene.
+        await playing(page);
+      }, { locale });
+    }
+  });
+
+  test('the manifest is linked and valid, and each of its icons loads at its declared size', () => onPhone(async (context) => {
+    const page = await open(context);
+    const href = await page.evaluate(() => document.querySelector('link[rel=manifest]')?.href);
+    assert.ok(href, 'no manifest link');
+    const res = await page.request.get(href);
+    assert.equal(res.status(), 200);
+    assert.match(res.headers()['content-type'], /manifest\+json|json/);
+    const m = await res.json();
+    for (const field of ['name', 'short_name', 'start_url', 'theme_color', 'background_color'])
+      assert.ok(typeof m[field] === 'string' && m[field].length > 0, `manifest ${field}: ${m[field]}`);
+    assert.ok(['fullscreen', 'standalone'].includes(m.display), m.display);
+    assert.equal(m.orientation, 'portrait');
+    for (const c of [m.theme_color, m.background_color]) assert.match(c, /^#[0-9a-f]{6}$/i);
+    // The start page is the game's page, of this site.
+    const start = new URL(m.start_url, href);
+    assert.equal((await page.request.get(start.href)).status(), 200);
+    assert.equal(start.origin, base);
+    const sizes = [];
+    for (const icon of m.icons) {
+      const got = await page.evaluate(async (src) => {
+        const img = new Image();
+        img.src = src;
+        await img.decode();
+        return [img.naturalWidth, img.naturalHeight];
+      }, new URL(icon.src, href).href);
+      assert.equal(`${got[0]}x${got[1]}`, icon.sizes, icon.src);
+      sizes.push(`${icon.sizes} ${icon.purpose || 'any'}`);
+    }
+    for (const want of ['192x192 any', '512x512 any', '512x512 maskable']) assert.ok(sizes.includes(want), `${want} in ${sizes}`);
+  }));
+
+  test('the service worker takes control, the game plays offline, and a new build replaces its cache', () => onPhone(async (context) => {
+    const page = await open(context);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: LONG });
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    const first = await cacheNames();
+    assert.equal(first.length, 1, first.join(' '));
+    // Every file of the site is in it.
+    const cached = await page.evaluate(async (name) => (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1)), first[0]);
+    const files = fs.readdirSync(site).filter((f) => f !== 'sw.js');
+    assert.deepEqual(cached.sort(), files.sort());
+
+    // Offline: a reload starts the game, and a food is fed.
+    const offlinePlay = async () => {
+      await context.setOffline(true);
+      try {
+        await page.reload();
+        await settle(page);
+        await playing(page);
+        await until(page, 'a request typed', async () => (await value(page, '${GM.isCanDrag}')).value === 'true' || 'talking');
+        const wanted = (await value(page, '${GM.eatFoodName}')).value;
+        await tap(page, `sprite:${wanted}`);
+        await frames(page, 2);
+        await tap(page, 'Canvas/Panel_GO/Tomato');
+        await until(page, 'the points counter', async () => {
+          const t = await textOf(page, 'Canvas/Panel_Text/Image_Point/Text_Point');
+          return /积分:[1-9]/.test(t) || t;
+        });
+      } finally {
+        await context.setOffline(false);
+      }
+    };
+    await offlinePlay();
+
+    // A new build (its worker names another build): its own cache, the old one gone.
+    changed.set('/sw.js', (text) => text.replace(/const BUILD = '[^']*'/, "const BUILD = 'next-build'"));
+    try {
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await until(page, 'the new cache alone', async () => {
+        const names = await cacheNames();
+        return (names.length === 1 && names[0] === 'tomato-table-next-build') || names;
+      });
+      await page.reload();
+      await settle(page);
+      // Offline the new cache, the only one, serves the game.
+      await offlinePlay();
+    } finally {
+      changed.clear();
+    }
   }));
 });

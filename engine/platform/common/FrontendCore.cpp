@@ -25,7 +25,7 @@ void FrontendCore::SetSurface(Vec2 points, Vec2 pixels) {
     pixels_ = pixels;
 }
 
-Letterbox FrontendCore::Box() const { return Letterbox::Fit(canvas_, int(pixels_.x), int(pixels_.y)); }
+Letterbox FrontendCore::Box() const { return Letterbox::Fit(canvas_, int(pixels_.x), int(pixels_.y), safe_); }
 
 Vec2 FrontendCore::ToPixels(Vec2 points) const {
     // On a high-density screen the surface has more pixels than the window has points.

@@ -104,6 +104,9 @@ public:
     // The canvas size (the app's config has it; Frame() takes it from the app).
     // Until told, the size an app's config has unless it says otherwise.
     void SetCanvas(Vec2 canvas) { canvas_ = canvas; }
+    // Surface pixels at its edges the canvas keeps clear of (a phone's notch):
+    // the letterbox fits inside them.
+    void SetSafeArea(Insets pixels) { safe_ = pixels; }
     // The canvas fitted into the surface's pixels.
     Letterbox Box() const;
     // A point of the window as a pixel of the surface.
@@ -199,6 +202,7 @@ private:
     FramePacer pacer_;
     Vec2 canvas_ = AppConfig{}.canvas;
     Vec2 points_{540, 960}, pixels_{540, 960};
+    Insets safe_;
     std::deque<PointerEvent> pointerQueue_;
     std::vector<Key> keys_;
     Vec2 pointer_{270, 480};  // surface pixels

@@ -3,6 +3,12 @@
 
 namespace eng {
 
+// Window pixels at the window's edges that the canvas keeps clear of (a
+// phone's notch and round corners); the bars and the backdrop run under them.
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 // The canvas fitted into a window: uniform scale, centred, bars on the
 // longer side.
 struct Letterbox {
@@ -11,8 +17,9 @@ struct Letterbox {
     float offsetX = 0;    // window pixels left of the canvas
     float offsetY = 0;    // window pixels above the canvas
 
-    // The fit of `canvas` into a window of `w` x `h` pixels.
-    static Letterbox Fit(Vec2 canvas, int w, int h);
+    // The fit of `canvas` into a window of `w` x `h` pixels, inside `clear`
+    // of its edges (ignored when nothing would be left between them).
+    static Letterbox Fit(Vec2 canvas, int w, int h, Insets clear = {});
     // A window pixel as a canvas pixel (outside the canvas too).
     Vec2 ToCanvas(Vec2 window) const { return {(window.x - offsetX) / scale, (window.y - offsetY) / scale}; }
     // A canvas pixel as a window pixel.

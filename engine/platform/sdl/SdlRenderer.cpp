@@ -11,6 +11,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SpriteCatalogue sprites, const 
 
 SdlRenderer::~SdlRenderer() {
     if (target_) SDL_DestroyTexture(target_);
+    if (small_) SDL_DestroyTexture(small_);
 }
 
 Letterbox SdlRenderer::Box() const {
@@ -24,6 +25,12 @@ namespace {
 constexpr float kWholeDrawShare = 0.6f;
 // Window pixels added around every damaged box: smoothed edges of turned and scaled pictures.
 constexpr int kDamagePad = 2;
+// The backdrop: the share of the canvas's side that its strip beside a bar
+// takes, how much smaller the canvas's copy is (blurred by being small), and
+// canvas pixels past a strip that its small copy still reads.
+constexpr float kStripShare = 0.01f;
+constexpr int kBackdropShrink = 8;
+constexpr int kStripReach = 2 * kBackdropShrink;
 
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out{};
@@ -86,6 +93,9 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
         if (!clips.empty()) ++partialDraws_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // The bars follow the canvas's edges: again whenever what was drawn reaches them.
+    if (whole || std::any_of(clips.begin(), clips.end(), [&](const SDL_Rect& c) { return TouchesStrips(canvas, c); }))
+        DrawBackdrop(canvas, outW, outH);
     if (target_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
@@ -96,6 +106,74 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
     lastDrawn_ = std::move(all);
     pictures_.Evict();
     texts_.Evict();
+}
+
+bool SdlRenderer::TouchesStrips(const SDL_Rect& canvas, const SDL_Rect& clip) {
+    const int sx = int(std::ceil(float(canvas.w) * kStripShare)) + kStripReach;
+    const int sy = int(std::ceil(float(canvas.h) * kStripShare)) + kStripReach;
+    const SDL_Rect inner{canvas.x + sx, canvas.y + sy, canvas.w - 2 * sx, canvas.h - 2 * sy};
+    if (inner.w <= 0 || inner.h <= 0) return true;
+    return clip.x < inner.x || clip.y < inner.y || clip.x + clip.w > inner.x + inner.w || clip.y + clip.h > inner.y + inner.h;
+}
+
+void SdlRenderer::DrawBackdrop(const SDL_Rect& canvas, int outW, int outH) {
+    if (canvas.w <= 0 || canvas.h <= 0 || (canvas.x <= 0 && canvas.y <= 0 && canvas.w >= outW && canvas.h >= outH)) return;
+    // The canvas as a texture: the composed one, or on the software
+    // renderer's surface the pixels read back.
+    SDL_Texture* source = target_;
+    SDL_Rect from = canvas;
+    SDL_Texture* read = nullptr;
+    if (!source) {
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!pixels) return;
+        if (SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0)
+            read = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_FreeSurface(pixels);
+        if (!read) return;
+        source = read;
+        from = {0, 0, canvas.w, canvas.h};
+    }
+    const int sw = std::max(1, canvas.w / kBackdropShrink), sh = std::max(1, canvas.h / kBackdropShrink);
+    if (!small_ || sw != smallW_ || sh != smallH_) {
+        if (small_) SDL_DestroyTexture(small_);
+        small_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+        smallW_ = sw, smallH_ = sh;
+        if (small_) SDL_SetTextureScaleMode(small_, SDL_ScaleModeLinear);
+    }
+    if (!small_) {
+        if (read) SDL_DestroyTexture(read);
+        return;
+    }
+    SDL_BlendMode sourceBlend = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode sourceScale = SDL_ScaleModeNearest;
+    SDL_GetTextureBlendMode(source, &sourceBlend);
+    SDL_GetTextureScaleMode(source, &sourceScale);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer_, small_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, source, &from, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 24, 18, 18, 77);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(source, sourceBlend);
+    SDL_SetTextureScaleMode(source, sourceScale);
+    SDL_SetRenderTarget(renderer_, target_);
+    // Opaque copies, so drawing the bars again gives the same pixels.
+    SDL_SetTextureBlendMode(small_, SDL_BLENDMODE_NONE);
+    const int tx = std::max(1, int(std::lround(float(sw) * kStripShare))), ty = std::max(1, int(std::lround(float(sh) * kStripShare)));
+    const int right = canvas.x + canvas.w, bottom = canvas.y + canvas.h;
+    const struct {
+        SDL_Rect strip, bar;
+    } bars[] = {
+        {{0, 0, sw, ty}, {canvas.x, 0, canvas.w, canvas.y}},
+        {{0, sh - ty, sw, ty}, {canvas.x, bottom, canvas.w, outH - bottom}},
+        {{0, 0, tx, sh}, {0, canvas.y, canvas.x, canvas.h}},
+        {{sw - tx, 0, tx, sh}, {right, canvas.y, outW - right, canvas.h}},
+    };
+    for (const auto& b : bars)
+        if (b.bar.w > 0 && b.bar.h > 0) SDL_RenderCopy(renderer_, small_, &b.strip, &b.bar);
+    if (read) SDL_DestroyTexture(read);
 }
 
 void SdlRenderer::DrawRegion(const std::vector<DrawItem>& items, const SDL_Rect& clip, const Letterbox& box) {

@@ -65,6 +65,11 @@ private:
     void DrawRegion(const std::vector<DrawItem>& items, const SDL_Rect& clip, const Letterbox& box);
     // The window pixels `d` can touch.
     eng::Box DrawnBounds(const DrawItem& d, const Letterbox& box);
+    // The bars around `canvas` (window pixels of an output of outW x outH):
+    // each the canvas's strip beside it stretched across it, shaded.
+    void DrawBackdrop(const SDL_Rect& canvas, int outW, int outH);
+    // The canvas's strips along its edges, the backdrop's source, that `clip` reaches into.
+    static bool TouchesStrips(const SDL_Rect& canvas, const SDL_Rect& clip);
 
     SDL_Renderer* renderer_;
     SdlTexts texts_;
@@ -73,6 +78,8 @@ private:
     bool composed_ = false;
     bool toTexture_ = false;          // the output is not kept between presents: compose in target_
     SDL_Texture* target_ = nullptr;
+    SDL_Texture* small_ = nullptr;    // the canvas made small, for the backdrop
+    int smallW_ = 0, smallH_ = 0;
     int composedW_ = 0, composedH_ = 0;
     std::vector<DrawItem> lastDrawn_;
     uint64_t fullDraws_ = 0, partialDraws_ = 0;

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/platform/common/NineSlice.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/web/WebPage.h"
 
 namespace eng {
-WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites) : app_(app), sprites_(sprites), pictures_(std::move(sprites)) {
+WebFrontend::WebFrontend(App& app, SpriteCatalogue sprites, PauseLook look)
+    : app_(app), sprites_(sprites), pictures_(std::move(sprites)), thanks_(look), turn_(look) {
     core_.SetCanvas(app.Config().canvas);
 }
 
@@ -23,14 +25,67 @@ void WebFrontend::Resume() {
     wholeNext_ = true;
 }
 
-bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
-    if (ended_) return false;
+void WebFrontend::SetHidden(bool hidden) {
+    const bool was = Held();
+    hidden_ = hidden;
+    Hold(was);
+}
+
+void WebFrontend::SetTurned(bool turned) {
+    const bool was = Held();
+    const bool changed = turned != turned_;
+    turned_ = turned;
+    if (changed) redraw_ = true;
+    Hold(was);
+}
+
+void WebFrontend::Hold(bool was) {
+    if (Held() == was) return;
+    redraw_ = true;
+    // The sound stops and goes on with the game: at once, since a hidden
+    // page may see no frame until it is shown again.
+    tt_js_hold(Held() ? 1 : 0);
+    if (!Held()) Resume();
+}
+
+void WebFrontend::SetSafeArea(Insets backing) {
+    if (backing.top == safe_.top && backing.right == safe_.right && backing.bottom == safe_.bottom && backing.left == safe_.left)
+        return;
+    safe_ = backing;
+    core_.SetSafeArea(backing);
+    core_.Invalidate();
+    redraw_ = true;
+}
+
+std::vector<DrawItem> WebFrontend::CardsShown() const {
+    std::vector<DrawItem> out;
+    if (thanked_) out = thanks_.Overlay();
+    if (turned_)
+        for (DrawItem& d : turn_.Overlay()) out.push_back(std::move(d));
+    return out;
+}
+
+void WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn) {
+    if (playAgain_) return;
     if (!(css == css_) || !(backing == backing_)) {
         css_ = css, backing_ = backing;
         core_.SetSurface(css, backing);
         core_.Invalidate();
         // A canvas given a new size has lost its pixels.
         wholeNext_ = true;
+    }
+    if (Held() || thanked_) {
+        // Nothing steps: only the thanks card's button is heard, never while
+        // held. The input is read to its end, not dropped, so the pointer's
+        // lifts are seen too and the next press counts.
+        for (InputFrame in = core_.NextInput(); in.pointerDown || in.pointerUp; in = core_.NextInput())
+            if (thanked_ && !Held() && ThanksCard::PlayAgain(in)) {
+                playAgain_ = true;
+                return;
+            }
+        if (tt_js_take_redraw() || redraw_ || wholeNext_)
+            Draw(thanked_ ? thanks_.Overlay() : FrontendCore::Overlay(standIn), true);
+        return;
     }
     // The first frame, and the first after the page was hidden, start the beat.
     if (restart_) core_.Pacer().Restart(now - FramePacer::kFrameSeconds), restart_ = false;
@@ -40,14 +95,20 @@ bool WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
     if (!core_.Resting() || core_.Left(now) <= 0) r = core_.Frame(app_, standIn, now);
     framesStepped_ += r.steps;
     if (r.quit) {
-        ended_ = true;
-        return false;
+        // A page cannot close itself: the run ends here, everything of it
+        // written and its music stopped, behind the thanks card.
+        thanked_ = true;
+        app_.Store().Flush();
+        app_.Settings().Flush();
+        tt_js_music("");
+        Draw(thanks_.Overlay(), true);
+        return;
     }
-    // A picture that arrived or a canvas that lost its pixels (its context
-    // lost) is drawn whole: the draw list need not have changed.
-    if (tt_js_take_redraw()) wholeNext_ = true;
+    // A picture that arrived, a canvas that lost its pixels (its context
+    // lost) or a change of the page's own picture is drawn whole: the draw
+    // list need not have changed.
+    if (tt_js_take_redraw() || redraw_) wholeNext_ = true;
     if (wholeNext_ || r.draw) Draw(FrontendCore::Overlay(standIn), wholeNext_);
-    return true;
 }
 
 namespace {
@@ -55,6 +116,18 @@ namespace {
 constexpr float kWholeDrawShare = 0.6f;
 // Backing pixels added around every damaged box: smoothed edges of turned and scaled pictures.
 constexpr float kDamagePad = 2;
+
+// Whether a damaged box (x, y, w, h) comes near the strip along the canvas's
+// edges that the page's bars are made from (1 % of a side, and the blur's reach).
+bool ReachesEdge(const std::vector<double>& clips, const eng::Box& canvas) {
+    const double w = canvas.right - canvas.left, h = canvas.bottom - canvas.top;
+    const double sx = std::max(2.0, w * 0.01) + 16, sy = std::max(2.0, h * 0.01) + 16;
+    for (size_t i = 0; i + 4 <= clips.size(); i += 4)
+        if (clips[i] < canvas.left + sx || clips[i + 1] < canvas.top + sy || clips[i] + clips[i + 2] > canvas.right - sx ||
+            clips[i + 1] + clips[i + 3] > canvas.bottom - sy)
+            return true;
+    return false;
+}
 }  // namespace
 
 void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
@@ -104,8 +177,24 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
         }
         DrawItems(meeting);
     }
+    // The bars carry the canvas's edge strips: drawn again with a whole
+    // draw, or when a box reaches a strip.
+    if (whole || ReachesEdge(clips, canvas))
+        tt_js_backdrop();
+    if (turned_) {
+        // The turn card is laid out in a room of its own fitted to the whole window.
+        tt_js_unclip();
+        const std::vector<DrawItem> card = turn_.Overlay();
+        const Letterbox room = Letterbox::Fit(TurnCard::kRoom, int(backing_.x), int(backing_.y), safe_);
+        for (const DrawItem& d : card) {
+            if (d.color.a <= 0) continue;
+            if (d.kind == DrawItem::Kind::Image) DrawImage(d, room);
+            else DrawText(d, room);
+        }
+    }
     tt_js_end();
     wholeNext_ = false;
+    redraw_ = false;
     lastDrawn_ = std::move(all);
     core_.Drawn(overlay);
     if (framesDrawn_ % 60 == 0)

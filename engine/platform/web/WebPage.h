@@ -25,6 +25,11 @@ void tt_js_text(const char* line, double x, double y, int px, double r, double g
 // the canvas's black first; the rest of the canvas keeps its pixels.
 void tt_js_begin_boxes(const double* boxes, int count);
 void tt_js_end();
+// After the canvas's picture is drawn: the window outside it gets the game's
+// backdrop (a blurred, shaded copy of that picture, carried to the edges).
+void tt_js_backdrop();
+// What is drawn from here to tt_js_end may cover the whole window, not only the canvas.
+void tt_js_unclip();
 double tt_js_measure(const char* text, int px);
 int tt_js_line_skip(int px);
 // Something arrived since the last call (a picture, the font, the streamed
@@ -37,6 +42,9 @@ int tt_js_arrived(const char* file);
 void tt_js_sound_load(const char* file);
 void tt_js_play(const char* file);
 void tt_js_music(const char* file);
+// 1: the game is held (hidden, or a phone turned sideways): the page's sound
+// stands still until 0, which lets it go on where it was.
+void tt_js_hold(int held);
 
 // localStorage: the value (malloc'd, the caller frees) or null when absent.
 char* tt_js_storage_get(const char* key);

@@ -26,6 +26,7 @@
   function makePage(canvas, Module) {
     const ctx = canvas.getContext('2d');
     const measurer = document.createElement('canvas').getContext('2d');
+    const small = document.createElement('canvas');  // the backdrop's copy
     const pictures = new Map();  // file -> {img, state: 0 loading, 1 ready, -1 broken}
     const rasters = new Map();   // file|w|h|tint -> {canvas, used}
     const metrics = new Map();   // px -> {ascent, skip}
@@ -37,13 +38,14 @@
     const meets = (x, y, w, h) => !clipBoxes ||
       clipBoxes.some(([bx, by, bw, bh]) => x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
-    let unlocking = false;
+    let unlocking = false, held = false, heldRunning = false;
     const waiting = [];  // sounds asked for while the audio opens
     // The files streamed after the start that are not here yet, and those of
     // them a frame has asked for.
     const pending = new Set(), asked = new Set();
     // A 2D context that was lost and given back has lost its pixels.
     canvas.addEventListener('contextrestored', () => { redraw = true; });
+    let scene = { x: 0, y: 0, w: 0, h: 0 };  // the canvas's rect in the window, this draw
 
     const page = {
       firstDrawMs: -1,
@@ -56,6 +58,7 @@
       begin(r, g, b, x, y, w, h) {
         page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
         clipBoxes = null;
+        scene = { x, y, w, h };
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.globalAlpha = 1;
         ctx.fillStyle = `rgb(${r},${g},${b})`;
@@ -82,6 +85,54 @@
         ctx.clip();
         ctx.fillStyle = '#000';
         for (const [x, y, w, h] of list) ctx.fillRect(x, y, w, h);
+      },
+      // The window outside the canvas: the game's wallpaper and tablecloth
+      // carried on to the screen's edges. Each bar is the canvas's strip
+      // beside it stretched across it, over a blurred copy of the whole
+      // picture (which fills the corners a notch's insets leave), shaded a
+      // little. Made from small copies: cheap on a phone, and blurred by
+      // being small.
+      backdrop() {
+        const W = canvas.width, H = canvas.height, s = scene;
+        if (s.x <= 0 && s.y <= 0 && s.w >= W && s.h >= H) return;
+        ctx.restore();
+        const sc = small.getContext('2d');
+        const copy = (sx, sy, sw, sh, shrink, dx, dy, dw, dh) => {
+          if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+          const w = Math.max(1, Math.round(sw / shrink)), h = Math.max(1, Math.round(sh / shrink));
+          if (small.width !== w || small.height !== h) small.width = w, small.height = h;
+          else sc.clearRect(0, 0, w, h);
+          sc.filter = 'blur(1px)';
+          sc.drawImage(canvas, sx, sy, sw, sh, 0, 0, w, h);
+          ctx.drawImage(small, 0, 0, w, h, dx, dy, dw, dh);
+        };
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(0, 0, W, H);
+        ctx.rect(s.x, s.y, s.w, s.h);
+        ctx.clip('evenodd');
+        ctx.imageSmoothingEnabled = true;
+        ctx.imageSmoothingQuality = 'high';
+        const k = Math.max(W / s.w, H / s.h);
+        copy(s.x, s.y, s.w, s.h, 24, (W - s.w * k) / 2, (H - s.h * k) / 2, s.w * k, s.h * k);
+        const t = Math.max(2, Math.round(s.h * 0.01)), l = Math.max(2, Math.round(s.w * 0.01));
+        copy(s.x, s.y, s.w, t, 8, s.x, 0, s.w, s.y);
+        copy(s.x, s.y + s.h - t, s.w, t, 8, s.x, s.y + s.h, s.w, H - s.y - s.h);
+        copy(s.x, s.y, l, s.h, 8, 0, s.y, s.x, s.h);
+        copy(s.x + s.w - l, s.y, l, s.h, 8, s.x + s.w, s.y, W - s.x - s.w, s.h);
+        ctx.fillStyle = 'rgba(24,18,18,0.3)';
+        ctx.fillRect(0, 0, W, H);
+        ctx.restore();
+        // Back inside the canvas's clip for whatever the draw still has.
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(s.x, s.y, s.w, s.h);
+        ctx.clip();
+      },
+      // The rest of the draw may cover the whole window.
+      unclip() {
+        ctx.restore();
+        ctx.save();
       },
       end() {
         ctx.restore();
@@ -297,8 +348,20 @@
         musicNode = { src, gain };
         musicFile = wantedMusic;
       },
+      // Held (hidden, turned sideways): the sound stands still, and goes on as it was.
+      hold(h) {
+        held = h;
+        if (!audio) return;
+        if (h && audio.state === 'running') {
+          heldRunning = true;
+          audio.suspend();
+        } else if (!h && heldRunning) {
+          heldRunning = false;
+          audio.resume().then(() => page.startMusic(), () => {});
+        }
+      },
       unlockAudio() {
-        if (!audio || audio.state === 'running' || unlocking) return;
+        if (!audio || audio.state === 'running' || unlocking || held) return;
         unlocking = true;
         audio.resume().then(() => {
           unlocking = false;
@@ -449,19 +512,42 @@
       page.unlockAudio();
       Module._tt_key(keyCode(e));
     });
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'visible') Module._tt_resume();
-    });
+    // Hidden, the game holds: nothing steps, nothing sounds.
+    const visibility = () => Module._tt_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+    document.addEventListener('visibilitychange', visibility);
+    visibility();
+    // A phone (a touch screen, a coarse pointer) held sideways holds the game
+    // behind the turn card; a desktop browser's wide window only letterboxes.
+    const sideways = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
+    let turned = null;
+    const turn = () => {
+      const t = navigator.maxTouchPoints > 0 && sideways.matches;
+      if (t !== turned) Module._tt_turned((turned = t) ? 1 : 0);
+    };
+    // The safe area's insets (a notch, round corners), read off a hidden probe.
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;padding:' +
+      ['top', 'right', 'bottom', 'left'].map((e) => `env(safe-area-inset-${e},0px)`).join(' ');
+    document.body.appendChild(probe);
+    const safeArea = () => {
+      const st = getComputedStyle(probe), k = canvas.width / Math.max(1, canvas.clientWidth);
+      const v = [st.paddingTop, st.paddingRight, st.paddingBottom, st.paddingLeft].map((p) => (parseFloat(p) || 0) * k);
+      Module._tt_safe_area(...v);
+    };
 
     const resize = () => {
       const dpr = window.devicePixelRatio || 1;
       const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
       const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+      const changed = canvas.width !== w || canvas.height !== h;
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
+      return changed;
     };
+    let measured = false;
     const tick = (t) => {
-      resize();
+      if (resize() || !measured) safeArea(), (measured = true);
+      turn();
       const t0 = performance.now(), drawsBefore = page.draws;
       const going = Module._tt_frame(t / 1000, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
       const ms = performance.now() - t0;
@@ -470,13 +556,10 @@
       tomato.stepMs.push(ms);
       tomato.stepDrew.push(page.draws !== drawsBefore);
       if (tomato.stepMs.length > 1200) tomato.stepMs.shift(), tomato.stepDrew.shift();
+      // Only a game that could not go on stops (the log says why); one that
+      // was left shows its own thanks card.
       if (!going) {
-        // A page cannot close itself: it says the game has ended.
         tomato.ended = true;
-        const note = document.createElement('div');
-        note.className = 'tt-ended';
-        note.textContent = '游戏已退出。刷新页面可以再玩。';
-        document.body.appendChild(note);
         return;
       }
       requestAnimationFrame(tick);

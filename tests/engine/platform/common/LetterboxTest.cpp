@@ -27,6 +27,29 @@ TEST(Letterbox, FitsTheCanvasIntoWindowsOfEveryShape) {
     }
 }
 
+TEST(Letterbox, KeepsClearOfTheInsetsAndCentresInWhatIsLeft) {
+    struct Case {
+        const char* what;
+        int w, h;
+        Insets clear;
+        float scale, offsetX, offsetY;
+    } cases[] = {
+        // A phone's 1170 x 2532 with a notch above and a home bar below:
+        // the room is 1170 x 2298, still as wide as the canvas wants.
+        {"notch and home bar", 1170, 2532, {141, 0, 93, 0}, 1170.f / 1080, 0, 141 + (2298 - 1920 * 1170.f / 1080) / 2},
+        // Turned, the notch is at the left: the room starts past it.
+        {"notch at the side", 2532, 1170, {0, 0, 63, 141}, 1107.f / 1920, 141 + (2532 - 141 - 1080 * 1107.f / 1920) / 2, 0},
+        {"insets wider than the window are ignored", 540, 960, {0, 300, 0, 300}, 0.5f, 0, 0},
+        {"negative insets are ignored", 540, 960, {-10, 0, 0, 0}, 0.5f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Letterbox b = Letterbox::Fit({1080, 1920}, c.w, c.h, c.clear);
+        EXPECT_FLOAT_EQ(b.scale, c.scale) << c.what;
+        EXPECT_FLOAT_EQ(b.offsetX, c.offsetX) << c.what;
+        EXPECT_FLOAT_EQ(b.offsetY, c.offsetY) << c.what;
+    }
+}
+
 TEST(Letterbox, MapsWindowPixelsToCanvasPixelsAndBack) {
     const Letterbox b = Letterbox::Fit({1080, 1920}, 1000, 960);
     struct Case {

@@ -216,6 +216,48 @@ TEST_F(Window, DrawsTheSceneAndAClickReachesTheWidgetUnderIt) {
     EXPECT_LT(inkIn(without, *say), 50);
 }
 
+// A window wider than the canvas: the bars beside it are the game's backdrop,
+// the canvas's edge carried on to the window's edge and shaded, not a plain
+// colour.
+TEST_F(Window, TheBarsCarryTheCanvasesEdgesOnToTheWindowsEdges) {
+    FrontendOptions o = FixtureWindow::Options();
+    o.width = 900;
+    SdlFrontend window{o};
+    App app{FixtureWindow::Config()};
+    Headless h{app};
+    app.Begin(0);
+    for (int i = 0; i < 3; ++i) {
+        h.Frame();
+        ASSERT_TRUE(window.Present(app, nullptr));
+    }
+    const std::string shot = ::testing::TempDir() + "tt_window_backdrop.png";
+    window.SaveShot(app, nullptr, shot);
+    Pixels px(shot);
+    ASSERT_NE(px.s, nullptr) << shot;
+    const Letterbox box = window.Box();
+    ASSERT_GT(box.offsetX, 100);
+    const int left = int(box.offsetX), right = int(box.offsetX + box.canvas.x * box.scale);
+    const SDL_Color bar{24, 18, 18, 255};
+    // The canvas's colour near its edge, shaded as the backdrop shades it.
+    auto shaded = [&](SDL_Color c) {
+        const float k = 77.f / 255;
+        return SDL_Color{Uint8(c.r * (1 - k) + bar.r * k), Uint8(c.g * (1 - k) + bar.g * k), Uint8(c.b * (1 - k) + bar.b * k), 255};
+    };
+    int carried = 0, rows = 0;
+    std::set<Uint32> colours;
+    for (int y = 20; y < 940; y += 40) {
+        ++rows;
+        for (const auto& [out, edge] : {std::pair{10, left + 2}, std::pair{left - 10, left + 2}, std::pair{890, right - 3}}) {
+            const SDL_Color b = px.At(out, y);
+            colours.insert(Uint32(b.r) << 16 | Uint32(b.g) << 8 | b.b);
+            EXPECT_GT(Distance(b, bar), 12) << "a plain bar at " << out << "," << y;
+            carried += Distance(b, shaded(px.At(edge, y))) < 60;
+        }
+    }
+    EXPECT_GT(carried, rows * 3 * 3 / 4);
+    EXPECT_GT(colours.size(), 2u);
+}
+
 // A host's callback sent from a thread of its own while the window rests in
 // its event wait puts an event in SDL's queue, so the wait ends at once
 // rather than at its next look; the window gone, sending wakes nothing.
