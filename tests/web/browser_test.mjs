@@ -644,6 +644,7 @@ describe('the web page on a phone', () => {
   test('the start screen is drawn before the streamed files arrive, and the game plays once they are in', () => onPhone(async (context) => {
     let release;
     const held = new Promise((resolve) => (release = resolve));
+    // The worker would fetch the file for its cache as well: this test counts the page's own fetch.
     let asked = 0;
     await context.route('**/streamed.data', async (route) => {
       ++asked;
@@ -686,7 +687,7 @@ describe('the web page on a phone', () => {
       return t === '积分:1' || t;
     });
     assert.equal(await page.evaluate(() => window.tomato.log.filter((l) => l.includes('cannot')).join('\n')), '');
-  }));
+  }, { serviceWorkers: 'block' }));
 
   test('without its streamed files the page still plays, their pictures plain rects', () => onPhone(async (context) => {
     await context.route('**/streamed.data', (route) => route.abort());

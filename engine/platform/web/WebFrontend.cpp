@@ -215,6 +215,7 @@ void WebFrontend::DrawWholeAgain() {
     tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
                 std::round(box.canvas.y * box.scale));
     DrawItems(lastDrawn_);
+    tt_js_backdrop();
     tt_js_end();
 }
 
