@@ -54,7 +54,7 @@ public:
     // The mix's headroom and the limiter's ceiling (dBFS).
     static constexpr float kMasterDb = -3, kCeilingDb = -1;
     // The music's dip while the tomato talks, and how long the talk lasts past a blip.
-    static constexpr float kDuckDb = -4, kTalkHoldSeconds = 0.25f;
+    static constexpr float kDuckDb = -4, kTalkHoldSeconds = 0.4f;
 
     Mixer();
     // Play `clip` once on `bus`; a full mixer drops it rather than cut one that plays.
