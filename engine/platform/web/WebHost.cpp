@@ -19,6 +19,10 @@ WebSpeakers::WebSpeakers(const SoundCatalogue& catalogue) : catalogue_(catalogue
     for (auto& [name, file] : catalogue_.files) tt_js_sound_load(file.c_str());
 }
 
+void WebSpeakers::SetVolumes(const Volumes& v) { tt_js_volumes(v.effects, v.voice, v.music); }
+
+void WebSpeakers::Vibrate(int ms) { tt_js_vibrate(ms); }
+
 void WebSpeakers::PlayMusic(const std::string& name) {
     if (name == playing_) return;
     playing_ = name;

@@ -22,11 +22,15 @@ public:
 // the page starts; a sound asked for before the player first touches the
 // page (browsers keep audio shut until then) is dropped, one asked for while
 // that touch opens the audio plays once it is open, and so does the wanted music.
+// The page mixes as the window does: each sound levelled to its bus, the
+// three volumes, the music dipped under the voice, a limiter before the output.
 class WebSpeakers : public Speakers {
 public:
     explicit WebSpeakers(const SoundCatalogue& catalogue);
     void Play(const std::string& name) override;
     void PlayMusic(const std::string& name) override;
+    void SetVolumes(const Volumes& v) override;
+    void Vibrate(int ms) override;
 
 private:
     SoundCatalogue catalogue_;

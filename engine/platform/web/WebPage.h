@@ -31,6 +31,10 @@ int tt_js_take_redraw();
 void tt_js_sound_load(const char* file);
 void tt_js_play(const char* file);
 void tt_js_music(const char* file);
+// The gains of the effects, the voice and the music (0 silent, 1 as levelled).
+void tt_js_volumes(double effects, double voice, double music);
+// Buzz the device for `ms` milliseconds where the browser can.
+void tt_js_vibrate(int ms);
 
 // localStorage: the value (malloc'd, the caller frees) or null when absent.
 char* tt_js_storage_get(const char* key);
