@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Jolt.h"
 #include "engine/assets/Fields.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Widgets.h"
 
 namespace eng {
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
     });
     Registry::Register<Pressable>("Pressable", [](Fields<Pressable>& f) { f.Add("acceptsInput", &Pressable::acceptsInput); });
     Registry::Register<Button>("Button", [](Fields<Button>& f) { f.Add("acceptsInput", &Button::acceptsInput).Add("sound", &Button::sound); });
+    Registry::Register<Slider>("Slider", [](Fields<Slider>& f) { f.Add("acceptsInput", &Slider::acceptsInput).Add("value", &Slider::value); });
     Registry::Register<Animator>("Animator");
     Registry::Register<Jolt>("Jolt");
 }

@@ -51,7 +51,13 @@ bool Known(AudioRun& run, const std::string& name) {
 }
 
 void Hear(AudioRun& run) {
-    if (run.speakers) run.speakers->PlayMusic(SwitchOn(run, Audio::kMusicOffKey) ? run.music : std::string());
+    if (!run.speakers) return;
+    run.speakers->SetVolumes(Audio::Heard());
+    run.speakers->PlayMusic(SwitchOn(run, Audio::kMusicOffKey) ? run.music : std::string());
+}
+
+const char* VolumeKey(Bus bus) {
+    return bus == Bus::Music ? Audio::kMusicVolumeKey : bus == Bus::Voice ? Audio::kVoiceVolumeKey : Audio::kEffectsVolumeKey;
 }
 
 }  // namespace
@@ -124,6 +130,16 @@ void RecordingSpeakers::PlayMusic(const std::string& name) {
     if (next_) next_->PlayMusic(name);
 }
 
+void RecordingSpeakers::SetVolumes(const Volumes& v) {
+    volumes = v;
+    if (next_) next_->SetVolumes(v);
+}
+
+void RecordingSpeakers::Vibrate(int ms) {
+    vibrations.push_back(ms);
+    if (next_) next_->Vibrate(ms);
+}
+
 void Audio::Play(const std::string& name) {
     AudioRun* run = Run();
     if (!run || !SwitchOn(*run, kSoundOffKey) || !Known(*run, name)) return;
@@ -164,7 +180,9 @@ bool Audio::MusicOn() {
 
 void Audio::SetSoundOn(bool on) {
     AudioRun* run = Run();
-    if (run && run->settings) run->settings->SetInt(kSoundOffKey, on ? 0 : 1);
+    if (!run || !run->settings) return;
+    run->settings->SetInt(kSoundOffKey, on ? 0 : 1);
+    if (run->speakers) run->speakers->SetVolumes(Heard());
 }
 
 void Audio::SetMusicOn(bool on) {
@@ -174,6 +192,44 @@ void Audio::SetMusicOn(bool on) {
     Hear(*run);
 }
 
-void Audio::SetRun(AudioRun* run) { currentRun = run; }
+bool Audio::VibrateOn() {
+    AudioRun* run = Run();
+    return run && SwitchOn(*run, kVibrateOffKey);
+}
+
+void Audio::SetVibrateOn(bool on) {
+    AudioRun* run = Run();
+    if (run && run->settings) run->settings->SetInt(kVibrateOffKey, on ? 0 : 1);
+}
+
+int Audio::Volume(Bus bus) {
+    AudioRun* run = Run();
+    if (!run || !run->settings) return 100;
+    return std::clamp(int(run->settings->GetInt(VolumeKey(bus), 100)), 0, 100);
+}
+
+void Audio::SetVolume(Bus bus, int percent) {
+    AudioRun* run = Run();
+    if (!run || !run->settings) return;
+    run->settings->SetInt(VolumeKey(bus), std::clamp(percent, 0, 100));
+    if (run->speakers) run->speakers->SetVolumes(Heard());
+}
+
+Volumes Audio::Heard() {
+    auto gain = [](int percent) { return float(percent * percent) / 10000.0f; };
+    const bool sound = SoundOn(), music = MusicOn();
+    return {sound ? gain(Volume(Bus::Effects)) : 0, sound ? gain(Volume(Bus::Voice)) : 0, music ? gain(Volume(Bus::Music)) : 0};
+}
+
+void Audio::TapVibrate() {
+    AudioRun* run = Run();
+    if (run && run->speakers && VibrateOn()) run->speakers->Vibrate(kTapVibrateMs);
+}
+
+void Audio::SetRun(AudioRun* run) {
+    currentRun = run;
+    // The speakers start at the volumes the settings keep.
+    if (run && run->speakers) run->speakers->SetVolumes(Heard());
+}
 
 }  // namespace eng

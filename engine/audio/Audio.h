@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
+
 namespace eng {
 
 class KeyValueStore;
@@ -37,6 +39,10 @@ public:
     virtual void Play(const std::string& name) = 0;
     // Loop `name` as the music from now on; "" is silence.
     virtual void PlayMusic(const std::string& name) = 0;
+    // The gains the mix gives each bus from now on (0 is silent).
+    virtual void SetVolumes(const Volumes&) {}
+    // Buzz the device for `ms` milliseconds where it can; nothing where it cannot.
+    virtual void Vibrate(int /*ms*/) {}
 };
 
 // One sound asked for: its name and the game time it was asked at.
@@ -52,9 +58,13 @@ public:
     explicit RecordingSpeakers(std::shared_ptr<Speakers> next = nullptr) : next_(std::move(next)) {}
     void Play(const std::string& name) override;
     void PlayMusic(const std::string& name) override;
+    void SetVolumes(const Volumes& v) override;
+    void Vibrate(int ms) override;
 
     std::vector<SoundPlayed> played;
     std::string music;
+    Volumes volumes;
+    std::vector<int> vibrations;  // each buzz's milliseconds
 
 private:
     std::shared_ptr<Speakers> next_;
@@ -73,9 +83,17 @@ struct AudioRun {
 // How the game makes itself heard. Every call is quiet when no App runs.
 class Audio {
 public:
-    // Settings keys: 1 switches sound effects / music off; absent reads on.
+    // Settings keys: 1 switches sound effects (and the voice) / music /
+    // vibration off; absent reads on.
     static constexpr const char* kSoundOffKey = "soundOff";
     static constexpr const char* kMusicOffKey = "musicOff";
+    static constexpr const char* kVibrateOffKey = "vibrateOff";
+    // Settings keys of the three volumes, 0 to 100; absent reads 100.
+    static constexpr const char* kEffectsVolumeKey = "volumeEffects";
+    static constexpr const char* kVoiceVolumeKey = "volumeVoice";
+    static constexpr const char* kMusicVolumeKey = "volumeMusic";
+    // How long a tap buzzes.
+    static constexpr int kTapVibrateMs = 12;
     // The running app's audio state; the App sets it for its life (nullptr: none).
     static void SetRun(AudioRun* run);
     // Pitches of each voice: "<voice>_0" .. "<voice>_<kVoicePitches - 1>".
@@ -94,9 +112,21 @@ public:
 
     static bool SoundOn();
     static bool MusicOn();
+    static bool VibrateOn();
     // Flip a switch and keep it in the settings store.
     static void SetSoundOn(bool on);
     static void SetMusicOn(bool on);
+    static void SetVibrateOn(bool on);
+
+    // A bus's volume as the player set it, 0 to 100 (100 with no App).
+    static int Volume(Bus bus);
+    // Set a bus's volume (clamped to 0..100), keep it in the settings and mix by it from now on.
+    static void SetVolume(Bus bus, int percent);
+    // The gains the mix gives the buses: a volume's square (so the slider's
+    // middle sounds about half as loud), 0 for what a switch mutes.
+    static Volumes Heard();
+    // A tap's short buzz, with vibration on.
+    static void TapVibrate();
 };
 
 }  // namespace eng

@@ -126,6 +126,7 @@ void PointerRouter::Process() {
             auto* b = p->Get<Button>();
             if (b && b->acceptsInput && b->enabled() && p->IsShown()) {
                 if (!b->sound.empty()) Audio::Play(b->sound);
+                Audio::TapVibrate();
                 b->onClick.Fire();
             }
         }

@@ -4,6 +4,7 @@
 #include "engine/assets/Statics.h"
 #include "game/screens/EndingShelf.h"
 #include "game/screens/ReStart.h"
+#include "game/screens/SoundPanel.h"
 #include "game/screens/SoundSwitch.h"
 #include "game/screens/StartUI.h"
 #include "game/screens/TextSpeedSwitch.h"
@@ -16,6 +17,9 @@ void RegisterScreensTypes() {
     eng::Registry::Register<StartUI>("StartUI");
     eng::Registry::Register<ReStart>("ReStart");
     eng::Registry::Register<SoundSwitch>("SoundSwitch");
+    eng::Registry::Register<SoundPanel>("SoundPanel");
+    eng::Registry::Register<VolumeSlider>("VolumeSlider");
+    eng::Registry::Register<VibrateSwitch>("VibrateSwitch");
     eng::Registry::Register<TextSpeedSwitch>("TextSpeedSwitch");
     eng::Registry::Register<TipsSwitch>("TipsSwitch");
     eng::Registry::Register<EndingShelf>("EndingShelf");

@@ -6,6 +6,7 @@
 #include "tests/game/anger/AngerFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/ui/Slider.h"
 #include "game/props/Props.h"
 #include "game/state/TxtReader.h"
 
@@ -292,7 +293,7 @@ TEST_F(GameSounds, TheSoundSettingsSurviveAnEndingsWipe) {
 
 namespace {
 
-TEST_F(GameSounds, TheStartScreensSwitchesFlipTheSettingsAndShowTheirState) {
+TEST_F(GameSounds, TheStartScreensSwitchesOpenThePanelWhoseSwitchesFlipTheSettings) {
     NewRun(7);
     app->Begin(0);
     head.emplace(*app);
@@ -300,11 +301,19 @@ TEST_F(GameSounds, TheStartScreensSwitchesFlipTheSettingsAndShowTheirState) {
     EXPECT_EQ(speakers->music, "music_light");
     EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Music"), "音乐:开");
     EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Sound"), "音效:开");
+    EXPECT_FALSE(head->At("Canvas/Panel_Sound").IsShown());
     head->Tap("Canvas/Panel_Main/Button_Music");
-    EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Music"), "音乐:关");
+    ASSERT_TRUE(head->At("Canvas/Panel_Sound").IsShown()) << "the switch opens the panel";
+    EXPECT_EQ(settings->GetInt(eng::Audio::kMusicOffKey), 0) << "and flips nothing";
+    head->Tap("Canvas/Panel_Sound/Card/Button_Music");
+    EXPECT_EQ(TextAt("Canvas/Panel_Sound/Card/Button_Music"), "音乐:关");
     EXPECT_EQ(speakers->music, "");
     EXPECT_EQ(settings->GetInt(eng::Audio::kMusicOffKey), 1);
-    head->Tap("Canvas/Panel_Main/Button_Sound");
+    head->Tap("Canvas/Panel_Sound/Card/Button_Sound");
+    EXPECT_EQ(speakers->volumes, (eng::Volumes{0, 0, 0})) << "the mutes mute, whatever the volumes";
+    head->Tap("Canvas/Panel_Sound/Card/Button_Close");
+    EXPECT_FALSE(head->At("Canvas/Panel_Sound").IsShown());
+    EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Music"), "音乐:关") << "the start screen's switches show what changed";
     EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Sound"), "音效:关");
     Mark();
     head->Tap("Canvas/Panel_Main/Shop");
@@ -315,9 +324,89 @@ TEST_F(GameSounds, TheStartScreensSwitchesFlipTheSettingsAndShowTheirState) {
     head.emplace(*app);
     head->Frames(2);
     EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Music"), "音乐:关");
-    EXPECT_EQ(TextAt("Canvas/Panel_Main/Button_Sound"), "音效:关");
-    head->Tap("Canvas/Panel_Main/Button_Music");
+    head->Tap("Canvas/Panel_Main/Button_Sound");
+    EXPECT_EQ(TextAt("Canvas/Panel_Sound/Card/Button_Sound"), "音效:关");
+    head->Tap("Canvas/Panel_Sound/Card/Button_Music");
     EXPECT_EQ(speakers->music, "music_light");
+}
+
+// A slider answers a tap where it lands and a drag wherever the pointer
+// goes; the volume is kept in the settings, mixed at once (its square), and
+// shown again at the next launch.
+TEST_F(GameSounds, TheVolumeSlidersSetWhatIsMixed) {
+    struct Case {
+        const char* slider;
+        const char* key;
+        float eng::Volumes::*gain;
+    };
+    const Case cases[] = {
+        {"Slider_Effects", eng::Audio::kEffectsVolumeKey, &eng::Volumes::effects},
+        {"Slider_Voice", eng::Audio::kVoiceVolumeKey, &eng::Volumes::voice},
+        {"Slider_Music", eng::Audio::kMusicVolumeKey, &eng::Volumes::music},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        settings->DeleteAll();
+        NewRun(7);
+        app->Begin(0);
+        head.emplace(*app);
+        head->Frames(2);
+        EXPECT_EQ(speakers->volumes, eng::Volumes{}) << "full volume before any change";
+        head->Tap("Canvas/Panel_Main/Button_Sound");
+        const std::string path = std::string("Canvas/Panel_Sound/Card/") + c.slider;
+        const eng::Object& slider = head->At(path);
+        const eng::Vec2 mid = slider.rect.WorldPosition();
+        const float width = slider.rect.Size().x * slider.rect.WorldScale().x;
+        auto at = [&](float share) { return eng::Vec2{mid.x + (share - 0.5f) * width, mid.y}; };
+        head->TapAt(at(0.25f));
+        EXPECT_EQ(settings->GetInt(c.key), 25);
+        EXPECT_NEAR(speakers->volumes.*c.gain, 0.0625f, 1e-4f);
+        EXPECT_EQ(TextAt(path + "_Value"), "25");
+        // A drag from the middle, out past the right end, back to 80 %.
+        head->DownAt(at(0.5f));
+        EXPECT_EQ(settings->GetInt(c.key), 50);
+        head->Point(at(1.4f));
+        head->Frame();
+        EXPECT_EQ(settings->GetInt(c.key), 100) << "past the end is the end";
+        head->Point(at(0.8f));
+        head->UpAt(at(0.8f));
+        EXPECT_EQ(settings->GetInt(c.key), 80);
+        EXPECT_NEAR(speakers->volumes.*c.gain, 0.64f, 1e-4f);
+        head->Point(at(0.1f));
+        head->Frames(2);
+        EXPECT_EQ(settings->GetInt(c.key), 80) << "a pointer moved after the lift moves nothing";
+        NewRun(7);
+        app->Begin(0);
+        head.emplace(*app);
+        head->Frames(2);
+        EXPECT_NEAR(speakers->volumes.*c.gain, 0.64f, 1e-4f) << "the next launch mixes at the kept volume";
+        head->Tap("Canvas/Panel_Main/Button_Music");
+        EXPECT_EQ(TextAt(path + "_Value"), "80");
+        EXPECT_FLOAT_EQ(head->At(path).Get<eng::Slider>()->value, 0.8f);
+    }
+}
+
+// With vibration on (the default) every button's tap buzzes briefly; the
+// switch turns it off for good.
+TEST_F(GameSounds, ATapVibratesUntilTheSwitchTurnsItOff) {
+    NewRun(7);
+    app->Begin(0);
+    head.emplace(*app);
+    head->Frames(2);
+    head->Tap("Canvas/Panel_Main/Button_Sound");
+    EXPECT_EQ(speakers->vibrations, (std::vector<int>{eng::Audio::kTapVibrateMs}));
+    head->Tap("Canvas/Panel_Sound/Card/Button_Vibrate");
+    EXPECT_EQ(TextAt("Canvas/Panel_Sound/Card/Button_Vibrate"), "震动:关");
+    EXPECT_EQ(settings->GetInt(eng::Audio::kVibrateOffKey), 1);
+    const size_t before = speakers->vibrations.size();
+    head->Tap("Canvas/Panel_Sound/Card/Button_Close");
+    head->Tap("Canvas/Panel_Main/Button_Music");
+    EXPECT_EQ(speakers->vibrations.size(), before);
+    NewRun(7);
+    EXPECT_FALSE(eng::Audio::VibrateOn());
+    eng::Audio::SetVibrateOn(true);
+    eng::Audio::TapVibrate();
+    EXPECT_EQ(speakers->vibrations.size(), 1u);
 }
 
 }  // namespace

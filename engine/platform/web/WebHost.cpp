@@ -29,6 +29,10 @@ void WebSpeakers::Streamed(const std::string& assetsDir) {
     PlayMusic(wanted);
 }
 
+void WebSpeakers::SetVolumes(const Volumes& v) { tt_js_volumes(v.effects, v.voice, v.music); }
+
+void WebSpeakers::Vibrate(int ms) { tt_js_vibrate(ms); }
+
 void WebSpeakers::PlayMusic(const std::string& name) {
     if (name == playing_) return;
     playing_ = name;

@@ -24,6 +24,8 @@ public:
 // that touch opens the audio plays once it is open, and so does the wanted music.
 // The sound files are streamed in after the start: until Streamed() the
 // catalogue's missing files stay silent.
+// The page mixes as the window does: each sound levelled to its bus, the
+// three volumes, the music dipped under the voice, a limiter before the output.
 class WebSpeakers : public Speakers {
 public:
     explicit WebSpeakers(const SoundCatalogue& catalogue);
@@ -32,6 +34,8 @@ public:
     // The streamed files have arrived: the catalogue read again from
     // `assetsDir`, its sounds decoded, the wanted music started.
     void Streamed(const std::string& assetsDir);
+    void SetVolumes(const Volumes& v) override;
+    void Vibrate(int ms) override;
 
 private:
     SoundCatalogue catalogue_;

@@ -45,6 +45,10 @@ void tt_js_music(const char* file);
 // 1: the game is held (hidden, or a phone turned sideways): the page's sound
 // stands still until 0, which lets it go on where it was.
 void tt_js_hold(int held);
+// The gains of the effects, the voice and the music (0 silent, 1 as levelled).
+void tt_js_volumes(double effects, double voice, double music);
+// Buzz the device for `ms` milliseconds where the browser can.
+void tt_js_vibrate(int ms);
 
 // localStorage: the value (malloc'd, the caller frees) or null when absent.
 char* tt_js_storage_get(const char* key);

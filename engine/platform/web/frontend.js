@@ -22,6 +22,76 @@
     return `rgba(${c(r)},${c(g)},${c(b)},${Math.min(1, Math.max(0, a))})`;
   }
 
+  // The page's mix, as the window's mixer (engine/audio/Mixer.h): each sound
+  // levelled to its bus when decoded (an effect's or a blip's loudest 50 ms,
+  // the music's whole loop), a gain per volume, the music dipped 4 dB while
+  // the tomato talks, -3 dB of headroom and a compressor set as a limiter
+  // before the output.
+  function makeMix(audio) {
+    const db = (x) => Math.pow(10, x / 20);
+    const target = { effects: -14, voice: -21, music: -21 }, peakCap = db(-4);
+    const busOf = (file) => (/(^|\/)music_/.test(file) ? 'music' : /(^|\/)voice_/.test(file) ? 'voice' : 'effects');
+    const levels = new Map();  // file -> gain
+    if (!audio) return { level() {}, connect() {}, volumes() {} };
+    const limiter = audio.createDynamicsCompressor();
+    limiter.threshold.value = -3;
+    limiter.knee.value = 2;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.08;
+    limiter.connect(audio.destination);
+    const master = audio.createGain();
+    master.gain.value = db(-3);
+    master.connect(limiter);
+    const buses = {};
+    for (const b of ['effects', 'voice', 'music']) {
+      buses[b] = audio.createGain();
+      buses[b].connect(master);
+    }
+    const duck = audio.createGain();
+    duck.connect(buses.music);
+    let talkEnds = 0, talkTimer = 0;
+    return {
+      level(file, buf) {
+        const s = buf.getChannelData(0), bus = busOf(file);
+        let peak = 0, sum = 0;
+        for (let i = 0; i < s.length; ++i) {
+          peak = Math.max(peak, Math.abs(s[i]));
+          sum += s[i] * s[i];
+        }
+        if (!peak) return;
+        let loud = Math.sqrt(sum / s.length);
+        if (bus !== 'music') {
+          const w = Math.floor(buf.sampleRate / 20);
+          for (let at = 0; at + w <= s.length; at += w >> 2) {
+            let e = 0;
+            for (let i = at; i < at + w; ++i) e += s[i] * s[i];
+            loud = Math.max(loud, Math.sqrt(e / w));
+          }
+        }
+        levels.set(file, Math.min(db(target[bus]) / loud, peakCap / peak));
+      },
+      connect(src, file, through) {
+        const bus = busOf(file), g = audio.createGain();
+        g.gain.value = levels.get(file) || 1;
+        (through ? src.connect(through) : src).connect(g).connect(bus === 'music' ? duck : buses[bus]);
+        if (bus !== 'voice') return;
+        // Down while blips come, back up 0.4 s after the last.
+        const now = audio.currentTime;
+        duck.gain.setTargetAtTime(db(-4), now, 0.05);
+        talkEnds = now + 0.4;
+        clearTimeout(talkTimer);
+        talkTimer = setTimeout(() => duck.gain.setTargetAtTime(1, Math.max(audio.currentTime, talkEnds), 0.15), 400);
+      },
+      volumes(effects, voice, music) {
+        const now = audio.currentTime;
+        buses.effects.gain.setTargetAtTime(effects, now, 0.02);
+        buses.voice.gain.setTargetAtTime(voice, now, 0.02);
+        buses.music.gain.setTargetAtTime(music, now, 0.02);
+      },
+    };
+  }
+
   // What the wasm side calls (library.js), for one canvas.
   function makePage(canvas, Module) {
     const ctx = canvas.getContext('2d');
@@ -46,6 +116,7 @@
     // A 2D context that was lost and given back has lost its pixels.
     canvas.addEventListener('contextrestored', () => { redraw = true; });
     let scene = { x: 0, y: 0, w: 0, h: 0 };  // the canvas's rect in the window, this draw
+    const mix = makeMix(audio);
 
     const page = {
       firstDrawMs: -1,
@@ -296,6 +367,7 @@
         }
         audio.decodeAudioData(bytes.slice().buffer).then(
           (buf) => {
+            mix.level(file, buf);
             sounds.set(file, buf);
             if (file === wantedMusic) page.startMusic();
           },
@@ -318,8 +390,13 @@
         ++played;
         const src = audio.createBufferSource();
         src.buffer = buf;
-        src.connect(audio.destination);
+        mix.connect(src, file);
         src.start();
+      },
+      // The three volumes as gains; the mutes arrive as 0.
+      volumes(effects, voice, music) { mix.volumes(effects, voice, music); },
+      vibrate(ms) {
+        if (navigator.vibrate) navigator.vibrate(ms);
       },
       music(file) {
         wantedMusic = file;
@@ -342,8 +419,8 @@
         src.loop = true;
         const gain = audio.createGain();
         gain.gain.setValueAtTime(0, now);
-        gain.gain.linearRampToValueAtTime(1 / 3, now + 0.4);
-        src.connect(gain).connect(audio.destination);
+        gain.gain.linearRampToValueAtTime(1, now + 0.4);
+        mix.connect(src, wantedMusic, gain);
         src.start();
         musicNode = { src, gain };
         musicFile = wantedMusic;

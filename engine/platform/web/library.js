@@ -24,6 +24,8 @@ mergeInto(LibraryManager.library, {
   tt_js_sound_load: function (file) { Module.page.loadSound(UTF8ToString(file)); },
   tt_js_play: function (file) { Module.page.play(UTF8ToString(file)); },
   tt_js_music: function (file) { Module.page.music(UTF8ToString(file)); },
+  tt_js_volumes: function (effects, voice, music) { Module.page.volumes(effects, voice, music); },
+  tt_js_vibrate: function (ms) { Module.page.vibrate(ms); },
   tt_js_storage_ok: function () { return Module.page.storageOk() ? 1 : 0; },
   tt_js_storage_get: function (key) {
     var v = Module.page.storageGet(UTF8ToString(key));
