@@ -178,8 +178,10 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
         DrawItems(meeting);
     }
     // The bars carry the canvas's edge strips: drawn again with a whole
-    // draw, or when a box reaches a strip.
-    if (whole || ReachesEdge(clips, canvas))
+    // draw, or when a box reaches a strip. Where bars meet in a corner they
+    // show the whole picture blurred: any box changes it.
+    const bool barsMeet = (canvas.top > 0 || canvas.bottom < backing_.y) && (canvas.left > 0 || canvas.right < backing_.x);
+    if (whole || barsMeet || ReachesEdge(clips, canvas))
         tt_js_backdrop();
     if (turned_) {
         // The turn card is laid out in a room of its own fitted to the whole window.

@@ -184,8 +184,15 @@
         ctx.clip('evenodd');
         ctx.imageSmoothingEnabled = true;
         ctx.imageSmoothingQuality = 'high';
-        const k = Math.max(W / s.w, H / s.h);
-        copy(s.x, s.y, s.w, s.h, 24, (W - s.w * k) / 2, (H - s.h * k) / 2, s.w * k, s.h * k);
+        // The bars start from their plain colour every time: a draw of only
+        // some boxes may make them again over what they showed.
+        ctx.fillStyle = 'rgb(24,18,18)';
+        ctx.fillRect(0, 0, W, H);
+        // Corners are left only where bars meet on two sides (a notch's insets).
+        if (page.barsMeet()) {
+          const k = Math.max(W / s.w, H / s.h);
+          copy(s.x, s.y, s.w, s.h, 24, (W - s.w * k) / 2, (H - s.h * k) / 2, s.w * k, s.h * k);
+        }
         const t = Math.max(2, Math.round(s.h * 0.01)), l = Math.max(2, Math.round(s.w * 0.01));
         copy(s.x, s.y, s.w, t, 8, s.x, 0, s.w, s.y);
         copy(s.x, s.y + s.h - t, s.w, t, 8, s.x, s.y + s.h, s.w, H - s.y - s.h);
@@ -199,6 +206,11 @@
         ctx.beginPath();
         ctx.rect(s.x, s.y, s.w, s.h);
         ctx.clip();
+      },
+      // Whether bars lie both above or below the canvas and beside it.
+      barsMeet() {
+        const W = canvas.width, H = canvas.height, s = scene;
+        return (s.y > 0 || s.y + s.h < H) && (s.x > 0 || s.x + s.w < W);
       },
       // The rest of the draw may cover the whole window.
       unclip() {
