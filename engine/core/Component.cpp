@@ -100,6 +100,8 @@ void Component::Destroy(Component* c) {
     c->destroyPending_ = true;
     World& world = World::Current();
     world.QueueDestroy(c);
+    // One going takes no hits from now on.
+    world.Changed();
     if (c->started_) world.LivenessChanged(c);
 }
 

@@ -260,6 +260,8 @@ Component* Object::Add(std::unique_ptr<Component> c) {
 void Object::Destroy(Object* obj) {
     if (!obj || obj->destroyPending_) return;
     obj->destroyPending_ = true;
+    // One going takes no hits from now on.
+    World::Current().Changed();
     World::Current().QueueDestroy(obj);
 }
 
