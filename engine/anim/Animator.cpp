@@ -16,10 +16,10 @@ void Animator::Register(Fields<Animator>& f) { f.Add("controller", &Animator::co
 
 namespace {
 // Write one of a rect's values; a value that changes tells the world.
-template <class V> void MoveRect(V& field, const V& value) {
+template <class V> void MoveRect(const Object& o, V& field, const V& value) {
     if (field == value) return;
     field = value;
-    World::Current().Changed();
+    World::Current().Moved(o);
 }
 bool IsVec2(const nlohmann::json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 }  // namespace
@@ -296,9 +296,9 @@ void Animator::Apply() {
         const float u = hold || b.time <= a.time ? 0.0f : (t - a.time) / (b.time - a.time);
         switch (track.property) {
             // A rect that moves may move under a resting pointer: the world hears of it.
-            case Property::Position: MoveRect(o->rect.pos, Lerp(a.vec, b.vec, u)); break;
-            case Property::Scale: MoveRect(o->rect.scale, Lerp(a.vec, b.vec, u)); break;
-            case Property::Rotation: MoveRect(o->rect.rotation, Lerp(a.number, b.number, u)); break;
+            case Property::Position: MoveRect(*o, o->rect.pos, Lerp(a.vec, b.vec, u)); break;
+            case Property::Scale: MoveRect(*o, o->rect.scale, Lerp(a.vec, b.vec, u)); break;
+            case Property::Rotation: MoveRect(*o, o->rect.rotation, Lerp(a.number, b.number, u)); break;
             case Property::Alpha:
                 if (auto* g = o->Get<Drawable>()) g->color.a = Lerp(a.number, b.number, u);
                 break;

@@ -214,7 +214,7 @@ void App::RunUpdates() {
     for (size_t i = 0; i < updating.size(); ++i)
         if (const Component* c = updating[i].get(); c && c->stepping_) updateTodo_.push_back(i);
     for (size_t i : updateTodo_)
-        if (Component* c = updating[i].get(); c && c->IsLive() && !Component::HasNoUpdate(c->ClassId())) {
+        if (Component* c = updating[i].get(); c && c->IsLive()) {
             c->Update();
             // Its class turned out to have no Update: it leaves the list.
             if (Component::HasNoUpdate(c->ClassId())) world_->LivenessChanged(c);

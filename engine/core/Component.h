@@ -52,6 +52,8 @@ public:
     virtual void OnDestroy() {}
     // The language changed (App::ShowLanguage): rewrite the texts this component writes itself.
     virtual void TextsChanged() {}
+    // The hit test may find it (a graphic that takes pointer hits), when enabled.
+    virtual bool TakesHits() const { return false; }
 
     // Run `seq` at once up to its first wait; it lives on this component.
     SequenceHandle StartSequence(Sequence seq);

@@ -45,11 +45,15 @@ Vec2 Rect::WorldPosition() const {
 
 void Rect::SetWorldPosition(Vec2 w) {
     Object* p = owner_ ? owner_->Parent() : nullptr;
-    if (World::HasCurrent()) World::Current().Changed();
-    if (!p) { pos = w; return; }
-    const Vec2 ps = p->rect.WorldScale();
-    const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
-    pos = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+    Vec2 moved = w;
+    if (p) {
+        const Vec2 ps = p->rect.WorldScale();
+        const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
+        moved = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+    }
+    // A rect that moves may move under a resting pointer: the world hears of it.
+    if (moved != pos && owner_ && World::HasCurrent()) World::Current().Moved(*owner_);
+    pos = moved;
 }
 
 bool Rect::Contains(Vec2 p) const {

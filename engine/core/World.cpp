@@ -66,6 +66,20 @@ const std::vector<Ref<Component>>& World::Updating() {
     return updating_;
 }
 
+void World::Moved(const Object& o) {
+    struct Hits {
+        static bool Below(const Object& o) {
+            if (!o.IsShownItself()) return false;
+            for (auto& c : o.Components())
+                if (c->TakesHits() && c->enabled() && !c->DestroyPending()) return true;
+            for (auto& k : o.Children())
+                if (Below(*k)) return true;
+            return false;
+        }
+    };
+    if (Hits::Below(o)) Changed();
+}
+
 bool World::Before(const Object* a, const Object* b) const {
     if (a == b) return false;
     auto depth = [](const Object* o) {

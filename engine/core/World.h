@@ -71,6 +71,8 @@ public:
     // enabled, disabled; a rect moved by the engine). Changes() counts them.
     void Changed() { ++changes_; }
     uint64_t Changes() const { return changes_; }
+    // A rect of `o` moved: a change when `o` or something shown below it takes hits.
+    void Moved(const Object& o);
     // `a` comes before `b` in hierarchy order (depth first; on one object,
     // in the order of its components). Both lie in this world.
     bool Before(const Component* a, const Component* b) const;
