@@ -6,6 +6,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/base/Clock.h"
 #include "engine/ui/Widgets.h"
 
@@ -14,6 +15,12 @@ namespace eng {
 void Animator::Register(Fields<Animator>& f) { f.Add("controller", &Animator::controller, &Animator::Check); }
 
 namespace {
+// Write one of a rect's values; a value that changes tells the world.
+template <class V> void MoveRect(const Object& o, V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    World::Current().Moved(o);
+}
 bool IsVec2(const nlohmann::json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
 }  // namespace
 
@@ -288,9 +295,10 @@ void Animator::Apply() {
         const Key& b = hold ? a : keys[i + 1];
         const float u = hold || b.time <= a.time ? 0.0f : (t - a.time) / (b.time - a.time);
         switch (track.property) {
-            case Property::Position: o->rect.pos = Lerp(a.vec, b.vec, u); break;
-            case Property::Scale: o->rect.scale = Lerp(a.vec, b.vec, u); break;
-            case Property::Rotation: o->rect.rotation = Lerp(a.number, b.number, u); break;
+            // A rect that moves may move under a resting pointer: the world hears of it.
+            case Property::Position: MoveRect(*o, o->rect.pos, Lerp(a.vec, b.vec, u)); break;
+            case Property::Scale: MoveRect(*o, o->rect.scale, Lerp(a.vec, b.vec, u)); break;
+            case Property::Rotation: MoveRect(*o, o->rect.rotation, Lerp(a.number, b.number, u)); break;
             case Property::Alpha:
                 if (auto* g = o->Get<Drawable>()) g->color.a = Lerp(a.number, b.number, u);
                 break;

@@ -7,6 +7,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -32,6 +33,7 @@ void Jolt::OnDeactivated() {
 // t in 0..1 through the jolt; t < 0 puts the rect back.
 void Jolt::Apply(float t) {
     Rect& r = object().rect;
+    if (World::HasCurrent()) World::Current().Moved(object());
     r.pos = r.pos - offset_;
     r.scale = {r.scale.x / scale_.x, r.scale.y / scale_.y};
     offset_ = {};

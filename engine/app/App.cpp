@@ -187,24 +187,14 @@ void App::RunStarts() {
         const Component* c = r.get();
         return !c || c->started_ || c->destroyPending_;
     });
-    Component* only = nullptr;
-    int ready = 0;
-    for (auto& r : waiting)
-        if (r->IsLive()) {
-            only = r.get();
-            ++ready;
-        }
-    if (ready == 0) return;
-    // Start goes in hierarchy order: with more than one to start, the tree says it.
     std::vector<Ref<Component>> todo;
-    if (ready == 1) {
-        todo.emplace_back(only);
-    } else {
-        for (Object* o : AllObjects(false))
-            if (o->IsShown())
-                for (auto& c : o->Components())
-                    if (!c->started_ && c->enabled_ && c->awoken_ && !c->destroyPending_) todo.emplace_back(c.get());
-    }
+    for (auto& r : waiting)
+        if (r->IsLive()) todo.push_back(r);
+    if (todo.empty()) return;
+    // Start goes in hierarchy order, whatever the order of set-up was.
+    if (todo.size() > 1)
+        std::stable_sort(todo.begin(), todo.end(),
+                         [this](const Ref<Component>& a, const Ref<Component>& b) { return world_->Before(a.get(), b.get()); });
     for (auto& r : todo)
         if (Component* c = r.get(); c && !c->started_ && c->IsLive()) {
             c->started_ = true;
@@ -214,22 +204,21 @@ void App::RunStarts() {
 }
 
 void App::RunUpdates() {
-    // Who updates is settled before the first Update runs (one enabled by an
-    // Update waits for the next frame). The list stays as it is meanwhile:
-    // nothing starts and nothing is destroyed until the end of the frame.
+    // Who updates is settled before the first Update runs (one that comes to
+    // life in an Update waits for the next frame; one disabled or hidden
+    // stops at once; one whose destroy is asked for has its frame's update).
+    // The list's storage stays as it is meanwhile: joins and leaves land at
+    // its next look.
     const auto& updating = world_->Updating();
     updateTodo_.clear();
     for (size_t i = 0; i < updating.size(); ++i)
-        if (Component* c = updating[i].get(); c && c->enabled_ && !c->destroyPending_ && c->IsLive())
-            updateTodo_.push_back(i);
-    bool learned = false;
+        if (const Component* c = updating[i].get(); c && c->stepping_) updateTodo_.push_back(i);
     for (size_t i : updateTodo_)
-        if (Component* c = updating[i].get(); c && c->IsLive() && !Component::HasNoUpdate(c->ClassId())) {
+        if (Component* c = updating[i].get(); c && c->IsLive()) {
             c->Update();
-            // Its class turned out to have no Update: the list drops it at the next look.
-            learned = learned || Component::HasNoUpdate(c->ClassId());
+            // Its class turned out to have no Update: it leaves the list.
+            if (Component::HasNoUpdate(c->ClassId())) world_->LivenessChanged(c);
         }
-    if (learned) world_->HierarchyChanged();
 }
 
 void App::EndOfFrame() {

@@ -22,6 +22,11 @@ Rect& Component::rect() const { return owner_->rect; }
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (owner_ && World::HasCurrent()) {
+        World& world = World::Current();
+        world.Changed();
+        if (started_) world.LivenessChanged(this);
+    }
     if (owner_ && awoken_ && owner_->IsShown()) {
         if (e) OnActivated();
         else OnDeactivated();
@@ -93,7 +98,11 @@ int Component::ClassIdOf(const std::type_info& type) {
 void Component::Destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     c->destroyPending_ = true;
-    World::Current().QueueDestroy(c);
+    World& world = World::Current();
+    world.QueueDestroy(c);
+    // One going takes no hits from now on.
+    world.Changed();
+    if (c->started_) world.LivenessChanged(c);
 }
 
 }  // namespace eng

@@ -52,6 +52,8 @@ public:
     virtual void OnDestroy() {}
     // The language changed (App::ShowLanguage): rewrite the texts this component writes itself.
     virtual void TextsChanged() {}
+    // The hit test may find it (a graphic that takes pointer hits), when enabled.
+    virtual bool TakesHits() const { return false; }
 
     // Run `seq` at once up to its first wait; it lives on this component.
     SequenceHandle StartSequence(Sequence seq);
@@ -82,6 +84,7 @@ public:
 private:
     friend class Object;
     friend class App;
+    friend class World;
     friend struct SequenceState;
     void DestroySequences();
 
@@ -91,6 +94,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    // In the world's list of per-frame steps (World::Updating): should be
+    // (live, started, its class has an Update) and is held in the list's storage.
+    bool stepping_ = false;
+    bool listed_ = false;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> hostMethods_;
 };

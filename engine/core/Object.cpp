@@ -45,10 +45,15 @@ Vec2 Rect::WorldPosition() const {
 
 void Rect::SetWorldPosition(Vec2 w) {
     Object* p = owner_ ? owner_->Parent() : nullptr;
-    if (!p) { pos = w; return; }
-    const Vec2 ps = p->rect.WorldScale();
-    const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
-    pos = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+    Vec2 moved = w;
+    if (p) {
+        const Vec2 ps = p->rect.WorldScale();
+        const Vec2 local = Rotate(w - p->rect.WorldPosition(), -p->rect.WorldRotation());
+        moved = {ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0};
+    }
+    // A rect that moves may move under a resting pointer: the world hears of it.
+    if (moved != pos && owner_ && World::HasCurrent()) World::Current().Moved(*owner_);
+    pos = moved;
 }
 
 bool Rect::Contains(Vec2 p) const {
@@ -78,6 +83,7 @@ void Object::SetShown(bool active) {
     if (active_ == active) return;
     const bool was = IsShown();
     active_ = active;
+    if (World::HasCurrent()) World::Current().Changed();
     RefreshShown(was);
 }
 
@@ -89,9 +95,11 @@ void Object::RefreshShown(bool wasActive) {
     for (auto& c : components_) comps.emplace_back(c.get());
     std::vector<Ref<Object>> kids;
     for (auto& k : children_) kids.emplace_back(k.get());
+    World& world = World::Current();
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c) continue;
+        if (c->started_) world.LivenessChanged(c);
         if (now) {
             if (!c->awoken_) {
                 c->awoken_ = true;
@@ -121,7 +129,8 @@ Object* Object::Attach(std::unique_ptr<Object> obj, Object* parent) {
         World::Current().AddRoot(std::move(obj));
     }
     if (!parent || parent->inWorld_) {
-        World::Current().HierarchyChanged();
+        // A fresh subtree has nothing started: the steps keep their order.
+        World::Current().Changed();
         // Bring the subtree to life: inactive parts wake when first activated.
         std::vector<Object*> stack{raw};
         while (!stack.empty()) {
@@ -241,6 +250,7 @@ Component* Object::Add(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    if (inWorld_ && World::HasCurrent()) World::Current().Changed();
     if (IsShown()) {
         Ref<Component> alive(raw);
         raw->awoken_ = true;
@@ -254,6 +264,8 @@ Component* Object::Add(std::unique_ptr<Component> c) {
 void Object::Destroy(Object* obj) {
     if (!obj || obj->destroyPending_) return;
     obj->destroyPending_ = true;
+    // One going takes no hits from now on.
+    World::Current().Changed();
     World::Current().QueueDestroy(obj);
 }
 
@@ -276,8 +288,11 @@ void Object::DestroyNow() {
                     c->DestroySequences();
                 }
             o.inWorld_ = false;
+            for (auto& r : comps)
+                if (Component* c = r.get(); c && c->stepping_) World::Current().LivenessChanged(c);
         }
     };
+    if (World::HasCurrent()) World::Current().Changed();
     Teardown::Run(*this, active);
     std::unique_ptr<Object> self = Detach();
     self.reset();

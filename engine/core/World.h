@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,12 +50,33 @@ public:
     // Components that have been set up and not started: Start looks only here.
     void WaitForStart(Component* c) { waitingStart_.emplace_back(c); }
     std::vector<Ref<Component>>& WaitingStart() { return waitingStart_; }
-    // Started components whose class has an Update of its own, in hierarchy
-    // order; rebuilt when a component starts or an object moves in the tree.
+    // The per-frame steps: the live components (enabled, on a shown object,
+    // started, not going) whose class has an Update of its own, in hierarchy
+    // order. A component joins when it starts or comes to life and leaves
+    // when it stops being live, so a frame looks at these alone, whatever
+    // rests around them. Joins and leaves asked for while the frame's updates
+    // run land at the next look, and the storage is only rewritten there.
     const std::vector<Ref<Component>>& Updating();
-    void Started(Component* c);
-    // The list is made anew at the next look (an object moved, a class without Update found).
-    void HierarchyChanged() { updatingInOrder_ = false; }
+    // `c` started: it joins the steps when live.
+    void Started(Component* c) { LivenessChanged(c); }
+    // `c` (started) may have come to life or stopped being live.
+    void LivenessChanged(Component* c);
+    // An object moved in the tree: the steps are put in order anew at the next look.
+    void HierarchyChanged() {
+        stepsInOrder_ = false;
+        Changed();
+    }
+    // Something that may lie under a resting pointer changed (an object
+    // attached, gone, shown, hidden, moved; a component added, gone,
+    // enabled, disabled; a rect moved by the engine). Changes() counts them.
+    void Changed() { ++changes_; }
+    uint64_t Changes() const { return changes_; }
+    // A rect of `o` moved: a change when `o` or something shown below it takes hits.
+    void Moved(const Object& o);
+    // `a` comes before `b` in hierarchy order (depth first; on one object,
+    // in the order of its components). Both lie in this world.
+    bool Before(const Component* a, const Component* b) const;
+    bool Before(const Object* a, const Object* b) const;
 
 private:
     std::vector<std::unique_ptr<Object>> roots_;
@@ -62,7 +84,10 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Component>> waitingStart_;
     std::vector<Ref<Component>> updating_;
-    bool updatingInOrder_ = true;
+    std::vector<Ref<Component>> joining_;  // live since the last look, not yet in updating_
+    bool leaving_ = false;                 // some listed component is no longer live
+    bool stepsInOrder_ = true;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace eng

@@ -89,9 +89,20 @@ Drawable* PointerRouter::HitTest(Vec2 p) {
 
 void PointerRouter::Process() {
     const InputFrame& in = Input::Current();
+    EventState& st = State();
+    const uint64_t changes = World::Current().Changes();
+    PointerEvent ev{in.pointer};
+    // Nothing moved, went down or up, and nothing changed that could lie
+    // under the pointer: the last test's answer stands.
+    if (!in.pointerDown && !in.pointerUp && st.tested && in.pointer == st.testedAt && changes == st.testedChanges) {
+        st.held = in.pointerHeld;
+        return;
+    }
+    st.tested = true;
+    st.testedAt = in.pointer;
+    st.testedChanges = changes;
     Drawable* hit = HitTest(in.pointer);
     Object* over = hit ? &hit->object() : nullptr;
-    PointerEvent ev{in.pointer};
 
     // Hover: every object from the hit up to its root is under the pointer.
     std::vector<Ref<Object>> chain;
@@ -99,8 +110,8 @@ void PointerRouter::Process() {
     auto contains = [](const std::vector<Ref<Object>>& v, Object* o) {
         return std::any_of(v.begin(), v.end(), [o](const Ref<Object>& r) { return r.get() == o; });
     };
-    auto old = State().hovered;
-    State().hovered = chain;
+    auto old = st.hovered;
+    st.hovered = chain;
     for (auto& r : old)
         if (Object* o = r.get(); o && !contains(chain, o))
             Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverEnd(ev); });
@@ -108,7 +119,7 @@ void PointerRouter::Process() {
         if (Object* o = it->get(); o && !contains(old, o))
             Each<HoverTaker>(*o, [&](HoverTaker& h) { h.OnHoverStart(ev); });
 
-    State().held = in.pointerHeld || (in.pointerDown && !in.pointerUp);
+    st.held = in.pointerHeld || (in.pointerDown && !in.pointerUp);
     if (in.pointerDown) {
         Object* target = PressTarget(over);
         State().pressed = target;

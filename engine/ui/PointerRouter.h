@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,20 @@ struct EventState {
     Ref<Object> pressed;                // the object the pointer went down on
     std::vector<Ref<Object>> hovered;   // the objects under the pointer, hit first
     bool held = false;                  // the pointer is down this frame
+    // Where the last hit test looked, and the world's change count then: a
+    // frame with the pointer where it was and nothing changed walks nothing.
+    bool tested = false;
+    Vec2 testedAt;
+    uint64_t testedChanges = 0;
 };
 
 // Pointer events and the selected object (step 2 of the frame).
 class PointerRouter {
 public:
     // Hover enter/exit, press, selection and click for this frame's input.
+    // The hit is tested on a frame with pointer input (moved, down, up) and
+    // on one where something changed since the last test (World::Changes);
+    // otherwise what the pointer is over stands as it was.
     static void Process();
     // The currently selected object, or nullptr.
     static Object* Selected();

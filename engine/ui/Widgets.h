@@ -13,6 +13,7 @@ class Drawable : public Component {
 public:
     Color color;
     bool takesHits = true;
+    bool TakesHits() const override { return takesHits; }
 };
 
 // A picture by sprite name; an empty name draws a plain rect in `color`.

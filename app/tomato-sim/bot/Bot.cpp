@@ -149,24 +149,33 @@ public:
     std::string GetText(const std::string& key, const std::string& fallback) const override {
         return inner_->GetText(key, fallback);
     }
-    void SetText(const std::string& key, const std::string& value) override { inner_->SetText(key, value); }
+    void SetText(const std::string& key, const std::string& value) override {
+        inner_->SetText(key, value);
+        written_ = true;
+    }
     std::map<std::string, int32_t> All() const override { return inner_->All(); }
     void SetInt(const std::string& key, int32_t value) override {
         inner_->SetInt(key, value);
+        written_ = true;
         if (onWrite_) onWrite_(key, value);
     }
     void DeleteAll() override {
         inner_->DeleteAll();
+        written_ = true;
         if (onWrite_) onWrite_("", 0);
     }
     void Flush() override {
         inner_->Flush();
+        // Every frame flushes; the copy is made anew only after a write.
+        if (!written_) return;
+        written_ = false;
         flushed_ = inner_->All();
     }
 
 private:
     std::shared_ptr<eng::KeyValueStore> inner_;
     std::map<std::string, int32_t> flushed_;
+    bool written_ = false;  // since the last flush
     OnWrite onWrite_;
 };
 

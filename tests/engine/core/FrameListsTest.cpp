@@ -193,3 +193,71 @@ TEST_F(FrameListsTest, PlaceCarriedDownTheTreeGivesTheRectsOwnNumbers) {
         }
     }
 }
+
+// The steps are kept by joins and leaves, never by a walk: over a script of
+// changes, after each the components that update, and their order, are what
+// a walk of the whole tree finds live (started, enabled, on a shown object),
+// in hierarchy order.
+TEST_F(FrameListsTest, StepsAreTheLiveComponentsInTreeOrderWhateverChanges) {
+    Object* a = app->CreateObject("A");
+    Object* b = app->CreateObject("B");
+    Object* c = app->CreateObject("C");
+    Object* bKid = app->CreateObject("BKid");
+    bKid->MoveUnder(b);
+    std::vector<Counter*> counters{AddCounter(a, "a1"), AddCounter(b, "b"), AddCounter(c, "c"),
+                                   AddCounter(bKid, "kid"), AddCounter(a, "a2")};
+    // Resting pictures around them take no part.
+    for (int i = 0; i < 50; ++i) app->CreateObject("Picture")->Add<Image>();
+    Step();
+    const auto walk = [&] {
+        std::vector<std::string> live;
+        for (Object* o : app->AllObjects(true))
+            for (auto& comp : o->Components())
+                if (auto* k = As<Counter>(comp.get()); k && k->Started() && k->IsLive() && !k->DestroyPending())
+                    live.push_back(k->tag + ":Update");
+        return live;
+    };
+    Object* late = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"as built", [] {}},
+        {"B hidden, its child with it", [&] { b->SetShown(false); }},
+        {"a1 disabled", [&] { counters[0]->SetEnabled(false); }},
+        {"B shown again", [&] { b->SetShown(true); }},
+        {"the child hidden itself, then its parent hidden and shown", [&] {
+             bKid->SetShown(false);
+             b->SetShown(false);
+             b->SetShown(true);
+         }},
+        {"A goes below the child, which is shown again", [&] {
+             a->MoveUnder(bKid);
+             bKid->SetShown(true);
+         }},
+        {"a1 enabled while A lies deep", [&] { counters[0]->SetEnabled(true); }},
+        {"C first among the roots' order by moving B below it", [&] { b->MoveUnder(c); }},
+        {"a new counter on a new object between", [&] {
+             late = app->CreateObject("Late");
+             late->MoveUnder(c);
+             late->SetSiblingIndex(0);
+             AddCounter(late, "late");
+         }},
+        {"c destroyed", [&] { Component::Destroy(counters[2]); }},
+        {"disabled and enabled again in one go", [&] {
+             counters[1]->SetEnabled(false);
+             counters[1]->SetEnabled(true);
+         }},
+        {"the child's object destroyed", [&] { Object::Destroy(bKid); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        // The frame of the change (where a fresh one starts), then a plain one.
+        Step();
+        calls.clear();
+        Step();
+        EXPECT_EQ(calls, walk());
+    }
+}

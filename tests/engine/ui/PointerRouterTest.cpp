@@ -1,8 +1,10 @@
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <cmath>
 
+#include "engine/base/RunPart.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Widgets.h"
@@ -249,4 +251,69 @@ TEST_F(PointerRouterTest, OnlySelectablesHaveALook) {
     app->FindByName("Empty")->Get<Pressable>()->SetEnabled(false);
     Move(kEmpty);
     EXPECT_EQ(PointerRouter::LookOf(*app->FindByName("Empty")), Look::Normal);
+}
+
+// Scripts of pointer input and scene changes: after every frame what the
+// router holds as under the pointer is what a fresh hit test finds there
+// (as when every frame tested), and hover, press and click come in the
+// same order. A frame with the pointer at rest tests again only when the
+// scene changed; these are the changes that put something under it or take
+// it away.
+TEST_F(PointerRouterTest, ARestingPointerFollowsWhatComesAndGoesUnderIt) {
+    for (const char* name : {"Dish", "Empty", "Ok", "Other"}) app->FindByName(name)->Add<Hover>();
+    app->FindPath("Dish/Food")->Add<Hover>();
+    Object* cover = Spawn(R"({"objects": [{"name": "Cover", "rect": {"pos": [540, 200], "size": [200, 200]},
+                              "components": [{"type": "Image"}]}]})");
+    cover->Add<Hover>();
+    cover->SetShown(false);
+    Step();
+    events.clear();
+    Object* born = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"the pointer comes to rest over nothing", [&] { Move(kNothing); }, {}},
+        {"a cover is shown under it", [&] { cover->SetShown(true); Steps(1); }, {"enter:Cover"}},
+        {"frames at rest", [&] { Steps(3); }, {}},
+        {"the cover is hidden", [&] { cover->SetShown(false); Steps(1); }, {"exit:Cover"}},
+        {"the dish is put under it", [&] { app->FindByName("Dish")->rect.SetWorldPosition(kNothing); Steps(1); },
+         {"enter:Dish", "enter:Food"}},
+        {"the food on it is switched off", [&] { app->FindPath("Dish/Food")->Get<Image>()->SetEnabled(false); Steps(1); },
+         {"exit:Food"}},
+        {"and on again", [&] { app->FindPath("Dish/Food")->Get<Image>()->SetEnabled(true); Steps(1); }, {"enter:Food"}},
+        {"the food goes below the other button, with its place", [&] {
+             app->FindPath("Dish/Food")->MoveUnder(app->FindByName("Other"), Object::Keep::LocalPosition);
+             Steps(1);
+         }, {"exit:Food"}},
+        {"the dish goes back", [&] { app->FindByName("Dish")->rect.SetWorldPosition({240, 960}); Steps(1); },
+         {"exit:Dish"}},
+        {"an object is born under the pointer", [&] {
+             born = Spawn(R"({"objects": [{"name": "Born", "rect": {"pos": [540, 200], "size": [50, 50]},
+                              "components": [{"type": "Image"}]}]})");
+             born->Add<Hover>();
+             Steps(1);
+         }, {"enter:Born"}},
+        {"its image is taken off", [&] { Component::Destroy(born->Get<Image>()); Steps(2); }, {"exit:Born"}},
+        {"a press and release at rest over the other button", [&] { Move(kOther); Down(kOther); Up(kOther); },
+         {"enter:Other", "enter:Food", "down:Food"}},
+        {"the button is hidden under the resting pointer", [&] { app->FindByName("Other")->SetShown(false); Steps(1); },
+         {"exit:Food", "exit:Other"}},
+        {"and shown", [&] { app->FindByName("Other")->SetShown(true); Steps(1); }, {"enter:Other", "enter:Food"}},
+        // Going from the moment its destroy is asked for, it is left at once.
+        {"the object under it is destroyed", [&] { Object::Destroy(app->FindByName("Other")); Steps(2); },
+         {"exit:Food", "exit:Other"}},
+        {"the pointer leaves", [&] { Move(kOk); }, {"enter:Ok"}},
+    };
+    const auto& hovered = RunPart<EventState>::Get().hovered;
+    for (const Case& c : cases) {
+        events.clear();
+        c.act();
+        EXPECT_EQ(events, c.events) << c.what;
+        Drawable* fresh = PointerRouter::HitTest(pointer);
+        Object* held = hovered.empty() ? nullptr : hovered.front().get();
+        EXPECT_EQ(held, fresh ? &fresh->object() : nullptr) << c.what;
+    }
 }
