@@ -84,14 +84,29 @@ public:
             if (NeverStartsLine(First(u))) allow_[u] = false;
     }
 
-    std::vector<std::string> Lines() {
+    // One line of the paragraph: its text, where it starts in the
+    // paragraph's bytes, and the byte up to which the text decided its end
+    // (npos: up to the paragraph's end).
+    struct Line {
+        std::string text;
+        size_t start = 0;
+        size_t reach = std::string::npos;
+    };
+
+    // The lines from byte `from` on (a character's start; 0, or a line's
+    // start when the text before it is only there for the breaker to read).
+    std::vector<Line> Lines(size_t from = 0) {
         const size_t n = Count();
+        size_t s = 0;
+        while (s < n && d_.starts[at_[s]] < from) ++s;
         std::vector<size_t> cuts;  // where each line starts
         std::vector<bool> forced;  // the line before this start was cut inside a word
-        size_t s = 0;
+        std::vector<size_t> reach;
         while (true) {
             cuts.push_back(s);
             const size_t e = Fit(s);
+            // The breaker looks a few characters past where a line ends.
+            reach.push_back(e + kBreakLookahead < n ? d_.starts[at_[e + kBreakLookahead]] : std::string::npos);
             if (e >= n) break;
             size_t b = e;
             while (b > s + 1 && !allow_[b]) --b;
@@ -104,15 +119,18 @@ public:
             forced.push_back(cutInWord);
         }
         KeepLastLineCompany(cuts, forced);
-        std::vector<std::string> lines;
+        std::vector<Line> lines;
         for (size_t i = 0; i < cuts.size(); ++i) {
             const size_t end = i + 1 < cuts.size() ? cuts[i + 1] : n;
-            lines.push_back(Trimmed(cuts[i], end));
+            lines.push_back({Trimmed(cuts[i], end), d_.starts[at_[cuts[i]]], reach[i]});
         }
         return lines;
     }
 
 private:
+    // How many characters past a line's end the breaker may read to allow a break there.
+    static constexpr size_t kBreakLookahead = 4;
+
     size_t Count() const { return at_.size() - 1; }
     // The first code point of character u.
     char32_t First(size_t u) const { return d_.cps[at_[u]]; }
@@ -183,17 +201,54 @@ std::vector<std::string> SplitCodePoints(const std::string& s) {
 }
 
 std::vector<std::string> WrapText(const std::string& text, int maxWidth, const MeasureFn& measure) {
-    std::vector<std::string> lines;
-    size_t start = 0;
+    WrappedText wrapped;
+    Rewrap(wrapped, 0, text, maxWidth, measure);
+    return std::move(wrapped.lines);
+}
+
+size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, int maxWidth, const MeasureFn& measure) {
+    constexpr size_t npos = std::string::npos;
+    auto& cuts = wrapped.cuts;
+    unchanged = std::min(unchanged, text.size());
+    // A line stays when its paragraph ended before the change, or when the
+    // change is past all the line's cut read, the next line's start too, and
+    // two lines of its paragraph follow (the last line may take from the one
+    // before it). What stays is a run of lines from the first.
+    auto stays = [&](size_t k) {
+        if (cuts[k].paragraphEnd < unchanged) return true;
+        return k + 2 < cuts.size() && !cuts[k + 1].opensParagraph && !cuts[k + 2].opensParagraph &&
+               cuts[k].reach < unchanged && cuts[k + 1].start < unchanged;
+    };
+    size_t keep = std::min(wrapped.lines.size(), cuts.size());
+    while (keep > 0 && !stays(keep - 1)) --keep;
     while (true) {
-        const size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        for (auto& line : Paragraph(para, maxWidth, measure).Lines()) lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        // Laid out again from `from`: a paragraph's start, or the start of a
+        // line inside one, the line before it read by the breaker only.
+        size_t from = 0, context = 0;
+        if (keep > 0 && cuts[keep - 1].paragraphEnd < unchanged) from = context = cuts[keep - 1].paragraphEnd + 1;
+        else if (keep > 0) from = cuts[keep].start, context = cuts[keep - 1].start;
+        wrapped.lines.resize(keep);
+        cuts.resize(keep);
+        bool inside = from != context;
+        for (size_t start = context;;) {
+            const size_t nl = text.find('\n', start);
+            const size_t end = nl == npos ? text.size() : nl;
+            size_t len = end - start;
+            if (len > 0 && text[start + len - 1] == '\r') --len;
+            const std::string para = text.substr(start, len);
+            auto lines = Paragraph(para, maxWidth, measure).Lines(inside ? from - context : 0);
+            if (inside && lines.size() < 2) break;  // the line before may take part of it: from further back
+            for (size_t i = 0; i < lines.size(); ++i) {
+                wrapped.lines.push_back(std::move(lines[i].text));
+                cuts.push_back({start + lines[i].start, lines[i].reach == npos ? npos : start + lines[i].reach, nl,
+                                i == 0 && !inside});
+            }
+            inside = false;
+            if (nl == npos) return keep;
+            start = nl + 1;
+        }
+        --keep;
     }
-    return lines;
 }
 
 int FitFontSize(int size, int minSize, Vec2 room, const std::function<Vec2(int px)>& blockSize) {
