@@ -91,6 +91,7 @@ public:
         std::string text;
         size_t start = 0;
         size_t reach = std::string::npos;
+        bool took = false;  // it starts where the last line took a unit from the one before
     };
 
     // The lines from byte `from` on (a character's start; 0, or a line's
@@ -118,11 +119,13 @@ public:
             if (s >= n) break;
             forced.push_back(cutInWord);
         }
-        KeepLastLineCompany(cuts, forced);
+        // From a line's start, a lone last character may belong with the line before it.
+        if (from > 0 && cuts.size() == 1 && Lone(cuts.back())) return {};
+        const bool took = KeepLastLineCompany(cuts, forced);
         std::vector<Line> lines;
         for (size_t i = 0; i < cuts.size(); ++i) {
             const size_t end = i + 1 < cuts.size() ? cuts[i + 1] : n;
-            lines.push_back({Trimmed(cuts[i], end), d_.starts[at_[cuts[i]]], reach[i]});
+            lines.push_back({Trimmed(cuts[i], end), d_.starts[at_[cuts[i]]], reach[i], took && i + 1 == cuts.size()});
         }
         return lines;
     }
@@ -164,23 +167,29 @@ private:
         return s + lo;
     }
 
+    // The last line, from `last`, holds one character or none, punctuation aside.
+    bool Lone(size_t last) const {
+        size_t chars = 0;
+        for (size_t k = last; k < Count() && chars < 2; ++k) chars += !IsSpace(k) && !IsPunctuation(First(k));
+        return chars <= 1;
+    }
+
     // A last line of one character (with or without its punctuation) borrows
     // from the line before: the last unit that line can give up while it
     // keeps two characters.
-    void KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
+    bool KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
         const size_t n = Count();
-        if (cuts.size() < 2) return;
+        if (cuts.size() < 2) return false;
         const size_t last = cuts.back(), prev = cuts[cuts.size() - 2];
-        size_t chars = 0;
-        for (size_t k = last; k < n; ++k) chars += !IsSpace(k) && !IsPunctuation(First(k));
-        if (chars > 1) return;
+        if (!Lone(last)) return false;
         size_t b = 0;
         if (forced.back()) b = last - 1;  // a cut word gives up one more character
         else
             for (size_t k = last - 1; k >= prev + 2 && !b; --k)
                 if (allow_[k]) b = k;
-        if (b < prev + 2 || !Fits(b, n)) return;
+        if (b < prev + 2 || !Fits(b, n)) return false;
         cuts.back() = b;
+        return true;
     }
 
     const std::string& text_;
@@ -211,13 +220,14 @@ size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, i
     auto& cuts = wrapped.cuts;
     unchanged = std::min(unchanged, text.size());
     // A line stays when its paragraph ended before the change, or when the
-    // change is past all the line's cut read, the next line's start too, and
-    // two lines of its paragraph follow (the last line may take from the one
-    // before it). What stays is a run of lines from the first.
+    // change is past all the line's cut read and the next line's start,
+    // which the last line's company rule did not move (a lone last character
+    // laid out again may still take from it: then it is laid out again too).
+    // What stays is a run of lines from the first.
     auto stays = [&](size_t k) {
         if (cuts[k].paragraphEnd < unchanged) return true;
-        return k + 2 < cuts.size() && !cuts[k + 1].opensParagraph && !cuts[k + 2].opensParagraph &&
-               cuts[k].reach < unchanged && cuts[k + 1].start < unchanged;
+        return k + 1 < cuts.size() && !cuts[k + 1].opensParagraph && !cuts[k + 1].took && cuts[k].reach < unchanged &&
+               cuts[k + 1].start < unchanged;
     };
     size_t keep = std::min(wrapped.lines.size(), cuts.size());
     while (keep > 0 && !stays(keep - 1)) --keep;
@@ -237,11 +247,11 @@ size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, i
             if (len > 0 && text[start + len - 1] == '\r') --len;
             const std::string para = text.substr(start, len);
             auto lines = Paragraph(para, maxWidth, measure).Lines(inside ? from - context : 0);
-            if (inside && lines.size() < 2) break;  // the line before may take part of it: from further back
+            if (inside && lines.empty()) break;  // the line before may take part of it: from further back
             for (size_t i = 0; i < lines.size(); ++i) {
                 wrapped.lines.push_back(std::move(lines[i].text));
                 cuts.push_back({start + lines[i].start, lines[i].reach == npos ? npos : start + lines[i].reach, nl,
-                                i == 0 && !inside});
+                                i == 0 && !inside, lines[i].took});
             }
             inside = false;
             if (nl == npos) return keep;

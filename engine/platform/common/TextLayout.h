@@ -39,6 +39,7 @@ struct WrappedText {
         size_t reach = std::string::npos;         // the bytes before this decided its end (npos: the paragraph's end)
         size_t paragraphEnd = std::string::npos;  // the "\n" ending its paragraph (npos: the last paragraph)
         bool opensParagraph = false;
+        bool took = false;  // the last line's company rule moved its start back
     };
     std::vector<Cut> cuts;  // one a line
 };

@@ -105,8 +105,13 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
         SDL_RenderClear(renderer_);
         DrawRegion(all, canvas, box);
         ++fullDraws_;
+        redrawnArea_ = long(canvas.w) * canvas.h;
     } else {
-        for (const SDL_Rect& clip : clips) DrawRegion(all, clip, box);
+        redrawnArea_ = 0;
+        for (const SDL_Rect& clip : clips) {
+            DrawRegion(all, clip, box);
+            redrawnArea_ += long(clip.w) * clip.h;
+        }
         if (!clips.empty()) ++partialDraws_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

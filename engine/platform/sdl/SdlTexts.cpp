@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/TextLayout.h"
@@ -131,17 +132,20 @@ std::optional<eng::Box> SdlTexts::GrowthReach(const DrawItem& before, const Draw
     const size_t n = l->wrapped.lines.size();
     const int others = n > 1 ? l->widest[n - 2] : 0;
     const int oldW = std::max({1, others, l->oldLastWidth});
-    if (hAlign != 0 && oldW != l->w) return std::nullopt;
-    const Vec2 at = PlaceBlock(room, after.align, float(l->w), float(l->h));
+    if (hAlign != 0 && oldW != l->w && n > 1) return std::nullopt;
     const int skip = l->h / int(n);
     const int newW = l->widths.back();
+    // The last line before and after, across.
+    const float oldX = PlaceBlock(room, after.align, float(oldW), float(l->h)).x +
+                       float(LineOffset(after.align, oldW, l->oldLastWidth));
+    const Vec2 at = PlaceBlock(room, after.align, float(l->w), float(l->h));
+    const float newX = at.x + float(LineOffset(after.align, l->w, newW));
+    // Left-aligned, what was there stays: only past the old line's end.
+    const float from = hAlign == 0 ? oldX + float(l->oldLastWidth) : std::min(oldX, newX);
+    const float to = std::max(oldX + float(l->oldLastWidth), newX + float(newW));
     const float margin = std::ceil(float(room.px) / 4);
-    const float from = hAlign == 0 ? float(l->oldLastWidth) : float(std::min(LineOffset(after.align, l->w, l->oldLastWidth),
-                                                                        LineOffset(after.align, l->w, newW)));
-    const float to = float(std::max(LineOffset(after.align, l->w, l->oldLastWidth) + l->oldLastWidth,
-                                    LineOffset(after.align, l->w, newW) + newW));
     const float top = at.y + float(skip) * float(n - 1);
-    return eng::Box{at.x + from - margin, top - margin, at.x + to + margin, top + float(skip) + margin};
+    return eng::Box{from - margin, top - margin, to + margin, top + float(skip) + margin};
 }
 
 std::optional<eng::Box> SdlTexts::Reach(const DrawItem& d, const Letterbox& box) {
@@ -179,8 +183,9 @@ const SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int 
         if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
         return w;
     };
-    // A text typed on from the one laid out last at this size and width
-    // takes that layout over and lays out again only what the change moved.
+    // A text typed on from the one laid out last at this size and width (or
+    // cut short) takes that layout over and lays out again only what the
+    // change moved.
     Layout l;
     size_t unchanged = 0, oldLines = 0;
     // The last old lines, which may come back the same.
@@ -191,8 +196,11 @@ const SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int 
     const SizeKey size{px, wrapWidth};
     if (auto last = latest_.find(size); last != latest_.end()) {
         const std::string& before = std::get<0>(last->second->first);
-        unchanged = size_t(std::mismatch(before.begin(), before.end(), text.begin(), text.end()).first - before.begin());
-        if (unchanged > 0) {
+        // Only a text grown or cut short: another text that merely begins
+        // the same (two counters) keeps its own layout.
+        const size_t shorter = std::min(before.size(), text.size());
+        if (shorter > 0 && std::memcmp(before.data(), text.data(), shorter) == 0) {
+            unchanged = shorter;
             const size_t beforeSize = before.size();
             l = std::move(last->second->second);
             layouts_.erase(last->second);  // `before` goes with it

@@ -76,9 +76,13 @@ TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
         SdlRenderer typing(kept.renderer, cat, font);
         typing.SetCanvas({1080, 1920});
         const auto chars = SplitCodePoints(line);
+        // Left-aligned, a character that does not wrap redraws about itself
+        // only, not the text's lines (the rect is 420 x 75 window pixels).
+        size_t small = 0;
         for (size_t i = 0; i < chars.size(); ++i) {
             list.items[1].text += chars[i];
             typing.Draw(list, {});
+            small += i > 0 && typing.RedrawnArea() < 420 * 75 / 10;
             if (i % 9 != 8 && i + 1 != chars.size()) continue;
             sdltest::SoftwareTarget whole;
             SdlRenderer fresh(whole.renderer, cat, font);
@@ -88,6 +92,9 @@ TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
             ASSERT_EQ(at, -1) << i + 1 << " characters: first different pixel at " << at % 540 << ", " << at / 540;
         }
         EXPECT_GT(typing.PartialDraws(), chars.size() / 2);
+        if (align == TextAlign::UpperLeft) {
+            EXPECT_GT(small, chars.size() * 4 / 5);
+        }
     }
 }
 
