@@ -94,9 +94,10 @@ public:
         bool took = false;  // it starts where the last line took a unit from the one before
     };
 
-    // The lines from byte `from` on (a character's start; 0, or a line's
-    // start when the text before it is only there for the breaker to read).
-    std::vector<Line> Lines(size_t from = 0) {
+    // The lines from byte `from` on (a character's start: 0, or with
+    // `afterLine` a line's start, the text before it there for the breaker
+    // to read only).
+    std::vector<Line> Lines(size_t from = 0, bool afterLine = false) {
         const size_t n = Count();
         size_t s = 0;
         while (s < n && d_.starts[at_[s]] < from) ++s;
@@ -120,7 +121,7 @@ public:
             forced.push_back(cutInWord);
         }
         // From a line's start, a lone last character may belong with the line before it.
-        if (from > 0 && cuts.size() == 1 && Lone(cuts.back())) return {};
+        if (afterLine && cuts.size() == 1 && Lone(cuts.back())) return {};
         const bool took = KeepLastLineCompany(cuts, forced);
         std::vector<Line> lines;
         for (size_t i = 0; i < cuts.size(); ++i) {
@@ -215,6 +216,37 @@ std::vector<std::string> WrapText(const std::string& text, int maxWidth, const M
     return std::move(wrapped.lines);
 }
 
+namespace {
+bool IsIdeograph(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+bool IsLatinLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The code point whose bytes start at `at` (a broken one reads as U+FFFD).
+char32_t CodePointAt(const std::string& s, size_t at) {
+    const size_t n = size_t(SequenceLength((unsigned char)s[at]));
+    return at + n <= s.size() ? Decode(s.substr(at, n)).cps.front() : 0xFFFD;
+}
+
+// The breaker's rules carry nothing across a character boundary where an
+// ideograph or a Latin letter follows an ideograph or a space: no chain of
+// them (numbers, quotes, spaces after an opening mark, flags, marks,
+// joined emoji) runs through it. The last such boundary in [lineStart,
+// from] is where the breaker may start reading; lineStart when none is.
+size_t FreshStart(const std::string& text, size_t lineStart, size_t from) {
+    for (size_t q = from; q > lineStart; --q) {
+        if (((unsigned char)text[q] & 0xC0) == 0x80) continue;
+        const char32_t c = CodePointAt(text, q);
+        if (!IsIdeograph(c) && !IsLatinLetter(c)) continue;
+        size_t p = q - 1;
+        while (p > lineStart && ((unsigned char)text[p] & 0xC0) == 0x80) --p;
+        // Only a whole character before it counts.
+        if (p + size_t(SequenceLength((unsigned char)text[p])) != q) continue;
+        const char32_t b = CodePointAt(text, p);
+        if (IsIdeograph(b) || b == ' ') return q;
+    }
+    return lineStart;
+}
+}  // namespace
+
 size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, int maxWidth, const MeasureFn& measure) {
     constexpr size_t npos = std::string::npos;
     auto& cuts = wrapped.cuts;
@@ -233,20 +265,22 @@ size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, i
     while (keep > 0 && !stays(keep - 1)) --keep;
     while (true) {
         // Laid out again from `from`: a paragraph's start, or the start of a
-        // line inside one, the line before it read by the breaker only.
+        // line inside one, the breaker reading from the last fresh start
+        // before it.
         size_t from = 0, context = 0;
         if (keep > 0 && cuts[keep - 1].paragraphEnd < unchanged) from = context = cuts[keep - 1].paragraphEnd + 1;
-        else if (keep > 0) from = cuts[keep].start, context = cuts[keep - 1].start;
+        else if (keep > 0) from = cuts[keep].start, context = FreshStart(text, cuts[keep - 1].start, from);
+        const bool afterLine = keep > 0 && cuts[keep - 1].paragraphEnd >= unchanged;
         wrapped.lines.resize(keep);
         cuts.resize(keep);
-        bool inside = from != context;
+        bool inside = afterLine;
         for (size_t start = context;;) {
             const size_t nl = text.find('\n', start);
             const size_t end = nl == npos ? text.size() : nl;
             size_t len = end - start;
             if (len > 0 && text[start + len - 1] == '\r') --len;
             const std::string para = text.substr(start, len);
-            auto lines = Paragraph(para, maxWidth, measure).Lines(inside ? from - context : 0);
+            auto lines = Paragraph(para, maxWidth, measure).Lines(inside ? from - context : 0, inside);
             if (inside && lines.empty()) break;  // the line before may take part of it: from further back
             for (size_t i = 0; i < lines.size(); ++i) {
                 wrapped.lines.push_back(std::move(lines[i].text));

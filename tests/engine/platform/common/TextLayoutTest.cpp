@@ -115,7 +115,8 @@ TEST(TextLayout, WrapsHostileTextsWithinTheWidth) {
 
 // Rewrapping after a change gives the lines a whole new layout gives: typed
 // character by character (the typewriter), with the text's middle changed,
-// and cut short, over Chinese, English, breaks, "～" and hostile texts, at
+// and cut short, over Chinese, English, breaks, "～" and hostile texts (marks,
+// joiners and flags by ideographs, spaces after opening marks, numbers), at
 // widths from a character's to a paragraph's.
 TEST(TextLayout, RewrapGivesTheLinesOfAWholeLayout) {
     // Latin letters narrower than Chinese, so lines hold mixed counts.
@@ -137,6 +138,7 @@ TEST(TextLayout, RewrapGivesTheLinesOfAWholeLayout) {
         "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27",
         std::string("a\xF0\x9F\x87 \xED\xA0\x80" "b\xFF") + "   spaces    between      words " + std::string(40, ' ') + "x",
         "(1.5) $30 -5 «quoted» \"here\" 10% 「你好」《书》",
+        "字\u0301字（  你好）“引号”1,234.5元 \U0001F1E8\U0001F1F3中国 a\u0301b 汉字\u200D汉字 (  open 「 你 」 ３４５６７８９",
     };
     for (const std::string& base : texts)
         for (const MeasureFn* measure : {&proportional, &monospace})
