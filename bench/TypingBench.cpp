@@ -1,11 +1,13 @@
 // The cost of the Nth character the typewriter types, N = 10 to 100,000:
 // headless (the text appended and wrapped again, the measure costing as much
 // as the string is long, as a font's does) and in the window (SDL's software
-// renderer: layout, damaged boxes and glyphs drawn). Each iteration types one
-// character onto a text of N characters.
+// renderer: layout, damaged boxes and glyphs drawn). Each iteration types the
+// 40 characters after the first N (a line and more, so every place in a line
+// counts alike), then takes them back untimed; "per_char" is the time of one.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/common/TextLayout.h"
 
@@ -28,12 +30,21 @@ int Measure(const std::string& s) {
 // The tomato's words, repeated: Chinese with English and breaks between.
 const std::string kWords = "今天想吃巧克力～看完这个广告。Hello tomato, 番茄！";
 
-// The first n characters of the words repeated, and the one after them.
-std::pair<std::string, std::string> Typed(size_t n) {
+constexpr int kTyped = 40;
+
+// The first n characters of the words repeated, and the kTyped after them.
+std::pair<std::string, std::vector<std::string>> Typed(size_t n) {
     const auto chars = eng::SplitCodePoints(kWords);
     std::string text;
     for (size_t i = 0; i < n; ++i) text += chars[i % chars.size()];
-    return {text, chars[n % chars.size()]};
+    std::vector<std::string> next;
+    for (size_t i = n; i < n + kTyped; ++i) next.push_back(chars[i % chars.size()]);
+    return {text, next};
+}
+
+void PerCharacter(benchmark::State& state) {
+    state.counters["per_char"] =
+        benchmark::Counter(double(state.iterations()) * kTyped, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TypeCharacterHeadless(benchmark::State& state) {
@@ -42,16 +53,19 @@ void BM_TypeCharacterHeadless(benchmark::State& state) {
     eng::WrappedText wrapped;
     eng::Rewrap(wrapped, 0, text, 800, Measure);
     for (auto _ : state) {
-        // Typed, then taken back untimed, so every iteration types the Nth.
         const size_t before = text.size();
-        text.append(next);
-        eng::Rewrap(wrapped, before, text, 800, Measure);
-        benchmark::DoNotOptimize(wrapped.lines.back());
+        for (const std::string& ch : next) {
+            const size_t had = text.size();
+            text.append(ch);
+            eng::Rewrap(wrapped, had, text, 800, Measure);
+            benchmark::DoNotOptimize(wrapped.lines.back());
+        }
         state.PauseTiming();
         text.resize(before);
         eng::Rewrap(wrapped, before, text, 800, Measure);
         state.ResumeTiming();
     }
+    PerCharacter(state);
 }
 BENCHMARK(BM_TypeCharacterHeadless)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -82,13 +96,16 @@ void BM_TypeCharacterInTheWindow(benchmark::State& state) {
         std::string& typed = list.items[1].text;
         for (auto _ : state) {
             const size_t before = typed.size();
-            typed.append(next);
-            window.Draw(list, {});
+            for (const std::string& ch : next) {
+                typed.append(ch);
+                window.Draw(list, {});
+            }
             state.PauseTiming();
             typed.resize(before);
             window.Draw(list, {});
             state.ResumeTiming();
         }
+        PerCharacter(state);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
