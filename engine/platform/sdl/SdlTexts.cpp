@@ -74,7 +74,7 @@ void SdlTexts::Draw(const DrawItem& d, const Letterbox& box) {
     // Upright text is drawn glyph by glyph from the cache: typing a character
     // rasterises nothing that was drawn before.
     TTF_Font* font = Font(px);
-    const Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
+    Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
     if (!layout) return;
     const Vec2 at = PlaceBlock(room, d.align, float(layout->w), float(layout->h));
     const float x = at.x, y = at.y;
@@ -90,10 +90,9 @@ void SdlTexts::Draw(const DrawItem& d, const Letterbox& box) {
         first = size_t(std::clamp(top, 0L, long(shown)));
         shown = size_t(std::clamp(bottom, long(first), long(shown)));
     }
-    Layout& lines = const_cast<Layout&>(*layout);
     for (size_t i = first; i < shown; ++i) {
         const int pen = int(x) + LineOffset(d.align, layout->w, layout->widths[i]);
-        for (const Placed& p : RunOf(lines, i, font, px)) {
+        for (const Placed& p : RunOf(*layout, i, font, px)) {
             SDL_SetTextureColorMod(p.glyph->texture, r, g, b);
             SDL_SetTextureAlphaMod(p.glyph->texture, a);
             const SDL_Rect dst{pen + p.x, int(y) + int(i) * skip, p.glyph->w, p.glyph->h};
@@ -170,7 +169,7 @@ std::optional<eng::Box> SdlTexts::Reach(const DrawItem& d, const Letterbox& box)
     return eng::Box{c.x - reach, c.y - reach, c.x + reach, c.y + reach};
 }
 
-const SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int wrapWidth) {
+SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int wrapWidth) {
     LayoutKey key{text, px, wrapWidth};
     if (auto it = layouts_.find(key); it != layouts_.end()) {
         it->second.lastUsed = frame_;

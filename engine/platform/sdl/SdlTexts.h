@@ -95,7 +95,7 @@ private:
     // The font at px pixels; what it returns is good until a call with another size.
     TTF_Font* Font(int px);
     const Block* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
-    const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
+    Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
     const Glyph* GlyphOf(TTF_Font* font, int px, uint32_t codePoint);
     const std::vector<Placed>& RunOf(Layout& layout, size_t line, TTF_Font* font, int px);
     // The largest size from px down to minPx at which `text` fits the room (shrinkToFit), cached.
