@@ -164,7 +164,7 @@ bool DialogManager::IsTyping() const {
 void DialogManager::Hurry() {
     for (auto& line : typing_) {
         if (line->at >= line->text.size()) continue;
-        dialog_Text->text += line->text.substr(line->at);
+        dialog_Text->text.append(line->text, line->at);
         line->at = line->text.size();
         line->typing.Stop();
     }
@@ -200,7 +200,7 @@ eng::Sequence DialogManager::TypeLine(std::shared_ptr<TypedLine> line, float cha
         else if (lead >= 0xC0) len = 2;
         // Without a wait between characters the rest appears at once, in one blip.
         const size_t shown = charWait > 0 ? len : allText.size() - i;
-        dialog_Text->text = dialog_Text->text + allText.substr(i, shown);
+        dialog_Text->text.append(allText, i, shown);
         // Each character is a voiced blip; a garbled line scrambles its pitches.
         uint32_t code = lead;
         if (len > 1) {

@@ -84,14 +84,31 @@ public:
             if (NeverStartsLine(First(u))) allow_[u] = false;
     }
 
-    std::vector<std::string> Lines() {
+    // One line of the paragraph: its text, where it starts in the
+    // paragraph's bytes, and the byte up to which the text decided its end
+    // (npos: up to the paragraph's end).
+    struct Line {
+        std::string text;
+        size_t start = 0;
+        size_t reach = std::string::npos;
+        bool took = false;  // it starts where the last line took a unit from the one before
+    };
+
+    // The lines from byte `from` on (a character's start: 0, or with
+    // `afterLine` a line's start, the text before it there for the breaker
+    // to read only).
+    std::vector<Line> Lines(size_t from = 0, bool afterLine = false) {
         const size_t n = Count();
+        size_t s = 0;
+        while (s < n && d_.starts[at_[s]] < from) ++s;
         std::vector<size_t> cuts;  // where each line starts
         std::vector<bool> forced;  // the line before this start was cut inside a word
-        size_t s = 0;
+        std::vector<size_t> reach;
         while (true) {
             cuts.push_back(s);
             const size_t e = Fit(s);
+            // The breaker looks a few characters past where a line ends.
+            reach.push_back(e + kBreakLookahead < n ? d_.starts[at_[e + kBreakLookahead]] : std::string::npos);
             if (e >= n) break;
             size_t b = e;
             while (b > s + 1 && !allow_[b]) --b;
@@ -103,16 +120,21 @@ public:
             if (s >= n) break;
             forced.push_back(cutInWord);
         }
-        KeepLastLineCompany(cuts, forced);
-        std::vector<std::string> lines;
+        // From a line's start, a lone last character may belong with the line before it.
+        if (afterLine && cuts.size() == 1 && Lone(cuts.back())) return {};
+        const bool took = KeepLastLineCompany(cuts, forced);
+        std::vector<Line> lines;
         for (size_t i = 0; i < cuts.size(); ++i) {
             const size_t end = i + 1 < cuts.size() ? cuts[i + 1] : n;
-            lines.push_back(Trimmed(cuts[i], end));
+            lines.push_back({Trimmed(cuts[i], end), d_.starts[at_[cuts[i]]], reach[i], took && i + 1 == cuts.size()});
         }
         return lines;
     }
 
 private:
+    // How many characters past a line's end the breaker may read to allow a break there.
+    static constexpr size_t kBreakLookahead = 4;
+
     size_t Count() const { return at_.size() - 1; }
     // The first code point of character u.
     char32_t First(size_t u) const { return d_.cps[at_[u]]; }
@@ -146,23 +168,29 @@ private:
         return s + lo;
     }
 
+    // The last line, from `last`, holds one character or none, punctuation aside.
+    bool Lone(size_t last) const {
+        size_t chars = 0;
+        for (size_t k = last; k < Count() && chars < 2; ++k) chars += !IsSpace(k) && !IsPunctuation(First(k));
+        return chars <= 1;
+    }
+
     // A last line of one character (with or without its punctuation) borrows
     // from the line before: the last unit that line can give up while it
     // keeps two characters.
-    void KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
+    bool KeepLastLineCompany(std::vector<size_t>& cuts, const std::vector<bool>& forced) const {
         const size_t n = Count();
-        if (cuts.size() < 2) return;
+        if (cuts.size() < 2) return false;
         const size_t last = cuts.back(), prev = cuts[cuts.size() - 2];
-        size_t chars = 0;
-        for (size_t k = last; k < n; ++k) chars += !IsSpace(k) && !IsPunctuation(First(k));
-        if (chars > 1) return;
+        if (!Lone(last)) return false;
         size_t b = 0;
         if (forced.back()) b = last - 1;  // a cut word gives up one more character
         else
             for (size_t k = last - 1; k >= prev + 2 && !b; --k)
                 if (allow_[k]) b = k;
-        if (b < prev + 2 || !Fits(b, n)) return;
+        if (b < prev + 2 || !Fits(b, n)) return false;
         cuts.back() = b;
+        return true;
     }
 
     const std::string& text_;
@@ -183,17 +211,88 @@ std::vector<std::string> SplitCodePoints(const std::string& s) {
 }
 
 std::vector<std::string> WrapText(const std::string& text, int maxWidth, const MeasureFn& measure) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        for (auto& line : Paragraph(para, maxWidth, measure).Lines()) lines.push_back(std::move(line));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+    WrappedText wrapped;
+    Rewrap(wrapped, 0, text, maxWidth, measure);
+    return std::move(wrapped.lines);
+}
+
+namespace {
+bool IsIdeograph(char32_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+bool IsLatinLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The code point whose bytes start at `at` (a broken one reads as U+FFFD).
+char32_t CodePointAt(const std::string& s, size_t at) {
+    const size_t n = size_t(SequenceLength((unsigned char)s[at]));
+    return at + n <= s.size() ? Decode(s.substr(at, n)).cps.front() : 0xFFFD;
+}
+
+// The breaker's rules carry nothing across a character boundary where an
+// ideograph or a Latin letter follows an ideograph or a space: no chain of
+// them (numbers, quotes, spaces after an opening mark, flags, marks,
+// joined emoji) runs through it. The last such boundary in [lineStart,
+// from] is where the breaker may start reading; lineStart when none is.
+size_t FreshStart(const std::string& text, size_t lineStart, size_t from) {
+    for (size_t q = from; q > lineStart; --q) {
+        if (((unsigned char)text[q] & 0xC0) == 0x80) continue;
+        const char32_t c = CodePointAt(text, q);
+        if (!IsIdeograph(c) && !IsLatinLetter(c)) continue;
+        size_t p = q - 1;
+        while (p > lineStart && ((unsigned char)text[p] & 0xC0) == 0x80) --p;
+        // Only a whole character before it counts.
+        if (p + size_t(SequenceLength((unsigned char)text[p])) != q) continue;
+        const char32_t b = CodePointAt(text, p);
+        if (IsIdeograph(b) || b == ' ') return q;
     }
-    return lines;
+    return lineStart;
+}
+}  // namespace
+
+size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, int maxWidth, const MeasureFn& measure) {
+    constexpr size_t npos = std::string::npos;
+    auto& cuts = wrapped.cuts;
+    unchanged = std::min(unchanged, text.size());
+    // A line stays when its paragraph ended before the change, or when the
+    // change is past all the line's cut read and the next line's start,
+    // which the last line's company rule did not move (a lone last character
+    // laid out again may still take from it: then it is laid out again too).
+    // What stays is a run of lines from the first.
+    auto stays = [&](size_t k) {
+        if (cuts[k].paragraphEnd < unchanged) return true;
+        return k + 1 < cuts.size() && !cuts[k + 1].opensParagraph && !cuts[k + 1].took && cuts[k].reach < unchanged &&
+               cuts[k + 1].start < unchanged;
+    };
+    size_t keep = std::min(wrapped.lines.size(), cuts.size());
+    while (keep > 0 && !stays(keep - 1)) --keep;
+    while (true) {
+        // Laid out again from `from`: a paragraph's start, or the start of a
+        // line inside one, the breaker reading from the last fresh start
+        // before it.
+        size_t from = 0, context = 0;
+        if (keep > 0 && cuts[keep - 1].paragraphEnd < unchanged) from = context = cuts[keep - 1].paragraphEnd + 1;
+        else if (keep > 0) from = cuts[keep].start, context = FreshStart(text, cuts[keep - 1].start, from);
+        const bool afterLine = keep > 0 && cuts[keep - 1].paragraphEnd >= unchanged;
+        wrapped.lines.resize(keep);
+        cuts.resize(keep);
+        bool inside = afterLine;
+        for (size_t start = context;;) {
+            const size_t nl = text.find('\n', start);
+            const size_t end = nl == npos ? text.size() : nl;
+            size_t len = end - start;
+            if (len > 0 && text[start + len - 1] == '\r') --len;
+            const std::string para = text.substr(start, len);
+            auto lines = Paragraph(para, maxWidth, measure).Lines(inside ? from - context : 0, inside);
+            if (inside && lines.empty()) break;  // the line before may take part of it: from further back
+            for (size_t i = 0; i < lines.size(); ++i) {
+                wrapped.lines.push_back(std::move(lines[i].text));
+                cuts.push_back({start + lines[i].start, lines[i].reach == npos ? npos : start + lines[i].reach, nl,
+                                i == 0 && !inside, lines[i].took});
+            }
+            inside = false;
+            if (nl == npos) return keep;
+            start = nl + 1;
+        }
+        --keep;
+    }
 }
 
 int FitFontSize(int size, int minSize, Vec2 room, const std::function<Vec2(int px)>& blockSize) {

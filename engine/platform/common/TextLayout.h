@@ -30,6 +30,29 @@ std::vector<std::string> SplitCodePoints(const std::string& s);
 // most twice its own length.
 std::vector<std::string> WrapText(const std::string& text, int maxWidth, const MeasureFn& measure);
 
+// A wrapped text and what it takes to wrap it again after a change at its
+// end without laying out the lines the change cannot move.
+struct WrappedText {
+    std::vector<std::string> lines;
+    struct Cut {
+        size_t start = 0;                         // the line's first byte in the text
+        size_t reach = std::string::npos;         // the bytes before this decided its end (npos: the paragraph's end)
+        size_t paragraphEnd = std::string::npos;  // the "\n" ending its paragraph (npos: the last paragraph)
+        bool opensParagraph = false;
+        bool took = false;  // the last line's company rule moved its start back
+    };
+    std::vector<Cut> cuts;  // one a line
+};
+
+// `wrapped`, the lines of a text that shares its first `unchanged` bytes
+// with `text` (at the same width and measure), made the lines of `text`:
+// what WrapText(text) gives. The lines whose cuts read only unchanged
+// bytes stay; the rest is laid out again, so typing a character at the end
+// costs about a line's layout whatever the text before it. An empty
+// `wrapped` (or `unchanged` 0) lays out the whole text. Returns how many
+// of the first lines stayed.
+size_t Rewrap(WrappedText& wrapped, size_t unchanged, const std::string& text, int maxWidth, const MeasureFn& measure);
+
 // The largest font size from `size` down to `minSize` at which the block
 // that `blockSize(px)` measures fits `room` (a bisection: blocks grow with
 // the size); `minSize` when none does.

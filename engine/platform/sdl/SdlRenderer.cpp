@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -69,7 +70,30 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
     std::vector<SDL_Rect> clips;
     if (!whole) {
         long area = 0;
-        for (const eng::Box& b : DamagedBoxes(lastDrawn_, all, [&](const DrawItem& d) { return DrawnBounds(d, box); })) {
+        // A text typed on whose other lines stay damages only its last line.
+        std::vector<std::optional<eng::Box>> grown(all.size());
+        if (lastDrawn_.size() == all.size())
+            for (size_t i = 0; i < all.size(); ++i) {
+                DrawItem &before = lastDrawn_[i], &after = all[i];
+                if (after.kind != DrawItem::Kind::Text || after.text.size() <= before.text.size()) continue;
+                // The same item but for its text?
+                std::string a = std::move(after.text), b = std::move(before.text);
+                after.text.clear();
+                before.text.clear();
+                const bool same = after == before;
+                after.text = std::move(a);
+                before.text = std::move(b);
+                if (same) grown[i] = texts_.GrowthReach(before, after, box);
+            }
+        auto in = [](const std::vector<DrawItem>& items, const DrawItem& d) {
+            return &d >= items.data() && &d < items.data() + items.size() ? size_t(&d - items.data()) : items.size();
+        };
+        auto bounds = [&](const DrawItem& d) {
+            if (const size_t i = in(all, d); i < all.size() && grown[i]) return *grown[i];
+            if (const size_t i = in(lastDrawn_, d); i < lastDrawn_.size() && i < grown.size() && grown[i]) return *grown[i];
+            return DrawnBounds(d, box);
+        };
+        for (const eng::Box& b : DamagedBoxes(lastDrawn_, all, bounds)) {
             const SDL_Rect r{int(std::floor(b.left)) - kDamagePad, int(std::floor(b.top)) - kDamagePad,
                              int(std::ceil(b.right) - std::floor(b.left)) + 2 * kDamagePad,
                              int(std::ceil(b.bottom) - std::floor(b.top)) + 2 * kDamagePad};
@@ -88,8 +112,13 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
         SDL_RenderClear(renderer_);
         DrawRegion(all, canvas, box);
         ++fullDraws_;
+        redrawnArea_ = long(canvas.w) * canvas.h;
     } else {
-        for (const SDL_Rect& clip : clips) DrawRegion(all, clip, box);
+        redrawnArea_ = 0;
+        for (const SDL_Rect& clip : clips) {
+            DrawRegion(all, clip, box);
+            redrawnArea_ += long(clip.w) * clip.h;
+        }
         if (!clips.empty()) ++partialDraws_;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

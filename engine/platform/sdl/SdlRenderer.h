@@ -48,6 +48,8 @@ public:
     // Frames drawn whole and drawn in boxes, since the start.
     uint64_t FullDraws() const { return fullDraws_; }
     uint64_t PartialDraws() const { return partialDraws_; }
+    // The window pixels the last Draw drew again.
+    long RedrawnArea() const { return redrawnArea_; }
     // The fit of the canvas into the current output size.
     Letterbox Box() const;
     // The canvas's size in canvas pixels (the app's config says it).
@@ -83,6 +85,7 @@ private:
     int composedW_ = 0, composedH_ = 0;
     std::vector<DrawItem> lastDrawn_;
     uint64_t fullDraws_ = 0, partialDraws_ = 0;
+    long redrawnArea_ = 0;
     Vec2 canvas_ = AppConfig{}.canvas;  // until the front end says the app's
 };
 

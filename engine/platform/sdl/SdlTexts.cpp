@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/TextLayout.h"
@@ -23,10 +24,24 @@ uint32_t DecodeCodePoint(const std::string& ch) {
 
 }  // namespace
 
-SdlTexts::SdlTexts(SDL_Renderer* renderer, const std::string& fontFile) : renderer_(renderer) {
-    if (!TTF_WasInit() && TTF_Init() != 0) throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-    font_ = TTF_OpenFont(fontFile.c_str(), 24);
-    if (!font_) throw FrontendError("font " + fontFile + " cannot be opened: " + TTF_GetError());
+SdlTexts::SdlTexts(SDL_Renderer* renderer, const std::string& fontFile)
+    : SdlTexts(renderer, SDL_RWFromFile(fontFile.c_str(), "rb"), fontFile) {}
+
+SdlTexts::SdlTexts(SDL_Renderer* renderer, SDL_RWops* source, const std::string& name) : renderer_(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (source) SDL_RWclose(source);
+        throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    }
+    if (!source) throw FrontendError("font " + name + " cannot be opened: " + SDL_GetError());
+    // Read whole: a face reading its file glyph by glyph seeks and reads for
+    // every glyph it loads again, and measuring loads glyphs all the time.
+    char chunk[1 << 16];
+    for (size_t got; (got = SDL_RWread(source, chunk, 1, sizeof chunk)) > 0;)
+        fontBytes_.insert(fontBytes_.end(), chunk, chunk + got);
+    SDL_RWclose(source);
+    SDL_RWops* memory = SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size()));
+    font_ = memory ? TTF_OpenFontRW(memory, 1, 24) : nullptr;
+    if (!font_) throw FrontendError("font " + name + " cannot be opened: " + TTF_GetError());
     fontPx_ = 24;
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
 }
@@ -59,33 +74,77 @@ void SdlTexts::Draw(const DrawItem& d, const Letterbox& box) {
     // Upright text is drawn glyph by glyph from the cache: typing a character
     // rasterises nothing that was drawn before.
     TTF_Font* font = Font(px);
-    const Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
+    Layout* layout = font ? LayoutOf(d.text, px, wrap) : nullptr;
     if (!layout) return;
     const Vec2 at = PlaceBlock(room, d.align, float(layout->w), float(layout->h));
     const float x = at.x, y = at.y;
     const int skip = TTF_FontLineSkip(font);
     const Uint8 r = Channel(d.color.r), g = Channel(d.color.g), b = Channel(d.color.b), a = Channel(d.color.a);
-    // However long the text, no more lines are drawn than a block may hold.
-    const size_t shown = std::min(layout->lines.size(), size_t(std::max(1, kMaxTextHeight / std::max(1, skip))));
-    for (size_t i = 0; i < shown; ++i) {
-        const int lw = layout->widths[i];
-        int pen = int(x) + LineOffset(d.align, layout->w, lw);
-        uint32_t previous = 0;
-        for (const std::string& ch : SplitCodePoints(layout->lines[i])) {
-            const uint32_t cp = DecodeCodePoint(ch);
-            if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
-            previous = cp;
-            const Glyph* glyph = GlyphOf(font, px, cp);
-            if (!glyph) continue;
-            if (glyph->texture) {
-                SDL_SetTextureColorMod(glyph->texture, r, g, b);
-                SDL_SetTextureAlphaMod(glyph->texture, a);
-                const SDL_Rect dst{pen + std::min(0, glyph->minX), int(y) + int(i) * skip, glyph->w, glyph->h};
-                SDL_RenderCopy(renderer_, glyph->texture, nullptr, &dst);
-            }
-            pen += glyph->advance;
+    // However long the text, no more lines are drawn than a block may hold,
+    // and of those only the ones the clip lets through (a glyph may reach a
+    // line past its own).
+    size_t first = 0, shown = std::min(layout->wrapped.lines.size(), size_t(std::max(1, kMaxTextHeight / std::max(1, skip))));
+    if (SDL_Rect clip; SDL_RenderIsClipEnabled(renderer_) && (SDL_RenderGetClipRect(renderer_, &clip), clip.h > 0)) {
+        const long top = (long(clip.y) - long(y)) / std::max(1, skip) - 1;
+        const long bottom = (long(clip.y) + clip.h - long(y)) / std::max(1, skip) + 2;
+        first = size_t(std::clamp(top, 0L, long(shown)));
+        shown = size_t(std::clamp(bottom, long(first), long(shown)));
+    }
+    for (size_t i = first; i < shown; ++i) {
+        const int pen = int(x) + LineOffset(d.align, layout->w, layout->widths[i]);
+        for (const Placed& p : RunOf(*layout, i, font, px)) {
+            SDL_SetTextureColorMod(p.glyph->texture, r, g, b);
+            SDL_SetTextureAlphaMod(p.glyph->texture, a);
+            const SDL_Rect dst{pen + p.x, int(y) + int(i) * skip, p.glyph->w, p.glyph->h};
+            SDL_RenderCopy(renderer_, p.glyph->texture, nullptr, &dst);
         }
     }
+}
+
+const std::vector<SdlTexts::Placed>& SdlTexts::RunOf(Layout& layout, size_t line, TTF_Font* font, int px) {
+    auto& run = layout.runs[line];
+    if (run) return *run;
+    run.emplace();
+    int pen = 0;
+    uint32_t previous = 0;
+    for (const std::string& ch : SplitCodePoints(layout.wrapped.lines[line])) {
+        const uint32_t cp = DecodeCodePoint(ch);
+        if (previous) pen += TTF_GetFontKerningSizeGlyphs32(font, previous, cp);
+        previous = cp;
+        const Glyph* glyph = GlyphOf(font, px, cp);
+        if (!glyph) continue;
+        if (glyph->texture) run->push_back({glyph, pen + std::min(0, glyph->minX)});
+        pen += glyph->advance;
+    }
+    return *run;
+}
+
+std::optional<eng::Box> SdlTexts::GrowthReach(const DrawItem& before, const DrawItem& after, const Letterbox& box) {
+    if (after.rotation != 0 || after.shrinkToFit || after.text.size() <= before.text.size() || before.text.empty() ||
+        after.fontSize <= 0 || after.text.compare(0, before.text.size(), before.text) != 0)
+        return std::nullopt;
+    const TextRoom room = TextRoomOf(after, box);
+    const Layout* l = LayoutOf(after.text, room.px, room.wrap);
+    if (!l || l->grewFrom != before.text.size()) return std::nullopt;
+    const int hAlign = int(after.align) % 3;
+    // Centred or right-aligned, the other lines stay only while the block keeps its width.
+    const size_t n = l->wrapped.lines.size();
+    const int others = n > 1 ? l->widest[n - 2] : 0;
+    const int oldW = std::max({1, others, l->oldLastWidth});
+    if (hAlign != 0 && oldW != l->w && n > 1) return std::nullopt;
+    const int skip = l->h / int(n);
+    const int newW = l->widths.back();
+    // The last line before and after, across.
+    const float oldX = PlaceBlock(room, after.align, float(oldW), float(l->h)).x +
+                       float(LineOffset(after.align, oldW, l->oldLastWidth));
+    const Vec2 at = PlaceBlock(room, after.align, float(l->w), float(l->h));
+    const float newX = at.x + float(LineOffset(after.align, l->w, newW));
+    // Left-aligned, what was there stays: only past the old line's end.
+    const float from = hAlign == 0 ? oldX + float(l->oldLastWidth) : std::min(oldX, newX);
+    const float to = std::max(oldX + float(l->oldLastWidth), newX + float(newW));
+    const float margin = std::ceil(float(room.px) / 4);
+    const float top = at.y + float(skip) * float(n - 1);
+    return eng::Box{from - margin, top - margin, to + margin, top + float(skip) + margin};
 }
 
 std::optional<eng::Box> SdlTexts::Reach(const DrawItem& d, const Letterbox& box) {
@@ -110,8 +169,8 @@ std::optional<eng::Box> SdlTexts::Reach(const DrawItem& d, const Letterbox& box)
     return eng::Box{c.x - reach, c.y - reach, c.x + reach, c.y + reach};
 }
 
-const SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int wrapWidth) {
-    const LayoutKey key{text, px, wrapWidth};
+SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int wrapWidth) {
+    LayoutKey key{text, px, wrapWidth};
     if (auto it = layouts_.find(key); it != layouts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -123,15 +182,61 @@ const SdlTexts::Layout* SdlTexts::LayoutOf(const std::string& text, int px, int 
         if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
         return w;
     };
+    // A text typed on from the one laid out last at this size and width (or
+    // cut short) takes that layout over and lays out again only what the
+    // change moved.
     Layout l;
-    l.lines = WrapText(text, wrapWidth, measure);
-    for (const auto& line : l.lines) {
-        l.widths.push_back(measure(line));
-        l.w = std::max(l.w, l.widths.back());
+    size_t unchanged = 0, oldLines = 0;
+    // The last old lines, which may come back the same.
+    constexpr size_t kTail = 4;
+    std::vector<std::string> oldTail;
+    size_t tailFrom = 0, oldLastStart = 0;
+    int oldLastWidth = 0;
+    const SizeKey size{px, wrapWidth};
+    if (auto last = latest_.find(size); last != latest_.end()) {
+        const std::string& before = std::get<0>(last->second->first);
+        // Only a text grown or cut short: another text that merely begins
+        // the same (two counters) keeps its own layout.
+        const size_t shorter = std::min(before.size(), text.size());
+        if (shorter > 0 && std::memcmp(before.data(), text.data(), shorter) == 0) {
+            unchanged = shorter;
+            const size_t beforeSize = before.size();
+            l = std::move(last->second->second);
+            layouts_.erase(last->second);  // `before` goes with it
+            l.grewFrom = unchanged == beforeSize ? beforeSize : std::string::npos;
+            oldLines = l.wrapped.lines.size();
+            oldLastWidth = l.widths.empty() ? 0 : l.widths.back();
+            tailFrom = oldLines > kTail ? oldLines - kTail : 0;
+            oldTail.assign(l.wrapped.lines.begin() + long(tailFrom), l.wrapped.lines.end());
+            oldLastStart = l.wrapped.cuts.empty() ? 0 : l.wrapped.cuts.back().start;
+        }
     }
-    l.h = std::max(1, TTF_FontLineSkip(font) * int(l.lines.size()));
+    const size_t kept = Rewrap(l.wrapped, unchanged, text, wrapWidth, measure);
+    if (l.grewFrom != std::string::npos) {
+        // Only the last line changed when as many lines came back, those
+        // before it the same, and the last one starts where it did.
+        const auto& lines = l.wrapped.lines;
+        bool lastOnly = oldLines > 0 && lines.size() == oldLines && kept >= tailFrom &&
+                        l.wrapped.cuts.back().start == oldLastStart &&
+                        lines.back().compare(0, oldTail.back().size(), oldTail.back()) == 0;
+        for (size_t i = kept; lastOnly && i + 1 < oldLines; ++i) lastOnly = lines[i] == oldTail[i - tailFrom];
+        l.grewFrom = lastOnly ? l.grewFrom : std::string::npos;
+        l.oldLastWidth = oldLastWidth;
+    }
+    l.widths.resize(kept);
+    l.widest.resize(kept);
+    l.runs.resize(kept);
+    for (size_t i = kept; i < l.wrapped.lines.size(); ++i) {
+        l.widths.push_back(measure(l.wrapped.lines[i]));
+        l.widest.push_back(std::max(i ? l.widest[i - 1] : 1, l.widths.back()));
+        l.runs.emplace_back();
+    }
+    l.w = l.widest.empty() ? 1 : l.widest.back();
+    l.h = std::max(1, TTF_FontLineSkip(font) * int(l.wrapped.lines.size()));
     l.lastUsed = frame_;
-    return &(layouts_[key] = std::move(l));
+    auto it = layouts_.insert_or_assign(std::move(key), std::move(l)).first;
+    latest_[size] = it;
+    return &it->second;
 }
 
 const SdlTexts::Glyph* SdlTexts::GlyphOf(TTF_Font* font, int px, uint32_t codePoint) {
@@ -185,8 +290,8 @@ const SdlTexts::Block* SdlTexts::TextBlock(const std::string& text, int px, int 
     const int skip = TTF_FontLineSkip(font);
     // However long the text, the block stays a size a texture can have.
     const size_t maxLines = size_t(std::max(1, kMaxTextHeight / std::max(1, skip)));
-    const std::vector<std::string> lines(layout->lines.begin(),
-                                         layout->lines.begin() + std::min(layout->lines.size(), maxLines));
+    const std::vector<std::string> lines(layout->wrapped.lines.begin(),
+                                         layout->wrapped.lines.begin() + std::min(layout->wrapped.lines.size(), maxLines));
     std::vector<SDL_Surface*> rendered;
     int width = 1;
     for (const auto& line : lines) {
@@ -221,7 +326,14 @@ void SdlTexts::Evict() {
         SDL_DestroyTexture(kv.second.texture);
         return true;
     });
-    std::erase_if(layouts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= kEvictAfterFrames; });
+    for (auto it = layouts_.begin(); it != layouts_.end();) {
+        if (frame_ - it->second.lastUsed < kEvictAfterFrames) {
+            ++it;
+            continue;
+        }
+        std::erase_if(latest_, [&](const auto& kv) { return kv.second == it; });
+        it = layouts_.erase(it);
+    }
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "engine/base/Math.h"
 #include "engine/platform/common/Damage.h"
 #include "engine/platform/common/Letterbox.h"
+#include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -28,8 +29,12 @@ public:
     // Layouts and blocks not drawn for this many frames go (typewriter prefixes, old sizes).
     static constexpr uint64_t kEvictAfterFrames = 180;
 
-    // Opens `fontFile` now, so a bad one is a start-up error (FrontendError) rather than blank text later.
+    // Opens `fontFile` now, so a bad one is a start-up error (FrontendError)
+    // rather than blank text later. The file is read whole, once: glyphs come
+    // from memory, never from the file again.
     SdlTexts(SDL_Renderer* renderer, const std::string& fontFile);
+    // The same with the font read from `source` (named `name` in errors), which it closes.
+    SdlTexts(SDL_Renderer* renderer, SDL_RWops* source, const std::string& name);
     ~SdlTexts();
     SdlTexts(const SdlTexts&) = delete;
     SdlTexts& operator=(const SdlTexts&) = delete;
@@ -39,6 +44,10 @@ public:
     // The window pixels `d`'s laid-out block can touch (it may run past its
     // rect), turned with it; nullopt when it lays out nothing.
     std::optional<eng::Box> Reach(const DrawItem& d, const Letterbox& box);
+    // When `after` is `before` typed on (the same item, its text longer) and
+    // only its last line grew, no other line moving: the window pixels that
+    // line's growth changes. nullopt otherwise.
+    std::optional<eng::Box> GrowthReach(const DrawItem& before, const DrawItem& after, const Letterbox& box);
     // A frame begins; and ends, when layouts and blocks long unused go.
     void StartFrame() { ++frame_; }
     void Evict();
@@ -59,22 +68,36 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0, advance = 0, minX = 0;
     };
+    // A glyph of a line and where it goes from the line's start.
+    struct Placed {
+        const Glyph* glyph = nullptr;
+        int x = 0;
+    };
     // A text's lines at one size and width: where the glyphs go.
     struct Layout {
-        std::vector<std::string> lines;
+        WrappedText wrapped;
         std::vector<int> widths;
+        std::vector<int> widest;  // widest[i]: the widest of lines 0..i
+        // Each line's glyphs, placed when it is first drawn.
+        std::vector<std::optional<std::vector<Placed>>> runs;
         int w = 1, h = 1;
         uint64_t lastUsed = 0;
+        // When it was made from the layout of a text of `grewFrom` bytes that
+        // begins it, and only the last line changed: that line's old width.
+        size_t grewFrom = std::string::npos;
+        int oldLastWidth = 0;
     };
     using LayoutKey = std::tuple<std::string, int, int>;
+    using SizeKey = std::pair<int, int>;
     using TextKey = std::tuple<std::string, int, int, int>;
     using FitKey = std::tuple<std::string, int, int, int, int>;
 
     // The font at px pixels; what it returns is good until a call with another size.
     TTF_Font* Font(int px);
     const Block* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
-    const Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
+    Layout* LayoutOf(const std::string& text, int px, int wrapWidth);
     const Glyph* GlyphOf(TTF_Font* font, int px, uint32_t codePoint);
+    const std::vector<Placed>& RunOf(Layout& layout, size_t line, TTF_Font* font, int px);
     // The largest size from px down to minPx at which `text` fits the room (shrinkToFit), cached.
     int FittedSize(const std::string& text, int px, int minPx, int wrapWidth, int roomHeight);
 
@@ -82,7 +105,10 @@ private:
     TTF_Font* font_ = nullptr;
     int fontPx_ = 0;  // the size font_ is set to
     std::map<TextKey, Block> texts_;
+    std::vector<char> fontBytes_;  // the font file, which font_ reads
     std::map<LayoutKey, Layout> layouts_;
+    // The layout made last at each (size, width): the next text, typed on from it, grows it.
+    std::map<SizeKey, std::map<LayoutKey, Layout>::iterator> latest_;
     std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
     std::map<FitKey, int> fitted_;
     uint64_t frame_ = 0;

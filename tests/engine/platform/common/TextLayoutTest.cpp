@@ -113,6 +113,60 @@ TEST(TextLayout, WrapsHostileTextsWithinTheWidth) {
         }
 }
 
+// Rewrapping after a change gives the lines a whole new layout gives: typed
+// character by character (the typewriter), with the text's middle changed,
+// and cut short, over Chinese, English, breaks, "～" and hostile texts (marks,
+// joiners and flags by ideographs, spaces after opening marks, numbers), at
+// widths from a character's to a paragraph's.
+TEST(TextLayout, RewrapGivesTheLinesOfAWholeLayout) {
+    // Latin letters narrower than Chinese, so lines hold mixed counts.
+    const MeasureFn proportional = [](const std::string& s) {
+        int w = 0;
+        for (const std::string& cp : SplitCodePoints(s)) w += cp.size() == 1 ? (cp[0] == ' ' ? 4 : 6 + cp[0] % 5) : 12;
+        return w;
+    };
+    const MeasureFn monospace = Monospace;
+    const std::string texts[] = {
+        "今天想吃一个苹果呀，再来一杯牛奶，可以吗？我想吃巧克力～看完这个广告。加载中……好的！",
+        "Hello tomato table! Today I would like a red apple, then a glass of milk, thank you.",
+        "你好，tomato！今天吃apple吗？拥有:0 积分:120 我想吃巧克力～～～真的～",
+        "第一行\n第二行很长很长很长很长很长\n\nthird line of words\r\nend",
+        "a abcdefghijklmnopqrstuvwxyz abcdefghij 吃apple吗",
+        "mail\U0001F1E8\U0001F1F3@example.org \U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\U0001F1FA\U0001F1F8",
+        "\U0001F468\u200D\U0001F469\u200D\U0001F467 家 \U0001F44D\U0001F3FD\U0001F44B\U0001F3FF ok \U0001F3FD\u200D a",
+        "\u0301\u0308 \u0301a\u0308\u0308\u0308\uFFFC\uFFFC图\uFFFC \u1100\u1161\u11A8\u1100\u1161 \uAC00\u11A8",
+        "\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E01\u0E34\u0E19\u0E02\u0E49\u0E32\u0E27",
+        std::string("a\xF0\x9F\x87 \xED\xA0\x80" "b\xFF") + "   spaces    between      words " + std::string(40, ' ') + "x",
+        "(1.5) $30 -5 «quoted» \"here\" 10% 「你好」《书》",
+        "字\u0301字（  你好）“引号”1,234.5元 \U0001F1E8\U0001F1F3中国 a\u0301b 汉字\u200D汉字 (  open 「 你 」 ３４５６７８９",
+    };
+    for (const std::string& base : texts)
+        for (const MeasureFn* measure : {&proportional, &monospace})
+            for (int width : {10, 30, 50, 80, 130, 400}) {
+                const std::string text = base + base;
+                // Typed: each prefix from the last one's lines, a byte at a time (broken bytes on the way too).
+                WrappedText typed;
+                for (size_t n = 0; n <= text.size(); ++n) {
+                    const std::string prefix = text.substr(0, n);
+                    Rewrap(typed, n == 0 ? 0 : n - 1, prefix, width, *measure);
+                    ASSERT_EQ(typed.lines, WrapText(prefix, width, *measure)) << "typed " << n << " bytes of \"" << text
+                                                                           << "\" at width " << width;
+                }
+                // A change in the middle, and the text cut short, from the whole text's lines.
+                for (size_t at = 0; at < text.size(); at += 7) {
+                    WrappedText changed = typed;
+                    const std::string edited = text.substr(0, at) + "改 x" + text.substr(at);
+                    Rewrap(changed, at, edited, width, *measure);
+                    ASSERT_EQ(changed.lines, WrapText(edited, width, *measure)) << "changed at " << at << " of \"" << text
+                                                                              << "\" at width " << width;
+                    WrappedText cut = typed;
+                    Rewrap(cut, at, text.substr(0, at), width, *measure);
+                    ASSERT_EQ(cut.lines, WrapText(text.substr(0, at), width, *measure)) << "cut at " << at << " of \""
+                                                                                       << text << "\" at width " << width;
+                }
+            }
+}
+
 // The measuring a wrap does grows with the text, never with its square:
 // whatever the words, each character is measured within at most a few
 // lines' worth of text. (A cut that re-measured the rest of a long word at

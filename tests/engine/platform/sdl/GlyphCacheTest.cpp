@@ -6,6 +6,7 @@
 
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlTexts.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/render/DrawList.h"
 #include "tests/engine/platform/sdl/SoftwareTarget.h"
@@ -47,6 +48,116 @@ TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
             for (int x = 0; x < 540; ++x) lit += (target.At(x, y) & 0xFFFFFF) != 0;
         EXPECT_GT(lit, 500);
     }
+}
+
+
+// Typed character by character, over pictures, drawn in the boxes typing
+// damages: the very pixels a fresh renderer draws of the whole text, for
+// centred and left-aligned bubbles, lines wrapping and running past the rect.
+TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
+    SpriteCatalogue cat;
+    cat.entries["background"] = {sdltest::kArt + "art/background.svg"};
+    const std::string font = FindFont("");
+    const std::string line = "今天想吃一个苹果呀，tomato! 再来一杯牛奶～看完这个广告。Hello there, 番茄。真的吗？好的好的好的好的。";
+    for (const TextAlign align : {TextAlign::MiddleCenter, TextAlign::UpperLeft, TextAlign::LowerRight}) {
+        SCOPED_TRACE(int(align));
+        DrawList list;
+        list.items = {sdltest::Picture("background", {540, 960}, {1080, 1920})};
+        DrawItem text;
+        text.kind = DrawItem::Kind::Text;
+        text.center = {540, 1000};
+        text.size = {840, 150};
+        text.color = {0.2f, 0.1f, 0.1f, 1};
+        text.fontSize = 48;
+        text.align = align;
+        list.items.push_back(text);
+        sdltest::SoftwareTarget kept;
+        ASSERT_NE(kept.renderer, nullptr);
+        SdlRenderer typing(kept.renderer, cat, font);
+        typing.SetCanvas({1080, 1920});
+        const auto chars = SplitCodePoints(line);
+        // Left-aligned, a character that does not wrap redraws about itself
+        // only, not the text's lines (the rect is 420 x 75 window pixels).
+        size_t small = 0;
+        for (size_t i = 0; i < chars.size(); ++i) {
+            list.items[1].text += chars[i];
+            typing.Draw(list, {});
+            small += i > 0 && typing.RedrawnArea() < 420 * 75 / 10;
+            if (i % 9 != 8 && i + 1 != chars.size()) continue;
+            sdltest::SoftwareTarget whole;
+            SdlRenderer fresh(whole.renderer, cat, font);
+            fresh.SetCanvas({1080, 1920});
+            fresh.Draw(list, {});
+            const long at = kept.FirstDifference(whole);
+            ASSERT_EQ(at, -1) << i + 1 << " characters: first different pixel at " << at % 540 << ", " << at / 540;
+        }
+        EXPECT_GT(typing.PartialDraws(), chars.size() / 2);
+        if (align == TextAlign::UpperLeft) {
+            EXPECT_GT(small, chars.size() * 4 / 5);
+        }
+    }
+}
+
+// An SDL_RWops over a font file that counts the reads made of it.
+struct CountedFile {
+    SDL_RWops* file = nullptr;
+    int reads = 0;
+    bool closed = false;
+};
+SDL_RWops* CountingReads(CountedFile& counted, const std::string& path) {
+    counted.file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->hidden.unknown.data1 = &counted;
+    rw->size = [](SDL_RWops* c) { return SDL_RWsize(static_cast<CountedFile*>(c->hidden.unknown.data1)->file); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) {
+        return SDL_RWseek(static_cast<CountedFile*>(c->hidden.unknown.data1)->file, offset, whence);
+    };
+    rw->read = [](SDL_RWops* c, void* into, size_t size, size_t n) {
+        auto* f = static_cast<CountedFile*>(c->hidden.unknown.data1);
+        ++f->reads;
+        return SDL_RWread(f->file, into, size, n);
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) { return size_t(0); };
+    rw->close = [](SDL_RWops* c) {
+        auto* f = static_cast<CountedFile*>(c->hidden.unknown.data1);
+        SDL_RWclose(f->file);
+        f->closed = true;
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// The font file is read when the texts start and never again: typing new
+// characters at new sizes rasterises them from memory.
+TEST(GlyphCache, TheFontFileIsNotReadWhileTyping) {
+    sdltest::SoftwareTarget target;
+    ASSERT_NE(target.renderer, nullptr);
+    CountedFile counted;
+    {
+        SdlTexts texts(target.renderer, CountingReads(counted, FindFont("")), "the font");
+        const int atStart = counted.reads;
+        EXPECT_GT(atStart, 0);
+        const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
+        DrawItem d;
+        d.kind = DrawItem::Kind::Text;
+        d.center = {540, 960};
+        d.size = {900, 600};
+        d.color = {1, 1, 1, 1};
+        for (const int size : {40, 48, 56}) {
+            d.fontSize = size;
+            d.text.clear();
+            for (const std::string& ch : SplitCodePoints("番茄想吃巧克力和苹果，再来一杯牛奶～ Hello tomato, 谢谢！")) {
+                d.text += ch;
+                texts.StartFrame();
+                texts.Draw(d, box);
+                texts.Evict();
+            }
+        }
+        EXPECT_GT(texts.CachedGlyphs(), 60u);
+        EXPECT_EQ(counted.reads, atStart);
+    }
+    EXPECT_TRUE(counted.closed);
 }
 
 }  // namespace
