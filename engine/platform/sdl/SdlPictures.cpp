@@ -61,6 +61,19 @@ void SdlPictures::Draw(const DrawItem& d, const Letterbox& box) {
         const Raster* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
         if (pic) tex = pic->texture, texW = pic->w;
     }
+    if (tex == white_ && d.rotation == 0) {
+        // An upright plain rect is filled on whole pixels, cut by the clip
+        // like any fill: a stretched texel clipped to a damaged box would
+        // leave it out or shift it, and a dim drawn again in a box must be
+        // the very dim of the whole draw.
+        const long left = std::lround(at->center.x - w / 2), top = std::lround(at->center.y - h / 2);
+        const SDL_Rect r{int(left), int(top), int(std::lround(at->center.x - w / 2 + w * at->fill) - left),
+                         int(std::lround(at->center.y + h / 2) - top)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b), Channel(d.color.a));
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
     Tint(tex, d.color);
     // A fill cuts from the right; the picture still turns about the centre of its whole rect.
     SDL_Rect src{0, 0, tex == white_ ? 1 : std::max(1, int(std::lround(texW * at->fill))), 0};
