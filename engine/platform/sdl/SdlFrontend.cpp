@@ -278,6 +278,8 @@ void SdlFrontend::ToggleFullscreen() {
     core_.Invalidate();
 }
 
+bool SdlFrontend::TouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
+
 bool SdlFrontend::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 WindowPlacement SdlFrontend::Placement() const {

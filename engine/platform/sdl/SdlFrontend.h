@@ -86,6 +86,8 @@ public:
     // F11 and Alt+Enter switch between a window and the whole screen.
     void ToggleFullscreen();
     bool Fullscreen() const;
+    // The machine has a touch screen (SDL found a touch device).
+    bool TouchScreen() const;
     // The window's size in screen points.
     WindowPlacement Placement() const;
     // Minimised or hidden: Run steps nothing and draws nothing until it shows again.
