@@ -105,6 +105,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     FrontendCore core_;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // the window's place before fullscreen
     bool closed_ = false;
     bool paused_ = false;
     bool beatStarted_ = false;
