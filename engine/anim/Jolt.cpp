@@ -55,7 +55,13 @@ void Jolt::FitWithin() {
     bool any = false;
     Cover(object(), u, any);
     if (!any) return;
-    const Bounds w = BoundsOf(*within);
+    // Clear of the rect's own edge, where a card's border stroke lies, as
+    // far as it was clear at rest (a text filling its badge may touch it).
+    constexpr float kClear = 4;
+    Bounds w = BoundsOf(*within);
+    auto clear = [&](float gap) { return std::clamp(gap, 0.0f, kClear); };
+    w = {w.left + clear(u.left - w.left), w.top + clear(u.top - w.top), w.right - clear(w.right - u.right),
+         w.bottom - clear(w.bottom - u.bottom)};
     const Vec2 c{(u.left + u.right) / 2, (u.top + u.bottom) / 2};
     const float fit = std::min({Room(c.x, u.left, w.left), Room(c.x, u.right, w.right), Room(c.y, u.top, w.top),
                                 Room(c.y, u.bottom, w.bottom)});

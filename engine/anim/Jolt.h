@@ -20,9 +20,10 @@ public:
     float seconds = 0.32f;
     // Shake: pixels side to side; Pop: how much bigger at the peak (0.25 = 25 %).
     float strength = 16;
-    // Pop: a rect the swell stays inside (the slot a count sits in), with
-    // everything below the object; none: no bound. The swell is then about
-    // the middle of what it swells and no bigger than that rect allows.
+    // Pop: a rect the swell stays inside, with everything below the object,
+    // 4 canvas pixels clear of its edge where it was so at rest (the slot a
+    // count sits in, its border stroke); none: no bound. The swell is then about the middle of
+    // what it swells and no bigger than that rect allows.
     Ref<Object> within;
 
     // Play from the start (again, if it is playing).

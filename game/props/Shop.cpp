@@ -81,9 +81,9 @@ void Shop::ButtonBuyOnClick() {
     UpdatePointsUI();
     Global::AddPropsCount(i);
     UpdatePropsCount();
-    // The count and the price swell inside their slot, the points inside their badge.
+    // The count and the price swell inside their slot.
     eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop, &slot);
-    eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop, points_Text->object().Parent());
+    eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop);
     ShowReward(i);
 }
 

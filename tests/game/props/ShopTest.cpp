@@ -291,8 +291,8 @@ std::array<float, 4> BoxOf(const eng::Object& o) {
     return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
 
-// The purchase's pop swells the count and the price inside their slot and
-// the points line inside its badge, frame after frame, and still swells.
+// The purchase's pop swells the count and the price inside their slot,
+// frame after frame, and still swells.
 TEST_F(Shop, APurchasesPopKeepsItsTextsInsideTheirSlot) {
     struct Case {
         const char* name;
@@ -313,12 +313,14 @@ TEST_F(Shop, APurchasesPopKeepsItsTextsInsideTheirSlot) {
         const eng::Object& slot = At(SlotPath(c.slot));
         std::vector<std::pair<const eng::Object*, const eng::Object*>> inside{
             {&At(SlotPath(c.slot) + "/Text"), &slot}, {&At(SlotPath(c.slot) + "/Text/Price"), &slot}};
-        if (!c.video) inside.push_back({&At("Canvas/Panel_Shop/Points/Text"), &At("Canvas/Panel_Shop/Points")});
         ASSERT_TRUE(At(SlotPath(c.slot) + "/Text").Get<eng::Jolt>()->IsPlaying());
         float peak = 1;
         for (int frame = 0; frame < 30; ++frame) {
             for (auto [text, box] : inside) {
-                const auto t = BoxOf(*text), b = BoxOf(*box);
+                // Inside the slot and clear of its border's stroke.
+                auto b = BoxOf(*box);
+                b = {b[0] + 4, b[1] + 4, b[2] - 4, b[3] - 4};
+                const auto t = BoxOf(*text);
                 EXPECT_GE(t[0], b[0] - 0.01f) << text->name << " at frame " << frame;
                 EXPECT_GE(t[1], b[1] - 0.01f) << text->name << " at frame " << frame;
                 EXPECT_LE(t[2], b[2] + 0.01f) << text->name << " at frame " << frame;
@@ -327,7 +329,7 @@ TEST_F(Shop, APurchasesPopKeepsItsTextsInsideTheirSlot) {
             peak = std::max(peak, At(SlotPath(c.slot) + "/Text").rect.WorldScale().x);
             head->Frame();
         }
-        EXPECT_GT(peak, 1.05f);
+        EXPECT_GT(peak, 1.04f);
         EXPECT_FALSE(At(SlotPath(c.slot) + "/Text").Get<eng::Jolt>()->IsPlaying());
     }
 }

@@ -153,15 +153,22 @@ TEST(PartialRedraw, OverlaysAndPopsAreRedrawnInTheirBoxes) {
     cat.entries["note"] = {kArt + "art/notice_card.svg"};
     list.items.push_back(Picture("note", {701.3f, 1333.7f}, {330, 96}));
     list.items.back().slice = {60, 60, 60, 60};
+    list.items.back().rotation = 8;
     const DrawItem note = list.items.back();
+    cat.entries["caption"] = {kArt + "art/caption_bg.svg"};
+    list.items.push_back(Picture("caption", {540.4f, 300.6f}, {560, 120}));
+    list.items.back().slice = {60, 60, 60, 60};
+    const DrawItem caption = list.items.back();
     Steps pop = {{"the first draw", [](DrawList&) {}}};
     for (int frame = 1; frame <= 20; ++frame) {
         const float s = 1 + 0.25f * std::sin(std::min(1.0f, float(frame) / 19.2f) * 3.14159265f);
-        pop.push_back({"the pop's frame " + std::to_string(frame), [s, note](DrawList& l) {
+        pop.push_back({"the pop's frame " + std::to_string(frame), [s, note, caption](DrawList& l) {
                            l.items[1] = SlicedSlot({320, 580}, s);
-                           l.items.back() = note;
-                           l.items.back().size = {note.size.x * s, note.size.y * s};
-                           l.items.back().sliceScale = {s, s};
+                           for (const auto& [at, d] : {std::pair{l.items.size() - 2, note}, std::pair{l.items.size() - 1, caption}}) {
+                               l.items[at] = d;
+                               l.items[at].size = {d.size.x * s, d.size.y * s};
+                               l.items[at].sliceScale = {s, s};
+                           }
                        }});
     }
     const auto popped = ExpectBoxesGiveTheWholeDraw(cat, list, pop, {});
