@@ -80,6 +80,14 @@ void SdlPictures::Draw(const DrawItem& d, const Letterbox& box) {
     int th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, nullptr, &th);
     src.h = th;
+    if (tex != white_ && d.rotation == 0) {
+        // An upright picture goes on whole pixels at its raster's own size:
+        // a copy pixel for pixel, which a damaged box's clip cuts without
+        // changing a pixel of it (a scaled copy, clipped, samples anew).
+        const SDL_Rect at1{int(std::lround(at->center.x - w / 2)), int(std::lround(at->center.y - h / 2)), src.w, src.h};
+        SDL_RenderCopy(renderer_, tex, &src, &at1);
+        return;
+    }
     const SDL_FRect dst{at->center.x - w / 2, at->center.y - h / 2, w * at->fill, h};
     const SDL_FPoint pivot{w / 2, h / 2};
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);

@@ -155,24 +155,37 @@ TEST(PartialRedraw, OverlaysAndPopsAreRedrawnInTheirBoxes) {
     list.items.back().slice = {60, 60, 60, 60};
     list.items.back().rotation = 8;
     const DrawItem note = list.items.back();
+    const size_t noteAt = list.items.size() - 1;
     cat.entries["caption"] = {kArt + "art/caption_bg.svg"};
     list.items.push_back(Picture("caption", {540.4f, 300.6f}, {560, 120}));
     list.items.back().slice = {60, 60, 60, 60};
     const DrawItem caption = list.items.back();
+    const size_t captionAt = list.items.size() - 1;
     Steps pop = {{"the first draw", [](DrawList&) {}}};
     for (int frame = 1; frame <= 20; ++frame) {
         const float s = 1 + 0.25f * std::sin(std::min(1.0f, float(frame) / 19.2f) * 3.14159265f);
-        pop.push_back({"the pop's frame " + std::to_string(frame), [s, note, caption](DrawList& l) {
+        pop.push_back({"the pop's frame " + std::to_string(frame), [=](DrawList& l) {
                            l.items[1] = SlicedSlot({320, 580}, s);
-                           for (const auto& [at, d] : {std::pair{l.items.size() - 2, note}, std::pair{l.items.size() - 1, caption}}) {
+                           for (const auto& [at, d] : {std::pair{noteAt, note}, std::pair{captionAt, caption}}) {
                                l.items[at] = d;
                                l.items[at].size = {d.size.x * s, d.size.y * s};
                                l.items[at].sliceScale = {s, s};
                            }
                        }});
     }
+    // A hovered dish (drawn at 1.04, between whole pixels) under a hand that
+    // pops over its corner: each frame's box cuts the dish's picture.
+    cat.entries["dish"] = {kArt + "art/dish.svg"};
+    cat.entries["hand"] = {kArt + "art/tip_hand.svg"};
+    list.items.push_back(Picture("dish", {200, 1455}, {301.6f, 301.6f}));
+    list.items.push_back(Picture("hand", {270, 1535}, {150, 150}));
+    for (int frame = 1; frame <= 20; ++frame) {
+        const float s = 1 + 0.25f * std::sin(std::min(1.0f, float(frame) / 19.2f) * 3.14159265f);
+        pop.push_back({"the hand's pop, frame " + std::to_string(frame),
+                       [s](DrawList& l) { l.items.back().size = {150 * s, 150 * s}; }});
+    }
     const auto popped = ExpectBoxesGiveTheWholeDraw(cat, list, pop, {});
-    EXPECT_GE(popped.second, 8u);
+    EXPECT_GE(popped.second, 30u);
 }
 
 }  // namespace
