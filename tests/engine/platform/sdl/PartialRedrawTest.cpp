@@ -173,11 +173,13 @@ TEST(PartialRedraw, OverlaysAndPopsAreRedrawnInTheirBoxes) {
                            }
                        }});
     }
-    // A hovered dish (drawn at 1.04, between whole pixels) under a hand that
-    // pops over its corner: each frame's box cuts the dish's picture.
+    // A hovered dish (drawn at 1.04, between whole pixels) and a sliced card
+    // under a hand that pops over them: each frame's box cuts their pictures.
     cat.entries["dish"] = {kArt + "art/dish.svg"};
     cat.entries["hand"] = {kArt + "art/tip_hand.svg"};
     list.items.push_back(Picture("dish", {200, 1455}, {301.6f, 301.6f}));
+    list.items.push_back(Picture("note", {210.5f, 1640.3f}, {330, 96}));
+    list.items.back().slice = {60, 60, 60, 60};
     list.items.push_back(Picture("hand", {270, 1535}, {150, 150}));
     for (int frame = 1; frame <= 20; ++frame) {
         const float s = 1 + 0.25f * std::sin(std::min(1.0f, float(frame) / 19.2f) * 3.14159265f);
