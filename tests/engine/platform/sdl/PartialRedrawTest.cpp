@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/common/DesktopHost.h"
+#include "engine/platform/common/FrontendCore.h"
+#include "engine/platform/common/PausePanel.h"
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
@@ -146,6 +149,18 @@ TEST(PartialRedraw, OverlaysAndPopsAreRedrawnInTheirBoxes) {
     };
     const auto dimmed = ExpectBoxesGiveTheWholeDraw(cat, list, underTheDim, notice);
     EXPECT_GE(dimmed.second, 3u);
+    // The front end's own overlay as it comes: the stand-in's notice with the
+    // pause panel over it, in plain rects (no look given).
+    DesktopHost host;
+    host.Call("ShowShopAD");
+    PausePanel pause({0});
+    InputFrame escape;
+    escape.keysDown = {Key::Escape};
+    pause.Take(escape, true);
+    const std::vector<DrawItem> panels = FrontendCore::Overlay(&host, &pause);
+    EXPECT_GT(panels.size(), notice.size());
+    const auto paused = ExpectBoxesGiveTheWholeDraw(cat, list, underTheDim, panels);
+    EXPECT_GE(paused.second, 3u);
 
     // A pop swells a sliced picture to its peak and back, a frame at a time
     // as the jolt plays it: a slot, and a card smaller than its borders at
