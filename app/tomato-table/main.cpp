@@ -273,6 +273,7 @@ int Play(const Options& o, std::chrono::steady_clock::time_point started) {
         config.speakers = speakers;
         config.host = asked ? std::shared_ptr<eng::HostActivity>(asked) : host;
         config.seed = uint64_t(entropy()) << 32 | entropy();
+        config.touchScreen = window.TouchScreen();
         config.language = o.lang;
         config.systemLanguage = eng::LanguageFromEnvironment([](const char* name) { return std::getenv(name); });
         eng::App app(std::move(config));

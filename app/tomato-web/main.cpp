@@ -34,6 +34,13 @@ EM_JS(char*, tt_browser_languages, (), {
     return p;
 });
 
+// The device has a touch screen: its main pointer is coarse (a finger), or
+// it takes touch points at all.
+EM_JS(int, tt_touch_screen, (), {
+    const coarse = typeof matchMedia === "function" && matchMedia("(pointer: coarse)").matches;
+    return (coarse || (navigator.maxTouchPoints || 0) > 0) ? 1 : 0;
+});
+
 std::vector<std::string> BrowserLanguages() {
     char* text = tt_browser_languages();
     std::vector<std::string> out;
@@ -81,6 +88,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start() {
         // A player's first game teaches itself.
         game::TipSettings::WelcomeNewPlayer(*config.settings);
         config.systemLanguage = eng::LanguageFromBrowser(BrowserLanguages());
+        config.touchScreen = tt_touch_screen() != 0;
         g_speakers = std::make_shared<eng::WebSpeakers>(*config.sounds);
         config.speakers = g_speakers;
         config.host = std::make_shared<eng::WebHost>();

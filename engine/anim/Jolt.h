@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/base/Math.h"
 
 namespace eng {
@@ -19,6 +20,11 @@ public:
     float seconds = 0.32f;
     // Shake: pixels side to side; Pop: how much bigger at the peak (0.25 = 25 %).
     float strength = 16;
+    // Pop: a rect the swell stays inside, with everything below the object,
+    // 4 canvas pixels clear of its edge where it was so at rest (the slot a
+    // count sits in, its border stroke); none: no bound. The swell is then about the middle of
+    // what it swells and no bigger than that rect allows.
+    Ref<Object> within;
 
     // Play from the start (again, if it is playing).
     void Play();
@@ -34,13 +40,18 @@ public:
 
 private:
     void Apply(float t);
+    void FitWithin();
     float left_ = 0;
+    float peak_ = 0;         // this play's strength, once bounded
+    Vec2 pivot_{};           // canvas point the pop swells about, in the parent's units from the rect's centre
+    bool aboutPivot_ = false;
     Vec2 offset_{};
     Vec2 scale_{1, 1};
     int plays_ = 0;
 };
 
-// Play `kind` on `o`, adding a Jolt of that kind there if it has none.
-void PlayJolt(Object& o, Jolt::Kind kind);
+// Play `kind` on `o`, adding a Jolt of that kind there if it has none; a
+// pop stays inside `within` when one is given.
+void PlayJolt(Object& o, Jolt::Kind kind, Object* within = nullptr);
 
 }  // namespace eng

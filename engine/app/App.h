@@ -41,6 +41,9 @@ struct AppConfig {
     // the system says (`systemLanguage`; a headless run's is Chinese).
     std::string language;
     std::string systemLanguage = "zh";
+    // The device has a touch screen (the front end asks its platform): what
+    // a screen says to do with a key, it then says with a tap. Headless: no.
+    bool touchScreen = false;
     // The program's own parts of the run state (the game's long-lived
     // statics, each a RunPart<P>::Holder): made when the run begins, before
     // the engine's parts, and dropped after them, so every run starts them

@@ -250,6 +250,7 @@ bool Scenario::BeginRun(std::string& error) {
     }
     AppConfig config = options_.makeConfig(options_.assetsDir);
     config.seed = seed_;
+    config.touchScreen = touchScreen_;
     const size_t logMark = Log::Lines().size();
     const bool storeIsNew = !store_;
     config.store = Store();

@@ -162,6 +162,7 @@ private:
 
     ScenarioOptions options_;
     uint64_t seed_ = 20261223;
+    bool touchScreen_ = false;  // `touchscreen yes|no`, the device the run plays on
     std::shared_ptr<KeyValueStore> store_;
     std::shared_ptr<KeyValueStore> settings_;  // `setting` lines; empty: the config's own
     std::shared_ptr<RecordingHost> host_;

@@ -122,6 +122,12 @@ struct Scenario::Line {
         run.seed_ = v;
         return true;
     }
+    bool TouchScreen() {
+        if (Count() != 2 || (Arg(1) != "yes" && Arg(1) != "no")) return Usage();
+        if (run.app_) return Fail("touchscreen must come before start");
+        run.touchScreen_ = Arg(1) == "yes";
+        return true;
+    }
     bool SetStore() {
         long long v = 0;
         if (Count() != 3 || !ParseInt(Arg(2), v) || v < INT32_MIN || v > INT32_MAX) return Usage();
@@ -430,6 +436,9 @@ struct Scenario::Line {
 const std::vector<Scenario::Entry>& Scenario::Commands() {
     static const std::vector<Entry> table = {
         {"seed", "seed N", "the run's random seed (before start)", &Line::Seed},
+        {"touchscreen", "touchscreen yes|no",
+         "whether the device the run plays on has a touch screen (before start; a restart keeps it)",
+         &Line::TouchScreen},
         {"store", "store KEY VALUE", "set an integer in the run's store (before start as well)", &Line::SetStore},
         {"start", "start", "build the app run, load scene 0 and run its first frame", &Line::Start},
         {"restart", "restart [SEED]",

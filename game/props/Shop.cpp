@@ -81,7 +81,8 @@ void Shop::ButtonBuyOnClick() {
     UpdatePointsUI();
     Global::AddPropsCount(i);
     UpdatePropsCount();
-    eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop);
+    // The count and the price swell inside their slot.
+    eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop, &slot);
     eng::PlayJolt(points_Text->object(), eng::Jolt::Kind::Pop);
     ShowReward(i);
 }
@@ -104,7 +105,8 @@ bool Shop::VideoBuy() {
     UpdatePointsUI();
     Global::AddPropsCount(buyIndex);
     UpdatePropsCount();
-    eng::PlayJolt(shopPart->GetChild(buyIndex)->FindOrThrow("Text"), eng::Jolt::Kind::Pop);
+    Object& slot = *shopPart->GetChild(buyIndex);
+    eng::PlayJolt(slot.FindOrThrow("Text"), eng::Jolt::Kind::Pop, &slot);
     ShowReward(buyIndex);
     buyIndex = -1;
     return true;

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Fields.h"
 #include "engine/app/App.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/base/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/EndingsFound.h"
@@ -20,6 +21,13 @@ using eng::Key;
 void ReStart::Start() {
     endingNum = ReadStored("ending");
     p4 = &object().FindOrThrow("Panel4");
+    // On a touch screen the hint asks for a tap, which quits there too.
+    if (App::Current().Config().touchScreen)
+        for (const char* panel : {"Panel1", "Panel2"}) {
+            eng::Text* hint = object().FindOrThrow(std::string(panel) + "/Text_Hint").Get<eng::Text>();
+            hint->key = "restart.tap";
+            hint->text = eng::TextCatalogue::Say(hint->key);
+        }
     switch (endingNum) {
         case 1:
         case 3: object().FindOrThrow("Panel2").SetShown(true); break;
@@ -47,7 +55,8 @@ void ReStart::FinishEnding() {
 }
 
 void ReStart::Update() {
-    if (endingNum >= 1 && endingNum <= 4 && Input::KeyPressed(Key::Escape)) App::Current().Quit();
+    const bool tapped = App::Current().Config().touchScreen && Input::PressedThisFrame();
+    if (endingNum >= 1 && endingNum <= 4 && (Input::KeyPressed(Key::Escape) || tapped)) App::Current().Quit();
     if (endingNum == 6 && Input::AnyKeyPressed()) App::Current().Quit();
 }
 
@@ -70,6 +79,7 @@ eng::Sequence ReStart::ZeroAngerReStartSay() {
     }
     p4->FindOrThrow("Image").Get<eng::Animator>()->SetEnabled(false);
     p4->FindOrThrow("Image_text").SetShown(false);
+    // The big picture carries the farewell's words, so they stay to be read until the end.
     p4->FindOrThrow("Image_Big").SetShown(true);
     co_await eng::Wait(2.0f);
     App::Current().Quit();

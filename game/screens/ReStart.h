@@ -15,7 +15,8 @@ class Fields;
 namespace game {
 
 // The closing screen of an ending the player ran away from: one panel per
-// ending number, and the only way on is to quit.
+// ending number, and the only way on is to quit: Escape, or a tap on a
+// touch screen (its hint then says so).
 class ReStart : public eng::Component {
 public:
     eng::Ref<eng::Text> text;

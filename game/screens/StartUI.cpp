@@ -132,6 +132,8 @@ eng::Sequence StartUI::Load(int num) {
 void StartUI::ReStart() {
     if (ReadStored("ending") == 0) return;
     Object::Destroy(&object().FindOrThrow("Panel/tomato"));
+    // The tomato is gone to its ending: its seat shows its plate and note, not a hole.
+    object().FindOrThrow("Panel/tomato_away").SetShown(true);
     enter_Button->onClick.ClearHandlers();
     enter_Button->onClick.AddHandler([this] {
         object().FindOrThrow("Panel_Main").SetShown(false);

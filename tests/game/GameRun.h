@@ -17,6 +17,9 @@
 class GameRun : public ::testing::Test {
 protected:
     // A fresh run, not yet begun; without `seed` the app's default one.
+    // The next run's device has a touch screen.
+    bool touchScreen = false;
+
     void NewRun(std::optional<uint64_t> seed = std::nullopt) {
         head.reset();
         app.reset();
@@ -28,6 +31,7 @@ protected:
         config.speakers = speakers;
         config.settings = settings;
         if (seed) config.seed = *seed;
+        config.touchScreen = touchScreen;
         app.emplace(std::move(config));
     }
 

@@ -273,10 +273,32 @@ void SdlFrontend::DrawAndPresent(const App& app, const DesktopHost* host, const 
 }
 
 void SdlFrontend::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window takes the screen's place and size itself, and gives back its
+    // own on leaving: with no window manager to answer the fullscreen state,
+    // the window would keep its old size and show black until resized.
+    if (!Fullscreen()) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowedW_ > 0 && windowedH_ > 0) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
+    }
     if (options_.settings) WindowSettings::KeepFullscreen(*options_.settings, Fullscreen());
+    // The next picture is drawn whole at the new size.
+    MeasureSurface();
     core_.Invalidate();
 }
+
+bool SdlFrontend::TouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
 
 bool SdlFrontend::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

@@ -86,6 +86,8 @@ public:
     // F11 and Alt+Enter switch between a window and the whole screen.
     void ToggleFullscreen();
     bool Fullscreen() const;
+    // The machine has a touch screen (SDL found a touch device).
+    bool TouchScreen() const;
     // The window's size in screen points.
     WindowPlacement Placement() const;
     // Minimised or hidden: Run steps nothing and draws nothing until it shows again.
@@ -103,6 +105,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     FrontendCore core_;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // the window's place before fullscreen
     bool closed_ = false;
     bool paused_ = false;
     bool beatStarted_ = false;

@@ -47,6 +47,7 @@ SdlPictures::SdlPictures(SDL_Renderer* renderer, SpriteCatalogue sprites)
 
 SdlPictures::~SdlPictures() {
     for (auto& [k, c] : pictures_) SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : assembled_) SDL_DestroyTexture(c.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -61,12 +62,33 @@ void SdlPictures::Draw(const DrawItem& d, const Letterbox& box) {
         const Raster* pic = Picture(d.sprite, int(std::lround(w)), int(std::lround(h)));
         if (pic) tex = pic->texture, texW = pic->w;
     }
+    if (tex == white_ && d.rotation == 0) {
+        // An upright plain rect is filled on whole pixels, cut by the clip
+        // like any fill: a stretched texel clipped to a damaged box would
+        // leave it out or shift it, and a dim drawn again in a box must be
+        // the very dim of the whole draw.
+        const long left = std::lround(at->center.x - w / 2), top = std::lround(at->center.y - h / 2);
+        const SDL_Rect r{int(left), int(top), int(std::lround(at->center.x - w / 2 + w * at->fill) - left),
+                         int(std::lround(at->center.y + h / 2) - top)};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Channel(d.color.r), Channel(d.color.g), Channel(d.color.b), Channel(d.color.a));
+        SDL_RenderFillRect(renderer_, &r);
+        return;
+    }
     Tint(tex, d.color);
     // A fill cuts from the right; the picture still turns about the centre of its whole rect.
     SDL_Rect src{0, 0, tex == white_ ? 1 : std::max(1, int(std::lround(texW * at->fill))), 0};
     int th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, nullptr, &th);
     src.h = th;
+    if (tex != white_ && d.rotation == 0) {
+        // An upright picture goes on whole pixels at its raster's own size:
+        // a copy pixel for pixel, which a damaged box's clip cuts without
+        // changing a pixel of it (a scaled copy, clipped, samples anew).
+        const SDL_Rect at1{int(std::lround(at->center.x - w / 2)), int(std::lround(at->center.y - h / 2)), src.w, src.h};
+        SDL_RenderCopy(renderer_, tex, &src, &at1);
+        return;
+    }
     const SDL_FRect dst{at->center.x - w / 2, at->center.y - h / 2, w * at->fill, h};
     const SDL_FPoint pivot{w / 2, h / 2};
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
@@ -91,9 +113,31 @@ bool SdlPictures::DrawSliced(const DrawItem& d, const Letterbox& box) {
     if (!cut->shows) return true;
     const Raster* pic = Picture(d.sprite, int(cut->raster.x), int(cut->raster.y));
     if (!pic) return false;
-    Tint(pic->texture, d.color);
     const Vec2 c = box.ToWindow(d.center);
-    for (const SlicePiece& p : NineSlice(d, box, cut->art, {float(pic->w), float(pic->h)})) {
+    const SlicedPieces pieces = NineSlice(d, box, cut->art, {float(pic->w), float(pic->h)});
+    if (pieces.count == 0) return true;
+    // The pieces lie on whole pixels: put together once, the card is copied
+    // pixel for pixel, so a damaged box's clip cuts it without changing it
+    // (a stretched piece, clipped, samples its raster anew).
+    float left = pieces.begin()->x, top = pieces.begin()->y, right = left, bottom = top;
+    for (const SlicePiece& p : pieces) {
+        left = std::min(left, p.x), top = std::min(top, p.y);
+        right = std::max(right, p.x + p.w), bottom = std::max(bottom, p.y + p.h);
+    }
+    const SDL_Rect at{int(left), int(top), int(right - left), int(bottom - top)};
+    if (SDL_Texture* card = Assembled(d.sprite, *pic, pieces, at)) {
+        Tint(card, d.color);
+        if (d.rotation == 0) {
+            SDL_RenderCopy(renderer_, card, nullptr, &at);
+        } else {
+            const SDL_FRect dst{float(at.x), float(at.y), float(at.w), float(at.h)};
+            const SDL_FPoint pivot{c.x - float(at.x), c.y - float(at.y)};
+            SDL_RenderCopyExF(renderer_, card, nullptr, &dst, d.rotation, &pivot, SDL_FLIP_NONE);
+        }
+        return true;
+    }
+    Tint(pic->texture, d.color);
+    for (const SlicePiece& p : pieces) {
         const SDL_Rect src{int(p.srcX), int(p.srcY), int(p.srcW), int(p.srcH)};
         const SDL_FRect dst{p.x, p.y, p.w, p.h};
         // Every piece turns about the centre of the whole rect.
@@ -152,9 +196,57 @@ const SdlPictures::Raster* SdlPictures::Picture(const std::string& sprite, int w
     return &(pictures_[key] = c);
 }
 
+SDL_Texture* SdlPictures::Assembled(const std::string& sprite, const Raster& pic, const SlicedPieces& pieces,
+                                     const SDL_Rect& at) {
+    if (at.w <= 0 || at.h <= 0 || at.w > kMaxPictureSide * 2 || at.h > kMaxPictureSide * 2) return nullptr;
+    // The cut, relative to the card's corner, names it with the raster it comes from.
+    std::string key = sprite + '\n' + std::to_string(pic.w) + 'x' + std::to_string(pic.h);
+    for (const SlicePiece& p : pieces)
+        for (float v : {p.srcX, p.srcY, p.srcW, p.srcH, p.x - float(at.x), p.y - float(at.y), p.w, p.h})
+            key += ' ' + std::to_string(long(v));
+    if (auto it = assembled_.find(key); it != assembled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* card = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    if (!card) return nullptr;
+    // Drawn into its own texture, then the target and clip of the draw under way come back.
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, card) != 0) {
+        SDL_DestroyTexture(card);
+        return nullptr;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The pieces do not overlap: each is copied as it is, alpha and all.
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_NONE);
+    Tint(pic.texture, {1, 1, 1, 1});
+    for (const SlicePiece& p : pieces) {
+        const SDL_Rect src{int(p.srcX), int(p.srcY), int(p.srcW), int(p.srcH)};
+        const SDL_Rect dst{int(p.x) - at.x, int(p.y) - at.y, int(p.w), int(p.h)};
+        SDL_RenderCopy(renderer_, pic.texture, &src, &dst);
+    }
+    SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, drawingOn);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(card, SDL_BLENDMODE_BLEND);
+    assembled_[key] = Raster{card, at.w, at.h, frame_, false};
+    return card;
+}
+
 void SdlPictures::Evict() {
     if (frame_ % 60 != 0) return;
     std::erase_if(pictures_, [&](auto& kv) {
+        if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    std::erase_if(assembled_, [&](auto& kv) {
         if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
         SDL_DestroyTexture(kv.second.texture);
         return true;

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/common/Letterbox.h"
+#include "engine/platform/common/NineSlice.h"
 #include "engine/platform/common/PictureRules.h"
 #include "engine/render/DrawList.h"
 
@@ -51,6 +52,10 @@ private:
 
     // A sliced picture as nine pieces; false when it cannot be (no picture or size), to draw it whole.
     bool DrawSliced(const DrawItem& d, const Letterbox& box);
+    // The nine pieces put together, at `at` (window pixels, whole), on a
+    // texture of their own, made once per sprite and cut; nullptr when the
+    // renderer cannot draw into a texture.
+    SDL_Texture* Assembled(const std::string& sprite, const Raster& pic, const SlicedPieces& pieces, const SDL_Rect& at);
     // The picture of `sprite` rasterised at w x h window pixels; nullptr when it has none.
     const Raster* Picture(const std::string& sprite, int w, int h);
 
@@ -58,6 +63,7 @@ private:
     PictureRules rules_;
     SDL_Texture* white_ = nullptr;
     std::map<Key, Raster> pictures_;
+    std::map<std::string, Raster> assembled_;  // sliced pictures put together, by sprite and cut
     uint64_t frame_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "../screens/ScreensFixture.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/anim/Jolt.h"
@@ -279,6 +281,56 @@ TEST_F(Shop, APurchasePopsAndNamesWhatItBroughtAndARefusalShakesAndSaysWhy) {
         // It rises from the slot that answered (once the slot's shake is over).
         head->Frames(30);
         EXPECT_NEAR(shown.object().rect.WorldPosition().x, At(SlotPath(c.slot)).rect.WorldPosition().x, 1);
+    }
+}
+
+// A rect's box on the canvas (rotations aside): left, top, right, bottom.
+std::array<float, 4> BoxOf(const eng::Object& o) {
+    const eng::Vec2 c = o.rect.WorldPosition(), s = o.rect.WorldScale(), size = o.rect.Size();
+    const float hw = std::abs(size.x * s.x) / 2, hh = std::abs(size.y * s.y) / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
+// The purchase's pop swells the count and the price inside their slot,
+// frame after frame, and still swells.
+TEST_F(Shop, APurchasesPopKeepsItsTextsInsideTheirSlot) {
+    struct Case {
+        const char* name;
+        int slot;
+        bool video;
+    };
+    for (const Case& c : std::vector<Case>{{"points, a left slot", 0, false}, {"points, a right slot", 3, false},
+                                           {"an ad", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        store->DeleteAll();
+        Open({{"points", 999}});
+        if (c.video) {
+            Video(c.slot);
+            Callback();
+        } else {
+            Buy(c.slot);
+        }
+        const eng::Object& slot = At(SlotPath(c.slot));
+        std::vector<std::pair<const eng::Object*, const eng::Object*>> inside{
+            {&At(SlotPath(c.slot) + "/Text"), &slot}, {&At(SlotPath(c.slot) + "/Text/Price"), &slot}};
+        ASSERT_TRUE(At(SlotPath(c.slot) + "/Text").Get<eng::Jolt>()->IsPlaying());
+        float peak = 1;
+        for (int frame = 0; frame < 30; ++frame) {
+            for (auto [text, box] : inside) {
+                // Inside the slot and clear of its border's stroke.
+                auto b = BoxOf(*box);
+                b = {b[0] + 4, b[1] + 4, b[2] - 4, b[3] - 4};
+                const auto t = BoxOf(*text);
+                EXPECT_GE(t[0], b[0] - 0.01f) << text->name << " at frame " << frame;
+                EXPECT_GE(t[1], b[1] - 0.01f) << text->name << " at frame " << frame;
+                EXPECT_LE(t[2], b[2] + 0.01f) << text->name << " at frame " << frame;
+                EXPECT_LE(t[3], b[3] + 0.01f) << text->name << " at frame " << frame;
+            }
+            peak = std::max(peak, At(SlotPath(c.slot) + "/Text").rect.WorldScale().x);
+            head->Frame();
+        }
+        EXPECT_GT(peak, 1.04f);
+        EXPECT_FALSE(At(SlotPath(c.slot) + "/Text").Get<eng::Jolt>()->IsPlaying());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/TextCatalogue.h"
 #include "engine/ui/Widgets.h"
 #include "game/screens/ReStart.h"
 #include "game/state/Global.h"
@@ -45,6 +46,39 @@ TEST_F(RestartScreen, EachEndingShowsItsPanelAndQuitsOnlyOnItsKeys) {
             if (k == c.quitting.size()) break;
             head->PressKey(c.quitting[k]);
             EXPECT_TRUE(app->QuitRequested()) << int(c.quitting[k]);
+        }
+    }
+}
+
+// On a touch screen a tap quits endings 1 to 4 and their hint says so; with
+// no touch a tap does nothing there and the hint names Escape. Escape quits on both.
+TEST_F(RestartScreen, ATouchScreenQuitsEndingsOneToFourOnATap) {
+    struct Case {
+        bool touch;
+        int ending;
+        bool tapQuits;
+        std::string hint;  // the shown panel's hint, or "" for none checked
+    };
+    const std::vector<Case> cases{
+        {true, 1, true, "点一下退出"},   {true, 2, true, "点一下退出"},     {true, 3, true, "点一下退出"},
+        {true, 4, true, "点一下退出"},   {true, 5, false, ""},             {true, 0, false, ""},
+        {false, 1, false, "按 Esc 键退出"}, {false, 4, false, "按 Esc 键退出"},
+        // Ending 6 takes any key or press, touch or not.
+        {false, 6, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.touch ? "touch, ending " : "no touch, ending ") + std::to_string(c.ending));
+        touchScreen = c.touch;
+        Launch(2, {{"ending", c.ending}});
+        if (!c.hint.empty()) {
+            const std::string panel = c.ending % 2 ? "Panel2" : "Panel1";
+            EXPECT_EQ(At("Canvas/" + panel + "/Text_Hint").Get<eng::Text>()->text, c.hint);
+        }
+        head->TapAt({540, 960});
+        EXPECT_EQ(app->QuitRequested(), c.tapQuits);
+        if (c.ending >= 1 && c.ending <= 4 && !c.tapQuits) {
+            head->PressKey(Key::Escape);
+            EXPECT_TRUE(app->QuitRequested());
         }
     }
 }
@@ -102,7 +136,12 @@ TEST_F(CalmFarewell, TypesTheLineOneCharacterAtATimeThenQuitsTwoSecondsAfterTheL
     EXPECT_FALSE(Active("Canvas/Panel4/Image_text"));
     EXPECT_TRUE(Active("Canvas/Panel4/Image_Big"));
     EXPECT_FALSE(At("Canvas/Panel4/Image").Get<eng::Animator>()->enabled());
+    // The big picture carries the farewell's words until the app quits.
+    EXPECT_TRUE(Active("Canvas/Panel4/Image_Big/Words/Text"));
+    EXPECT_EQ(At("Canvas/Panel4/Image_Big/Words/Text").Get<eng::Text>()->text,
+              eng::TextCatalogue::Say("restart.goodbye"));
     head->WaitSeconds(1.9f);
+    EXPECT_TRUE(Active("Canvas/Panel4/Image_Big/Words/Text"));
     EXPECT_FALSE(app->QuitRequested());
     head->WaitSeconds(0.1f);
     EXPECT_TRUE(app->QuitRequested());

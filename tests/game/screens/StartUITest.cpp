@@ -32,6 +32,7 @@ TEST_F(StartScreen, OpensOnTheMainPanelWithTheTomato) {
     Launch();
     EXPECT_TRUE(Active("Canvas/Panel_Main"));
     EXPECT_TRUE(Active("Canvas/Panel/tomato"));
+    EXPECT_FALSE(Active("Canvas/Panel/tomato_away"));
     EXPECT_FALSE(Active("Canvas/Panel_Shop"));
     EXPECT_FALSE(Active("Canvas/Panel_Loading"));
     EXPECT_FALSE(Active("Canvas/Panel_Top/Tip"));
@@ -141,11 +142,14 @@ TEST_F(StartScreen, AnEndingThatNamesNoneIsLoggedOncePerVisit) {
 TEST_F(StartScreen, AStoredEndingSendsEnterToTheRestartScene) {
     Launch(0, {{"ending", 3}});
     EXPECT_EQ(app->FindPath("Canvas/Panel/tomato"), nullptr);
+    // Its seat shows the plate and note, not a hole, until the restart scene.
+    EXPECT_TRUE(Active("Canvas/Panel/tomato_away"));
     head->Tap("Canvas/Panel_Main/Enter");
     EXPECT_FALSE(Active("Canvas/Panel_Main"));
     EXPECT_TRUE(Active("Canvas/Panel_Loading"));
     head->WaitSeconds(1.9f);
     EXPECT_EQ(app->SceneNumber(), 0);
+    EXPECT_TRUE(Active("Canvas/Panel/tomato_away"));
     head->WaitSeconds(0.2f);
     EXPECT_EQ(app->SceneNumber(), 2);
     EXPECT_TRUE(Active("Canvas/Panel2"));

@@ -438,6 +438,44 @@ TEST_F(Window, RemembersItsSizeAndFullscreenInTheSettings) {
     EXPECT_EQ(settings->GetInt(WS::kFullscreenKey, -1), 0);
 }
 
+// F11 with no window manager to answer it (Xvfb's bare 1280 x 1024 screen):
+// the window takes the screen's size itself and its next picture fills it,
+// with no resize from outside; leaving gives back the windowed size.
+TEST_F(Window, FullscreenTakesTheScreensSizeItselfAndDrawsOverAllOfIt) {
+    const std::string shots = std::filesystem::temp_directory_path() / ("tt-full-" + std::to_string(getpid()));
+    std::filesystem::create_directories(shots);
+    FixtureWindow fw;
+    fw.h.Frame();
+    ASSERT_TRUE(fw.window.Present(fw.app, nullptr));
+    PushKey(SDLK_F11);
+    fw.window.ReadInput();
+    ASSERT_TRUE(fw.window.Fullscreen());
+    EXPECT_EQ(fw.window.Placement(), (WindowPlacement{1280, 1024, true}));
+    // The canvas is fitted to the whole screen: 1024 high, centred across.
+    const Letterbox box = fw.window.Box();
+    EXPECT_NEAR(box.scale, 1024.0f / 1920, 1e-4);
+    EXPECT_NEAR(box.offsetX, (1280 - 1080 * 1024.0f / 1920) / 2, 0.5f);
+    fw.h.Frame();
+    fw.window.SaveShot(fw.app, nullptr, shots + "/full.png");
+    {
+        Pixels png(shots + "/full.png");
+        ASSERT_NE(png.s, nullptr);
+        EXPECT_EQ(png.s->w, 1280);
+        EXPECT_EQ(png.s->h, 1024);
+        // The scene's ground shows at the screen's middle and near its foot, not black.
+        for (const int y : {512, 1000}) {
+            const SDL_Color p = png.At(640, y);
+            EXPECT_GT(p.r + p.g + p.b, 30) << "at y " << y;
+        }
+    }
+    PushKey(SDLK_F11);
+    fw.window.ReadInput();
+    ASSERT_FALSE(fw.window.Fullscreen());
+    EXPECT_EQ(fw.window.Placement(), (WindowPlacement{540, 960, false}));
+    EXPECT_NEAR(fw.window.Box().scale, 0.5f, 1e-4);
+    std::filesystem::remove_all(shots);
+}
+
 // A remembered font whose file is still there but no longer opens as one
 // is forgotten at start and found anew, so no start is stuck on it.
 TEST_F(Window, ARememberedFontThatNoLongerOpensIsFoundAnew) {
