@@ -301,7 +301,7 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &ru);
     const double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     const double runS = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld chars=%ld cpu_s=%.3f cpu_first_s=%.3f run_s=%.3f maxrss_kb=%ld\n",
+    std::fprintf(stderr, "timing: first_present_ms=%.1f frames=%ld chars=%ld cpu_s=%.6f cpu_first_s=%.6f run_s=%.3f maxrss_kb=%ld\n",
                  firstMs, drawn, typedChars, cpu, cpuFirst, runS, ru.ru_maxrss);
     TTF_CloseFont(typedFont);
     for (auto& it : items) SDL_DestroyTexture(it.tex);

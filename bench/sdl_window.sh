@@ -22,20 +22,29 @@ CHAR_MS=${CHAR_MS:-130}
 
 # The runs, inside the display xvfb-run opened (the script runs itself there).
 measure() {
-  # run NAME RENDERER SECONDS COMMAND...: the command up for SECONDS, then SIGTERM.
-  # Prints "NAME renderer=... present=gl|framebuffer" and its timing figures.
-  # The present path is read off the running process: a GL library mapped
-  # into it means its picture went through GL. A program on another path
-  # than its renderer asks for stops the whole run.
+  # Run time of all threads of process $1 so far (ns), from the kernel's
+  # per-thread accounting: exact, where the programs print milliseconds.
+  ran_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+  # run NAME RENDERER SECONDS FROM COMMAND...: the command up for SECONDS,
+  # then SIGTERM. Prints "NAME renderer=... present=gl|framebuffer", its run
+  # time from FROM s to the end (from_s, to_s, ran_ms) and its own timing
+  # figures. The present path is read off the running process: a GL library
+  # mapped into it means its picture went through GL. A program on another
+  # path than its renderer asks for stops the whole run.
   run() {
-    local name=$1 want=$2 secs=$3; shift 3
+    local name=$1 want=$2 secs=$3 from=$4; shift 4
     local log=$STORE/run.log
     "$@" >"$log" 2>&1 & local pid=$!
-    sleep 1.5
+    local t0; t0=$(date +%s.%N)
+    sleep 1
     local maps present=framebuffer
-    maps=$(cat /proc/$pid/maps) || { echo "sdl_window.sh: $name was not running at 1.5 s" >&2; exit 1; }
+    maps=$(cat /proc/$pid/maps) || { echo "sdl_window.sh: $name was not running at 1 s" >&2; exit 1; }
     grep -qE "/libGL|/libEGL|_dri\.so|libgallium" <<<"$maps" && present=gl
-    sleep "$(awk "BEGIN { print $secs - 1.5 }")"
+    sleep "$(awk "BEGIN { print $from - 1 }")"
+    local a ta b tb
+    a=$(ran_ns $pid); ta=$(date +%s.%N)
+    sleep "$(awk "BEGIN { print $secs - $from }")"
+    b=$(ran_ns $pid); tb=$(date +%s.%N)
     kill -TERM $pid; wait $pid || true
     local renderer; renderer=$(sed -n "s/^renderer: //p" "$log" | head -1)
     local expect=framebuffer; [ "$want" = software ] || expect=gl
@@ -43,7 +52,7 @@ measure() {
       echo "sdl_window.sh: $name ran on renderer \"$renderer\" presenting through $present, not $want through $expect" >&2
       exit 1
     fi
-    echo "$name renderer=$renderer present=$present $(sed -n "s/^timing: //p" "$log")"
+    echo "$name renderer=$renderer present=$present $(awk "BEGIN { printf \"from_s=%.3f to_s=%.3f ran_ms=%.3f\", $ta - $t0, $tb - $t0, ($b - $a) / 1e6 }") $(sed -n "s/^timing: //p" "$log")"
   }
   # click NAME TITLE COMMAND...: the program up for 3 s, then CLICKS clicks on
   # the start screen's sound button (the peers answer a click with a mark there).
@@ -70,19 +79,19 @@ measure() {
     for r in software opengl; do
       # Typing: the game (muted: the peers play no music) against the bare
       # program drawing every frame and against the resting peer.
-      pair "run game_type_$r $r $TYPE_SECONDS game --scene 1 --renderer $r --mute" \
-           "run every_type_$r $r $TYPE_SECONDS bare --renderer $r --mode every"
-      pair "run game_type2_$r $r $TYPE_SECONDS game --scene 1 --renderer $r --mute" \
-           "run rest_type_$r $r $TYPE_SECONDS bare --renderer $r --mode rest"
+      pair "run game_type_$r $r $TYPE_SECONDS 1 game --scene 1 --renderer $r --mute" \
+           "run every_type_$r $r $TYPE_SECONDS 1 bare --renderer $r --mode every"
+      pair "run game_type2_$r $r $TYPE_SECONDS 1 game --scene 1 --renderer $r --mute" \
+           "run rest_type_$r $r $TYPE_SECONDS 1 bare --renderer $r --mode rest"
       # At rest: the start screen with its music and muted, a dealt table
       # (CPU from REST_MARK s on) with its music and muted, against the idle loop.
-      pair "run game_idle_$r $r $IDLE_SECONDS game --scene 0 --renderer $r" \
-           "run idle_$r $r $IDLE_SECONDS bare --renderer $r --mode idle"
-      run game_idle_mute_$r $r $IDLE_SECONDS game --scene 0 --renderer $r --mute
-      run game_rest_$r $r $((REST_MARK + IDLE_SECONDS)) env TT_CPU_MARK_S=$REST_MARK "$OUT/tomato-table" \
+      pair "run game_idle_$r $r $IDLE_SECONDS 1.5 game --scene 0 --renderer $r" \
+           "run idle_$r $r $IDLE_SECONDS 1.5 bare --renderer $r --mode idle"
+      run game_idle_mute_$r $r $IDLE_SECONDS 1.5 game --scene 0 --renderer $r --mute
+      run game_rest_$r $r $((REST_MARK + IDLE_SECONDS)) $REST_MARK env TT_CPU_MARK_S=$REST_MARK "$OUT/tomato-table" \
         --assets "$ASSETS" --no-host --store $STORE/rest.txt --scene 1 --renderer $r
       rm -f $STORE/rest.txt
-      run game_rest_mute_$r $r $((REST_MARK + IDLE_SECONDS)) env TT_CPU_MARK_S=$REST_MARK "$OUT/tomato-table" \
+      run game_rest_mute_$r $r $((REST_MARK + IDLE_SECONDS)) $REST_MARK env TT_CPU_MARK_S=$REST_MARK "$OUT/tomato-table" \
         --assets "$ASSETS" --no-host --store $STORE/rest.txt --scene 1 --renderer $r --mute
       rm -f $STORE/rest.txt
     done

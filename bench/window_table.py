@@ -36,9 +36,11 @@ def per_s_ms(r):
     return 1000 * after_first(r) / (r["run_s"] - r["first_present_ms"] / 1000)
 
 
-def rest_per_s_ms(r):
-    # From the mark (TT_CPU_MARK_S) to the end.
-    return 1000 * (r["cpu_s"] - r["cpu_mark_s"]) / (r["run_s"] - r["mark_s"])
+def ran_per_s_ms(r):
+    # The kernel's run time of all the program's threads from from_s to to_s
+    # (1.5 s on, or the mark on a dealt table): exact, where the programs
+    # print whole milliseconds.
+    return r["ran_ms"] / (r["to_s"] - r["from_s"])
 
 
 def first(r):
@@ -79,15 +81,15 @@ for r in ("software", "opengl"):
          "resting, redraws its box", ("typing", 1.05)),
         ("CPU per typed character (ms), muted", "game_type_", per_char_ms, "every_type_", per_char_ms,
          "bare, 60 Hz, redraws all", None),
-        ("CPU per second while typing (ms), muted", "game_type2_", per_s_ms, "rest_type_", per_s_ms,
+        ("CPU per second while typing (ms), muted", "game_type2_", ran_per_s_ms, "rest_type_", ran_per_s_ms,
          "resting, redraws its box", None),
-        ("start screen with music, CPU per second (ms)", "game_idle_", per_s_ms, "idle_", per_s_ms,
+        ("start screen with music, CPU per second (ms)", "game_idle_", ran_per_s_ms, "idle_", ran_per_s_ms,
          "idle loop, 1 s timer", ("idle start screen", 1.5)),
-        ("start screen muted, CPU per second (ms)", "game_idle_mute_", per_s_ms, "idle_", per_s_ms,
+        ("start screen muted, CPU per second (ms)", "game_idle_mute_", ran_per_s_ms, "idle_", ran_per_s_ms,
          "idle loop, 1 s timer", None),
-        ("dealt table with music, CPU per second (ms)", "game_rest_", rest_per_s_ms, "idle_", per_s_ms,
+        ("dealt table with music, CPU per second (ms)", "game_rest_", ran_per_s_ms, "idle_", ran_per_s_ms,
          "idle loop, 1 s timer", ("idle dealt table", 1.5)),
-        ("dealt table muted, CPU per second (ms)", "game_rest_mute_", rest_per_s_ms, "idle_", per_s_ms,
+        ("dealt table muted, CPU per second (ms)", "game_rest_mute_", ran_per_s_ms, "idle_", ran_per_s_ms,
          "idle loop, 1 s timer", None),
         ("start to first presented frame (ms)", "game_type_", first, "every_type_", first,
          "bare", ("first frame", 1.10)),
