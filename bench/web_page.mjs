@@ -63,10 +63,11 @@ async function mainThread(page, count) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Performance.enable');
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const t0 = await task(), n0 = await page.evaluate(count);
+  const own = () => (window.tomato && window.tomato.stepMs ? window.tomato.stepMs.reduce((a, b) => a + b, 0) : 0);
+  const t0 = await task(), n0 = await page.evaluate(count), o0 = await page.evaluate(own);
   await page.waitForTimeout(WINDOW_MS);
-  const t1 = await task(), n1 = await page.evaluate(count);
-  return { ms: (t1 - t0) * 1000, chars: n1 - n0 };
+  const t1 = await task(), n1 = await page.evaluate(count), o1 = await page.evaluate(own);
+  return { ms: (t1 - t0) * 1000, chars: n1 - n0, own: o1 - o0 };
 }
 
 // Where the start screen's Enter button lies and how long after its tap the
@@ -100,6 +101,10 @@ async function game() {
   await page.waitForFunction(() => window.tomato.page && window.tomato.page.draws > 0 && window.tomato.page.loading() === 0,
     null, { timeout: 60000 });
   const first = await page.evaluate(() => window.tomato.page.firstDrawMs);
+  const fetched = await page.evaluate(() => Math.max(...performance.getEntriesByType('resource').map((e) => e.responseEnd)));
+  // The page's own step and draw time (performance.now around its call of
+  // tt_frame) is kept for its last 1200 frames: begin the count afresh.
+  await page.evaluate(() => { window.tomato.stepMs.length = 0; window.tomato.stepDrew.length = 0; });
   // Into the play scene; the greeting is typed character by character.
   await page.touchscreen.tap(where.enter[0], where.enter[1]);
   await page.waitForTimeout(where.typing + 500);
@@ -107,7 +112,7 @@ async function game() {
   // types, one frame a typed character.
   const m = await mainThread(page, () => window.tomato.page.draws);
   await context.close();
-  return { first, ...m };
+  return { first, fetched, ...m };
 }
 
 async function bare() {
@@ -146,6 +151,9 @@ const row = (title, f) => console.log(`| ${title} | ${cell(rounds.map((r) => f(r
 row('navigation to first drawn frame (ms)', (x) => x.first);
 row('main thread per typed character (ms)', perChar);
 row(`main thread over ${WINDOW_MS / 1000} s of typing (ms)`, (x) => x.ms);
+console.log(`| the page's own calls (tt_frame: step and Canvas2D) per typed character (ms) | ` +
+  `${cell(rounds.map((r) => r.g.own / Math.max(1, r.g.chars)))} | | |`);
+console.log(`| navigation to the last of its files fetched (ms) | ${cell(rounds.map((r) => r.g.fetched))} | | |`);
 row(`characters typed in those ${WINDOW_MS / 1000} s`, (x) => x.chars);
 const q = (f) => median(rounds.map((r) => f(r.g) / f(r.b)));
 console.log('\n| goal | page / bare, median | goal | |\n|---|---:|---:|---|');
