@@ -157,6 +157,6 @@ console.log(`| navigation to the last of its files fetched (ms) | ${cell(rounds.
 row(`characters typed in those ${WINDOW_MS / 1000} s`, (x) => x.chars);
 const q = (f) => median(rounds.map((r) => f(r.g) / f(r.b)));
 console.log('\n| goal | page / bare, median | goal | |\n|---|---:|---:|---|');
-for (const [title, f, limit] of [['page main thread per typed character', perChar, 1.2],
-  ['page navigation to first drawn frame', (x) => x.first, 2]])
+for (const [title, f, limit] of [['page main thread per typed character vs the bare page', perChar, 1.2],
+  ['page navigation to first drawn frame vs the bare page', (x) => x.first, 2]])
   console.log(`| ${title} | ${q(f).toPrecision(3)} × | ≤ ${limit} × | ${q(f) <= limit ? 'met' : 'missed'} |`);
