@@ -1,5 +1,8 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <map>
+#include <mutex>
+
 #include "engine/base/AssetSource.h"
 #include "engine/base/JsonText.h"
 
@@ -7,8 +10,35 @@ namespace eng {
 namespace {
 
 Template TemplateNamed(const std::shared_ptr<const Json>& siblings, const std::string& file, const std::string& n) {
-    if (!siblings || !siblings->contains(n)) return Template{};
-    return Template{n, file, std::make_shared<const Json>((*siblings)[n]), siblings};
+    if (!siblings) return Template{};
+    auto it = siblings->find(n);
+    if (it == siblings->end()) return Template{};
+    // The template's body lives in `siblings`, which the template keeps alive.
+    return Template{n, file, std::shared_ptr<const Json>(siblings, &*it), siblings};
+}
+
+// A scene file's parsed document and its templates, as last read from a path.
+struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const Json> doc;
+    std::shared_ptr<const Json> templates;
+    // Its templates have been built once without a fault.
+    bool templatesChecked = false;
+};
+
+struct ParsedScenes {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<ParsedScene>> byPath;
+};
+
+ParsedScenes& Kept() {
+    static ParsedScenes kept;
+    return kept;
+}
+
+std::shared_ptr<const Json> TemplatesOf(const Json& doc) {
+    auto t = doc.find("templates");
+    return std::make_shared<const Json>(t != doc.end() ? *t : Json::object());
 }
 
 Object* FindNamed(Object* o, const std::string& name) {
@@ -111,20 +141,48 @@ Object* SceneLoader::FindIn(const std::vector<Object*>& roots, const std::string
 }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::LoadFile(const std::string& path, const std::vector<Object*>& existing) {
-    const auto text = Assets::Read(path);
+    auto text = Assets::Read(path);
     if (!text) throw SceneError(path + ": (file): cannot be read");
-    return LoadJson(ParseJson(*text, path), path, existing);
+    std::shared_ptr<ParsedScene> parsed;
+    {
+        std::lock_guard<std::mutex> hold(Kept().lock);
+        auto it = Kept().byPath.find(path);
+        if (it != Kept().byPath.end() && it->second->text == *text) parsed = it->second;
+    }
+    if (!parsed) {
+        auto fresh = std::make_shared<ParsedScene>();
+        auto doc = std::make_shared<const Json>(ParseJson(*text, path));
+        fresh->doc = doc;
+        if (doc->is_object()) fresh->templates = TemplatesOf(*doc);
+        fresh->text = std::move(*text);
+        parsed = fresh;
+    }
+    auto roots = LoadParsed(*parsed->doc, parsed->templates, path, existing, !parsed->templatesChecked);
+    std::lock_guard<std::mutex> hold(Kept().lock);
+    parsed->templatesChecked = true;
+    Kept().byPath[path] = parsed;
+    return roots;
+}
+
+void SceneLoader::ForgetParsedScenes() {
+    std::lock_guard<std::mutex> hold(Kept().lock);
+    Kept().byPath.clear();
 }
 
 Json SceneLoader::ParseJson(const std::string& text, const std::string& file) { return JsonText::Parse(text, file); }
 
 std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, const std::string& file,
                                                            const std::vector<Object*>& existing) {
+    return LoadParsed(doc, doc.is_object() ? TemplatesOf(doc) : nullptr, file, existing, true);
+}
+
+std::vector<std::unique_ptr<Object>> SceneLoader::LoadParsed(const Json& doc, std::shared_ptr<const Json> siblings,
+                                                             const std::string& file, const std::vector<Object*>& existing,
+                                                             bool checkTemplates) {
     LoadContext c;
     c.file = file;
     c.objectPath = "(file)";
     if (!doc.is_object()) c.Fail("a scene file is a JSON object");
-    auto siblings = std::make_shared<const Json>(doc.contains("templates") ? doc["templates"] : Json::object());
     c.field = "templates";
     if (!siblings->is_object()) c.Fail("expected an object of templates");
     c.findTemplate = [siblings, file](const std::string& n) { return TemplateNamed(siblings, file, n); };
@@ -144,8 +202,10 @@ std::vector<std::unique_ptr<Object>> SceneLoader::LoadJson(const Json& doc, cons
     };
     for (auto& oj : *objs) roots.push_back(guarded(c, [&] { return BuildObject(oj, c, ""); }));
     // Check the templates too, so a broken one fails at load, not mid-game.
-    // Their references resolve inside an instance, so they are checked on one.
+    // Their references resolve inside an instance, so they are checked on one;
+    // a kept document's templates were checked when it was first loaded.
     for (auto& [name, body] : siblings->items()) {
+        if (!checkTemplates) break;
         LoadContext tc = c;
         tc.resolve = std::make_shared<std::function<Object*(const std::string&)>>();
         std::vector<std::function<void()>> refs;

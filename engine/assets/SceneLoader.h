@@ -15,11 +15,16 @@ class SceneLoader {
 public:
     // Build the root objects of the scene file at `path` (not yet alive).
     // References are resolved among the new objects, then among `existing`.
+    // The file is read each time; its parsed document is kept, keyed by its
+    // path and text, so a scene loaded again (the bot's every game) builds
+    // from the kept document, and a changed file is parsed anew.
     static std::vector<std::unique_ptr<Object>> LoadFile(const std::string& path,
                                                          const std::vector<Object*>& existing = {});
     // Build the objects of an already parsed scene document.
     static std::vector<std::unique_ptr<Object>> LoadJson(const Json& doc, const std::string& file,
                                                          const std::vector<Object*>& existing = {});
+    // Forget every kept scene document (tests, a front end reloading assets).
+    static void ForgetParsedScenes();
     // Build one object tree from a template (not yet alive).
     static std::unique_ptr<Object> Build(const Template& t);
     // Parse the JSON text of `file` (JsonText::Parse). Any fault (bad syntax,
@@ -29,6 +34,11 @@ public:
     static Json ParseJson(const std::string& text, const std::string& file);
     // Objects nest at most this deep (a scene's root is level 1).
     static constexpr int kMaxObjectDepth = 64;
+private:
+    static std::vector<std::unique_ptr<Object>> LoadParsed(const Json& doc, std::shared_ptr<const Json> templates,
+                                                           const std::string& file, const std::vector<Object*>& existing,
+                                                           bool checkTemplates);
+public:
     // JSON values nest at most this deep: an object level is two of them.
     static constexpr int kMaxJsonDepth = JsonText::kMaxDepth;
     static_assert(kMaxJsonDepth >= 2 * kMaxObjectDepth + 16, "the deepest scene must parse");

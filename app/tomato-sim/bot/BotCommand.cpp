@@ -26,6 +26,13 @@ const char* kBotUsage =
     "    of the writes WRITE names: KEY, KEY=VALUE, PREFIX*, wipe), before the frame's flush,\n"
     "    print the write, the phase and what the last flush stored, and die by SIGKILL\n";
 
+// CPU seconds the process has used so far, to the nanosecond the kernel keeps.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 int BotUsage(const std::string& problem) {
     std::cerr << "tomato-sim bot: " << problem << "\n" << kBotUsage;
     return 2;
@@ -114,7 +121,10 @@ int RunBotCommand(const std::vector<std::string>& args) {
 
     // The game's own log lines would drown the results; failures name what broke.
     eng::Log::SetEcho(false);
-    const std::clock_t cpuStart = std::clock();
+    // The process's CPU time (user and system, every thread) over the games
+    // alone, not the start before them; a whole game takes some tens of
+    // milliseconds, so it is printed to the millisecond.
+    const double cpuStart = ProcessCpuSeconds();
     int failed = 0;
     double gameSeconds = 0;
     long frames = 0;
@@ -136,12 +146,12 @@ int RunBotCommand(const std::vector<std::string>& args) {
             std::cout << line << (r.failure.empty() ? " ok" : " FAILED: " + r.failure) << std::endl;
         }
     }
-    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     std::cout << options.strategy << ": " << options.games << " games, " << options.games - failed << " passed, "
               << failed << " failed; endings";
     for (auto& [e, n] : endings) std::cout << ' ' << (e ? std::to_string(e) : "none") << ':' << n;
     char tail[160];
-    std::snprintf(tail, sizeof tail, "; %.1f game s, %ld frames, %.2f CPU s, %.1f game s per CPU s", gameSeconds,
+    std::snprintf(tail, sizeof tail, "; %.1f game s, %ld frames, %.3f CPU s, %.0f game s per CPU s", gameSeconds,
                   frames, cpu, cpu > 0 ? gameSeconds / cpu : 0.0);
     std::cout << tail << std::endl;
     return failed ? 1 : 0;

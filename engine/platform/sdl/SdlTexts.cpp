@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/sdl/SdlTint.h"
@@ -24,24 +29,57 @@ uint32_t DecodeCodePoint(const std::string& ch) {
 
 }  // namespace
 
-SdlTexts::SdlTexts(SDL_Renderer* renderer, const std::string& fontFile)
-    : SdlTexts(renderer, SDL_RWFromFile(fontFile.c_str(), "rb"), fontFile) {}
+SdlTexts::SdlTexts(SDL_Renderer* renderer, const std::string& fontFile) : renderer_(renderer) {
+    StartTtf(nullptr);
+    // Mapped, not read: a face reading its file glyph by glyph seeks and
+    // reads for every glyph it loads again, and a copy in memory would cost
+    // the whole file (a CJK font is megabytes) where a mapping brings in
+    // only the pages of the glyphs drawn.
+    const int fd = open(fontFile.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) fontMap_ = at, fontMapSize_ = size_t(st.st_size);
+    }
+    if (fd >= 0) close(fd);
+    if (!fontMap_) {
+        ReadWhole(SDL_RWFromFile(fontFile.c_str(), "rb"), fontFile);
+        return;
+    }
+    OpenFace(fontMap_, fontMapSize_, fontFile);
+}
 
 SdlTexts::SdlTexts(SDL_Renderer* renderer, SDL_RWops* source, const std::string& name) : renderer_(renderer) {
+    StartTtf(source);
+    ReadWhole(source, name);
+}
+
+void SdlTexts::StartTtf(SDL_RWops* source) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (source) SDL_RWclose(source);
         throw FrontendError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
     }
+}
+
+void SdlTexts::ReadWhole(SDL_RWops* source, const std::string& name) {
     if (!source) throw FrontendError("font " + name + " cannot be opened: " + SDL_GetError());
-    // Read whole: a face reading its file glyph by glyph seeks and reads for
-    // every glyph it loads again, and measuring loads glyphs all the time.
+    const Sint64 size = SDL_RWsize(source);
+    if (size > 0) fontBytes_.reserve(size_t(size));
     char chunk[1 << 16];
     for (size_t got; (got = SDL_RWread(source, chunk, 1, sizeof chunk)) > 0;)
         fontBytes_.insert(fontBytes_.end(), chunk, chunk + got);
     SDL_RWclose(source);
-    SDL_RWops* memory = SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size()));
+    OpenFace(fontBytes_.data(), fontBytes_.size(), name);
+}
+
+void SdlTexts::OpenFace(const void* bytes, size_t size, const std::string& name) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes, int(size));
     font_ = memory ? TTF_OpenFontRW(memory, 1, 24) : nullptr;
-    if (!font_) throw FrontendError("font " + name + " cannot be opened: " + TTF_GetError());
+    if (!font_) {
+        // The destructor does not run for a constructor that throws.
+        if (fontMap_) munmap(fontMap_, fontMapSize_), fontMap_ = nullptr;
+        throw FrontendError("font " + name + " cannot be opened: " + TTF_GetError());
+    }
     fontPx_ = 24;
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
 }
@@ -51,6 +89,7 @@ SdlTexts::~SdlTexts() {
     for (auto& [k, g] : glyphs_)
         if (g.texture) SDL_DestroyTexture(g.texture);
     if (font_) TTF_CloseFont(font_);
+    if (fontMap_) munmap(fontMap_, fontMapSize_);
 }
 
 void SdlTexts::Draw(const DrawItem& d, const Letterbox& box) {

@@ -30,10 +30,12 @@ public:
     static constexpr uint64_t kEvictAfterFrames = 180;
 
     // Opens `fontFile` now, so a bad one is a start-up error (FrontendError)
-    // rather than blank text later. The file is read whole, once: glyphs come
-    // from memory, never from the file again.
+    // rather than blank text later. The file is mapped read-only, so glyphs
+    // come from memory, never from reads of the file, and only the pages of
+    // the glyphs used are ever brought in (and they stay the page cache's).
     SdlTexts(SDL_Renderer* renderer, const std::string& fontFile);
-    // The same with the font read from `source` (named `name` in errors), which it closes.
+    // The same with the font read whole from `source` (named `name` in
+    // errors), which it closes.
     SdlTexts(SDL_Renderer* renderer, SDL_RWops* source, const std::string& name);
     ~SdlTexts();
     SdlTexts(const SdlTexts&) = delete;
@@ -92,6 +94,9 @@ private:
     using TextKey = std::tuple<std::string, int, int, int>;
     using FitKey = std::tuple<std::string, int, int, int, int>;
 
+    void StartTtf(SDL_RWops* source);
+    void ReadWhole(SDL_RWops* source, const std::string& name);
+    void OpenFace(const void* bytes, size_t size, const std::string& name);
     // The font at px pixels; what it returns is good until a call with another size.
     TTF_Font* Font(int px);
     const Block* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
@@ -105,7 +110,10 @@ private:
     TTF_Font* font_ = nullptr;
     int fontPx_ = 0;  // the size font_ is set to
     std::map<TextKey, Block> texts_;
-    std::vector<char> fontBytes_;  // the font file, which font_ reads
+    // The font file, which font_ reads: mapped, or else read into fontBytes_.
+    void* fontMap_ = nullptr;
+    size_t fontMapSize_ = 0;
+    std::vector<char> fontBytes_;
     std::map<LayoutKey, Layout> layouts_;
     // The layout made last at each (size, width): the next text, typed on from it, grows it.
     std::map<SizeKey, std::map<LayoutKey, Layout>::iterator> latest_;

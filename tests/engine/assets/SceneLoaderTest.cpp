@@ -200,3 +200,64 @@ TEST_F(SceneLoaderTest, BrokenSceneLeavesTheCurrentOneInPlace) {
     EXPECT_THROW(Step(), SceneError);
     EXPECT_NE(app->FindByName("Here"), nullptr);
 }
+
+namespace {
+// What a loaded tree holds, as text: names, the dish's fields and where its
+// references point (by the object they reach, within `roots`).
+std::string Describe(Object* o, Object* root) {
+    std::string s = o->name + (o->IsShownItself() ? "" : "(hidden)");
+    if (Dish* d = o->Get<Dish>()) {
+        s += "{" + std::to_string(d->count) + "," + d->label + "," + std::to_string(d->slots.size());
+        s += d->target.get() == root->Find("Pic") ? ",target=own Pic" : ",target=elsewhere";
+        s += d->food ? ",food=" + d->food.name : ",no food";
+        s += "}";
+    }
+    for (int i = 0; i < o->ChildCount(); ++i) s += " [" + Describe(o->GetChild(i), root) + "]";
+    return s;
+}
+std::string Describe(const std::vector<std::unique_ptr<Object>>& roots) {
+    std::string s;
+    for (auto& r : roots) s += Describe(r.get(), r.get()) + ";";
+    return s;
+}
+}  // namespace
+
+// A scene loaded again builds from the kept document: the same objects as a
+// fresh parse, each load its own (references inside it, templates usable),
+// and a file changed on disk, even to a text of the same length, is read anew.
+TEST_F(SceneLoaderTest, LoadingAgainGivesWhatAFreshParseGivesAndSeesAChangedFile) {
+    const std::string path = (dir / "scene.json").string();
+    const std::string first = Doc(R"(, "count": 7, "label": "x", "slots": [1, 2], "target": "Canvas/Pic", "food": "Food")");
+    Write("scene.json", first);
+    const auto fresh = SceneLoader::LoadJson(SceneLoader::ParseJson(first, path), path);
+    const auto once = SceneLoader::LoadFile(path);
+    const auto again = SceneLoader::LoadFile(path);
+    EXPECT_EQ(Describe(once), Describe(fresh));
+    EXPECT_EQ(Describe(again), Describe(fresh));
+    EXPECT_NE(Describe(again).find("target=own Pic"), std::string::npos) << Describe(again);
+    // Two loads share no object.
+    EXPECT_NE(again.at(0)->Find("Plate")->Get<Dish>()->target.get(), once.at(0)->Find("Pic"));
+    EXPECT_EQ(Clone(again.at(0)->Find("Plate")->Get<Dish>()->food, again.at(0).get())->name, "Food(Clone)");
+
+    struct Change {
+        const char* what;
+        std::string doc;
+        std::string expect;
+    };
+    const std::vector<Change> changes = {
+        {"same length", Doc(R"(, "count": 8, "label": "y", "slots": [1, 2], "target": "Canvas/Pic", "food": "Food")"),
+         "{8,y,2,target=own Pic,food=Food}"},
+        {"longer", Doc(R"(, "count": 9, "label": "longer", "slots": [1, 2, 3], "target": "Canvas/Pic")"),
+         "{9,longer,3,target=own Pic,no food}"},
+        {"back to the first", first, "{7,x,2,target=own Pic,food=Food}"},
+    };
+    for (const Change& c : changes) {
+        Write("scene.json", c.doc);
+        const std::string got = Describe(SceneLoader::LoadFile(path));
+        EXPECT_NE(got.find(c.expect), std::string::npos) << c.what << ": " << got;
+        EXPECT_EQ(got, Describe(SceneLoader::LoadJson(SceneLoader::ParseJson(c.doc, path), path))) << c.what;
+    }
+    // A file turned bad after it loaded fails as a bad file does, not from what was kept.
+    Write("scene.json", R"({"objects": [{"name": "Broken", "components": [{"type": "Nope"}]}]})");
+    EXPECT_THROW(SceneLoader::LoadFile(path), SceneError);
+}

@@ -2,8 +2,12 @@
 // by character makes no texture per string.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/platform/common/FrontendError.h"
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTexts.h"
@@ -158,6 +162,50 @@ TEST(GlyphCache, TheFontFileIsNotReadWhileTyping) {
         EXPECT_EQ(counted.reads, atStart);
     }
     EXPECT_TRUE(counted.closed);
+}
+
+// The window opens its font file by mapping it; what it draws is what the
+// font read whole draws, and a file that is no font is named at the start.
+TEST(GlyphCache, TheMappedFontDrawsAsTheFontReadWhole) {
+    const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.center = {540, 960};
+    d.size = {900, 600};
+    d.color = {1, 1, 1, 1};
+    d.fontSize = 48;
+    d.text = "番茄想吃巧克力和苹果 Hello tomato";
+    sdltest::SoftwareTarget mapped, read;
+    ASSERT_NE(mapped.renderer, nullptr);
+    ASSERT_NE(read.renderer, nullptr);
+    {
+        SdlTexts texts(mapped.renderer, FindFont(""));
+        texts.StartFrame();
+        texts.Draw(d, box);
+    }
+    {
+        SdlTexts texts(read.renderer, SDL_RWFromFile(FindFont("").c_str(), "rb"), "the font");
+        texts.StartFrame();
+        texts.Draw(d, box);
+    }
+    const sdltest::SoftwareTarget blank;
+    EXPECT_NE(mapped.FirstDifference(blank), -1) << "nothing drawn";
+    EXPECT_EQ(mapped.FirstDifference(read), -1);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("tt_font_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "empty.ttf").close();
+    std::ofstream(dir / "words.ttf") << "not a font at all, only words";
+    for (const char* name : {"empty.ttf", "words.ttf", "missing.ttf"}) {
+        const std::string file = (dir / name).string();
+        try {
+            SdlTexts texts(mapped.renderer, file);
+            ADD_FAILURE() << name << ": opened";
+        } catch (const FrontendError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
