@@ -23,7 +23,7 @@ tt_need_packages() {
 }
 
 TT_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
-    libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libfontconfig-dev
+    libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev libfontconfig-dev
     libicu-dev unicode-data fonts-wqy-microhei fontconfig)
 
 # The web page (tools/web.sh): Debian's emscripten, and Noto Sans CJK SC cut
