@@ -15,7 +15,11 @@ namespace eng {
 // memory. The file's size is taken when it opens.
 class FileBlocks {
 public:
-    static constexpr size_t kBlock = 4096;
+    // Small, as a font's reads are: a glyph is a few hundred bytes, and a
+    // face's set-up reads glyphs spread over the whole file (a window's
+    // start keeps about 620 KB of a 5 MB CJK font in 1 KiB blocks, 1.1 MB
+    // in 4 KiB ones).
+    static constexpr size_t kBlock = 1024;
 
     // Opens `path`; nullptr and `why` set when it cannot be opened, is no
     // regular file or is empty.
