@@ -14,6 +14,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/platform/common/FontSettings.h"
+#include "engine/platform/common/RendererSettings.h"
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/DrawList.h"
@@ -48,7 +49,9 @@ SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
+// `settings` (may be null) remembers whether a pick for the machine fell
+// back to the software renderer, so that later picks go there directly.
+SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice, KeyValueStore* settings) {
     SDL_Renderer* r = nullptr;
     if (choice == "software") {
         r = SoftwareRenderer(window);
@@ -59,6 +62,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
                 r = SDL_CreateRenderer(window, i, SDL_RENDERER_PRESENTVSYNC);
         }
         if (!r) throw FrontendError("no renderer called " + choice + " on this machine");
+    } else if (!RendererSettings::TryAccelerated(settings)) {
+        r = SoftwareRenderer(window);
     } else {
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         SDL_RendererInfo info{};
@@ -66,6 +71,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, const std::string& choice) {
             SDL_DestroyRenderer(r);
             r = nullptr;
         }
+        RendererSettings::KeepTried(settings, !r);
         if (!r) r = SoftwareRenderer(window);
     }
     if (r) {
@@ -135,7 +141,7 @@ SdlFrontend::SdlFrontend(const FrontendOptions& options) : options_(options) {
             SDL_RWclose(rw);
         }
     }
-    sdlRenderer_ = CreateRenderer(window_, options_.renderer);
+    sdlRenderer_ = CreateRenderer(window_, options_.renderer, options_.settings.get());
     if (!sdlRenderer_) {
         SDL_DestroyWindow(window_);
         SDL_Quit();

@@ -4,11 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "engine/platform/common/FrontendError.h"
 #include "engine/platform/common/TextLayout.h"
 #include "engine/platform/sdl/SdlTint.h"
@@ -31,22 +26,14 @@ uint32_t DecodeCodePoint(const std::string& ch) {
 
 SdlTexts::SdlTexts(SDL_Renderer* renderer, const std::string& fontFile) : renderer_(renderer) {
     StartTtf(nullptr);
-    // Mapped, not read: a face reading its file glyph by glyph seeks and
-    // reads for every glyph it loads again, and a copy in memory would cost
-    // the whole file (a CJK font is megabytes) where a mapping brings in
-    // only the pages of the glyphs drawn.
-    const int fd = open(fontFile.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (at != MAP_FAILED) fontMap_ = at, fontMapSize_ = size_t(st.st_size);
-    }
-    if (fd >= 0) close(fd);
-    if (!fontMap_) {
-        ReadWhole(SDL_RWFromFile(fontFile.c_str(), "rb"), fontFile);
-        return;
-    }
-    OpenFace(fontMap_, fontMapSize_, fontFile);
+    // Read in blocks, each once and kept: a face reading its file glyph by
+    // glyph seeks and reads for every glyph it loads again, a copy would cost
+    // the whole file (a CJK font is megabytes), and a mapping brings in the
+    // pages around each one touched, megabytes again once the face is set up.
+    std::string why;
+    fontFile_ = FileBlocks::Open(fontFile, why);
+    if (!fontFile_) throw FrontendError("font " + fontFile + " cannot be opened: " + why);
+    OpenFace(fontFile_->Stream(), fontFile);
 }
 
 SdlTexts::SdlTexts(SDL_Renderer* renderer, SDL_RWops* source, const std::string& name) : renderer_(renderer) {
@@ -69,17 +56,13 @@ void SdlTexts::ReadWhole(SDL_RWops* source, const std::string& name) {
     for (size_t got; (got = SDL_RWread(source, chunk, 1, sizeof chunk)) > 0;)
         fontBytes_.insert(fontBytes_.end(), chunk, chunk + got);
     SDL_RWclose(source);
-    OpenFace(fontBytes_.data(), fontBytes_.size(), name);
+    OpenFace(SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size())), name);
 }
 
-void SdlTexts::OpenFace(const void* bytes, size_t size, const std::string& name) {
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes, int(size));
-    font_ = memory ? TTF_OpenFontRW(memory, 1, 24) : nullptr;
-    if (!font_) {
-        // The destructor does not run for a constructor that throws.
-        if (fontMap_) munmap(fontMap_, fontMapSize_), fontMap_ = nullptr;
-        throw FrontendError("font " + name + " cannot be opened: " + TTF_GetError());
-    }
+void SdlTexts::OpenFace(SDL_RWops* stream, const std::string& name) {
+    // The face owns the stream from here and closes it with itself.
+    font_ = stream ? TTF_OpenFontRW(stream, 1, 24) : nullptr;
+    if (!font_) throw FrontendError("font " + name + " cannot be opened: " + TTF_GetError());
     fontPx_ = 24;
     TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
 }
@@ -89,7 +72,6 @@ SdlTexts::~SdlTexts() {
     for (auto& [k, g] : glyphs_)
         if (g.texture) SDL_DestroyTexture(g.texture);
     if (font_) TTF_CloseFont(font_);
-    if (fontMap_) munmap(fontMap_, fontMapSize_);
 }
 
 void SdlTexts::Draw(const DrawItem& d, const Letterbox& box) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "engine/platform/common/Damage.h"
 #include "engine/platform/common/Letterbox.h"
 #include "engine/platform/common/TextLayout.h"
+#include "engine/platform/sdl/FileBlocks.h"
 #include "engine/render/DrawList.h"
 
 namespace eng {
@@ -30,9 +32,9 @@ public:
     static constexpr uint64_t kEvictAfterFrames = 180;
 
     // Opens `fontFile` now, so a bad one is a start-up error (FrontendError)
-    // rather than blank text later. The file is mapped read-only, so glyphs
-    // come from memory, never from reads of the file, and only the pages of
-    // the glyphs used are ever brought in (and they stay the page cache's).
+    // rather than blank text later. The file is read in blocks kept once
+    // read (FileBlocks), so no part of it is read twice and only the parts
+    // the face asks for are in memory.
     SdlTexts(SDL_Renderer* renderer, const std::string& fontFile);
     // The same with the font read whole from `source` (named `name` in
     // errors), which it closes.
@@ -57,6 +59,8 @@ public:
     size_t CachedBlocks() const { return texts_.size(); }
     // Glyphs rasterised so far, each once per size.
     size_t CachedGlyphs() const { return glyphs_.size(); }
+    // Reads made of the font file so far (0 for a font read whole).
+    size_t FontFileReads() const { return fontFile_ ? fontFile_->FileReads() : 0; }
 
 private:
     // A turned text's lines in one white texture, tinted when drawn.
@@ -96,7 +100,8 @@ private:
 
     void StartTtf(SDL_RWops* source);
     void ReadWhole(SDL_RWops* source, const std::string& name);
-    void OpenFace(const void* bytes, size_t size, const std::string& name);
+    // Opens the face on `stream`, which it owns from then on.
+    void OpenFace(SDL_RWops* stream, const std::string& name);
     // The font at px pixels; what it returns is good until a call with another size.
     TTF_Font* Font(int px);
     const Block* TextBlock(const std::string& text, int px, int wrapWidth, int hAlign);
@@ -110,9 +115,8 @@ private:
     TTF_Font* font_ = nullptr;
     int fontPx_ = 0;  // the size font_ is set to
     std::map<TextKey, Block> texts_;
-    // The font file, which font_ reads: mapped, or else read into fontBytes_.
-    void* fontMap_ = nullptr;
-    size_t fontMapSize_ = 0;
+    // The font file, which font_ reads: in blocks, or else read whole into fontBytes_.
+    std::unique_ptr<FileBlocks> fontFile_;
     std::vector<char> fontBytes_;
     std::map<LayoutKey, Layout> layouts_;
     // The layout made last at each (size, width): the next text, typed on from it, grows it.

@@ -102,71 +102,40 @@ TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
     }
 }
 
-// An SDL_RWops over a font file that counts the reads made of it.
-struct CountedFile {
-    SDL_RWops* file = nullptr;
-    int reads = 0;
-    bool closed = false;
-};
-SDL_RWops* CountingReads(CountedFile& counted, const std::string& path) {
-    counted.file = SDL_RWFromFile(path.c_str(), "rb");
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->hidden.unknown.data1 = &counted;
-    rw->size = [](SDL_RWops* c) { return SDL_RWsize(static_cast<CountedFile*>(c->hidden.unknown.data1)->file); };
-    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) {
-        return SDL_RWseek(static_cast<CountedFile*>(c->hidden.unknown.data1)->file, offset, whence);
-    };
-    rw->read = [](SDL_RWops* c, void* into, size_t size, size_t n) {
-        auto* f = static_cast<CountedFile*>(c->hidden.unknown.data1);
-        ++f->reads;
-        return SDL_RWread(f->file, into, size, n);
-    };
-    rw->write = [](SDL_RWops*, const void*, size_t, size_t) { return size_t(0); };
-    rw->close = [](SDL_RWops* c) {
-        auto* f = static_cast<CountedFile*>(c->hidden.unknown.data1);
-        SDL_RWclose(f->file);
-        f->closed = true;
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
-}
-
-// The font file is read when the texts start and never again: typing new
-// characters at new sizes rasterises them from memory.
-TEST(GlyphCache, TheFontFileIsNotReadWhileTyping) {
+// The font file is read in blocks kept once read: typing characters already
+// seen, at the size seen or at new sizes, reads nothing more of it.
+TEST(GlyphCache, TheFontFileIsNotReadAgainWhileTyping) {
     sdltest::SoftwareTarget target;
     ASSERT_NE(target.renderer, nullptr);
-    CountedFile counted;
-    {
-        SdlTexts texts(target.renderer, CountingReads(counted, FindFont("")), "the font");
-        const int atStart = counted.reads;
-        EXPECT_GT(atStart, 0);
-        const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
-        DrawItem d;
-        d.kind = DrawItem::Kind::Text;
-        d.center = {540, 960};
-        d.size = {900, 600};
-        d.color = {1, 1, 1, 1};
-        for (const int size : {40, 48, 56}) {
-            d.fontSize = size;
-            d.text.clear();
-            for (const std::string& ch : SplitCodePoints("番茄想吃巧克力和苹果，再来一杯牛奶～ Hello tomato, 谢谢！")) {
-                d.text += ch;
-                texts.StartFrame();
-                texts.Draw(d, box);
-                texts.Evict();
-            }
+    SdlTexts texts(target.renderer, FindFont(""));
+    EXPECT_GT(texts.FontFileReads(), 0u);
+    const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.center = {540, 960};
+    d.size = {900, 600};
+    d.color = {1, 1, 1, 1};
+    const std::string line = "番茄想吃巧克力和苹果，再来一杯牛奶～ Hello tomato, 谢谢！";
+    const auto type = [&](int size) {
+        d.fontSize = size;
+        d.text.clear();
+        for (const std::string& ch : SplitCodePoints(line)) {
+            d.text += ch;
+            texts.StartFrame();
+            texts.Draw(d, box);
+            texts.Evict();
         }
-        EXPECT_GT(texts.CachedGlyphs(), 60u);
-        EXPECT_EQ(counted.reads, atStart);
-    }
-    EXPECT_TRUE(counted.closed);
+    };
+    type(40);
+    const size_t afterFirst = texts.FontFileReads(), glyphs = texts.CachedGlyphs();
+    for (const int size : {40, 48, 56}) type(size);
+    EXPECT_EQ(texts.CachedGlyphs(), glyphs * 3) << "each size rasterises its own glyphs";
+    EXPECT_EQ(texts.FontFileReads(), afterFirst);
 }
 
-// The window opens its font file by mapping it; what it draws is what the
+// The window reads its font file in kept blocks; what it draws is what the
 // font read whole draws, and a file that is no font is named at the start.
-TEST(GlyphCache, TheMappedFontDrawsAsTheFontReadWhole) {
+TEST(GlyphCache, TheFontInBlocksDrawsAsTheFontReadWhole) {
     const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
     DrawItem d;
     d.kind = DrawItem::Kind::Text;
@@ -175,11 +144,11 @@ TEST(GlyphCache, TheMappedFontDrawsAsTheFontReadWhole) {
     d.color = {1, 1, 1, 1};
     d.fontSize = 48;
     d.text = "番茄想吃巧克力和苹果 Hello tomato";
-    sdltest::SoftwareTarget mapped, read;
-    ASSERT_NE(mapped.renderer, nullptr);
+    sdltest::SoftwareTarget inBlocks, read;
+    ASSERT_NE(inBlocks.renderer, nullptr);
     ASSERT_NE(read.renderer, nullptr);
     {
-        SdlTexts texts(mapped.renderer, FindFont(""));
+        SdlTexts texts(inBlocks.renderer, FindFont(""));
         texts.StartFrame();
         texts.Draw(d, box);
     }
@@ -189,8 +158,8 @@ TEST(GlyphCache, TheMappedFontDrawsAsTheFontReadWhole) {
         texts.Draw(d, box);
     }
     const sdltest::SoftwareTarget blank;
-    EXPECT_NE(mapped.FirstDifference(blank), -1) << "nothing drawn";
-    EXPECT_EQ(mapped.FirstDifference(read), -1);
+    EXPECT_NE(inBlocks.FirstDifference(blank), -1) << "nothing drawn";
+    EXPECT_EQ(inBlocks.FirstDifference(read), -1);
 
     const auto dir = std::filesystem::temp_directory_path() / ("tt_font_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -199,7 +168,7 @@ TEST(GlyphCache, TheMappedFontDrawsAsTheFontReadWhole) {
     for (const char* name : {"empty.ttf", "words.ttf", "missing.ttf"}) {
         const std::string file = (dir / name).string();
         try {
-            SdlTexts texts(mapped.renderer, file);
+            SdlTexts texts(inBlocks.renderer, file);
             ADD_FAILURE() << name << ": opened";
         } catch (const FrontendError& e) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
