@@ -8,6 +8,8 @@
   const EVICT_AFTER_DRAWS = 180;
   // The engine's Key: Escape, Space, Return, A..Z, Other.
   const KEY_OTHER = 29;
+  // A wait no longer than this (seconds) is the next animation frame's.
+  const BEAT_WAIT = 0.025;
 
   function keyCode(e) {
     if (e.key === 'Escape') return 0;
@@ -114,7 +116,7 @@
     // them a frame has asked for.
     const pending = new Set(), asked = new Set();
     // A 2D context that was lost and given back has lost its pixels.
-    canvas.addEventListener('contextrestored', () => { redraw = true; });
+    canvas.addEventListener('contextrestored', () => { redraw = true; page.wake(); });
     let scene = { x: 0, y: 0, w: 0, h: 0 };  // the canvas's rect in the window, this draw
     const mix = makeMix(audio);
 
@@ -125,6 +127,8 @@
       // The last draw: whole, or only inside its boxes (x, y, w, h in backing pixels).
       lastDraw: null,
       streamedMs: -1,
+      // Asks for a frame (start() sets it): what changes the picture outside a frame calls it.
+      wake() {},
 
       begin(r, g, b, x, y, w, h) {
         page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
@@ -238,8 +242,8 @@
           return p;
         }
         const type = file.endsWith('.svg') ? 'image/svg+xml' : file.endsWith('.png') ? 'image/png' : '';
-        p.img.onload = () => { p.state = 1; redraw = true; };
-        p.img.onerror = () => { p.state = -1; redraw = true; };
+        p.img.onload = () => { p.state = 1; redraw = true; page.wake(); };
+        p.img.onerror = () => { p.state = -1; redraw = true; page.wake(); };
         p.img.src = URL.createObjectURL(new Blob([bytes], { type }));
         return p;
       },
@@ -570,7 +574,7 @@
       streamedBytes.then((b) => page.streamed(list, new Uint8Array(b)), (e) => {
         tomato.log.push(`${options.streamed} cannot be loaded (${e.message}): its pictures and sounds stay out`);
         page.streamed({ files: [] }, null);
-      }).then(() => Module._tt_streamed());
+      }).then(() => { Module._tt_streamed(); page.wake(); });
 
     // Pointer events, touch and mouse alike, go to the front end as they
     // come (it keeps the first finger down and one press per step). A touch's
@@ -580,6 +584,7 @@
       // The mouse is 0; a touch or a pen carries its pointer id (never 0 then).
       const finger = e.pointerType === 'mouse' ? 0 : e.pointerId + 1;
       Module._tt_pointer(finger, action, e.clientX - r.left, e.clientY - r.top);
+      page.wake();
     };
     canvas.addEventListener('pointerdown', (e) => {
       e.preventDefault();
@@ -600,9 +605,13 @@
       if (e.repeat) return;
       page.unlockAudio();
       Module._tt_key(keyCode(e));
+      page.wake();
     });
     // Hidden, the game holds: nothing steps, nothing sounds.
-    const visibility = () => Module._tt_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+    const visibility = () => {
+      Module._tt_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+      page.wake();
+    };
     document.addEventListener('visibilitychange', visibility);
     visibility();
     // A phone (a touch screen, a coarse pointer) held sideways holds the game
@@ -634,15 +643,32 @@
       return changed;
     };
     let measured = false;
+    // The frame loop: an animation frame while anything runs; while the game
+    // rests, none, only a timer for the moment it names (the next typed
+    // character), or nothing until the page's news (input, a picture, a
+    // resize, a host's message): an idle page costs nothing.
+    // A frame the timer asked for begins no earlier than the moment it was
+    // asked for (the animation frame's own time may be a little before the
+    // timer fired), and the clock never goes back.
+    let frameAsked = 0, timer = 0, notBefore = 0;
+    const ask = () => {
+      if (timer) clearTimeout(timer), (timer = 0);
+      if (!frameAsked && !tomato.ended) frameAsked = requestAnimationFrame(tick);
+    };
+    page.wake = ask;
+    tomato.wake = ask;
     const tick = (t) => {
+      frameAsked = 0;
       if (resize() || !measured) safeArea(), (measured = true);
       turn();
       const t0 = performance.now(), drawsBefore = page.draws;
-      const going = Module._tt_frame(t / 1000, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
-      const ms = performance.now() - t0;
+      const now = Math.max(t / 1000, notBefore);
+      notBefore = now;
+      const going = Module._tt_frame(now, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
+      const t1 = performance.now();
       // The last frames' times (benchmarks), and whether each drew.
       tomato.frames += 1;
-      tomato.stepMs.push(ms);
+      tomato.stepMs.push(t1 - t0);
       tomato.stepDrew.push(page.draws !== drawsBefore);
       if (tomato.stepMs.length > 1200) tomato.stepMs.shift(), tomato.stepDrew.shift();
       // Only a game that could not go on stops (the log says why); one that
@@ -651,9 +677,33 @@
         tomato.ended = true;
         return;
       }
-      requestAnimationFrame(tick);
+      const wait = Module._tt_wait(t1 / 1000);
+      // What each frame began at and how long it let the page rest (tests).
+      tomato.beats.push({ at: now, drew: page.draws !== drawsBefore, wait });
+      if (tomato.beats.length > 1200) tomato.beats.shift();
+      if (wait <= BEAT_WAIT) ask();
+      else if (wait < Infinity) {
+        const due = t1 / 1000 + wait;
+        timer = setTimeout(() => {
+          timer = 0;
+          notBefore = Math.max(notBefore, due);
+          ask();
+        }, Math.ceil(wait * 1000));
+      }
     };
-    requestAnimationFrame(tick);
+    // News that may change the picture while no frame is asked for.
+    window.addEventListener('resize', ask);
+    sideways.addEventListener('change', ask);
+    // A call into the module from outside a frame (a test's hook) may have changed what it shows.
+    const call = Module.ccall;
+    Module.ccall = (...a) => {
+      try {
+        return call(...a);
+      } finally {
+        ask();
+      }
+    };
+    ask();
   }
 
   // A host's strings are read no further than this many UTF-16 units: each
@@ -683,7 +733,9 @@
     frames: 0,
     stepMs: [],
     stepDrew: [],
+    beats: [],
     ended: false,
+    wake() {},
     start,
     send(object, method, value) {
       const m = window.tomato.module;
@@ -693,6 +745,7 @@
         m._tt_host_send(...copies);
       } finally {
         copies.forEach((p) => m._free(p));
+        window.tomato.wake();
       }
     },
     // The page's own stand-in for a publisher's host: ads, the exit prompt,
