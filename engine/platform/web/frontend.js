@@ -681,8 +681,14 @@
       // What each frame began at and how long it let the page rest (tests).
       tomato.beats.push({ at: now, drew: page.draws !== drawsBefore, wait });
       if (tomato.beats.length > 1200) tomato.beats.shift();
-      if (wait <= BEAT_WAIT) ask();
-      else if (wait < Infinity) {
+      if (wait <= BEAT_WAIT) {
+        // A frame that drew nothing (the few the core lets pass before it
+        // rests) is followed by a timer's, not an animation frame: it needs
+        // none of the browser's rendering. A beat at most, so that nothing
+        // runs faster than the beat.
+        if (page.draws !== drawsBefore) ask();
+        else timer = setTimeout(() => { timer = 0; if (!frameAsked) tick(performance.now()); }, Math.ceil(Math.max(wait, 1 / 60) * 1000));
+      } else if (wait < Infinity) {
         const due = t1 / 1000 + wait;
         timer = setTimeout(() => {
           timer = 0;
