@@ -532,6 +532,26 @@
       print: (s) => tomato.log.push(s),
       printErr: (s) => { tomato.log.push(s); console.log(s); },
     });
+    // The wasm is compiled while it comes in, from the start (index.html
+    // has asked for it already), not once the module's script has run.
+    const wasmFile = options.module.replace(/\.js$/, '.wasm');
+    const compiled = (async () => {
+      const response = fetch(wasmFile, { credentials: 'same-origin' });
+      try {
+        return await WebAssembly.compileStreaming(response);
+      } catch (e) {
+        // Served with another type than application/wasm: compiled from its bytes.
+        return WebAssembly.compile(await (await fetch(wasmFile, { credentials: 'same-origin' })).arrayBuffer());
+      }
+    })();
+    Module.instantiateWasm = (imports, receive) => {
+      compiled.then((m) => WebAssembly.instantiate(m, imports).then((instance) => receive(instance, m)))
+        .catch((e) => {
+          tomato.log.push(`${wasmFile} cannot be started: ${e}`);
+          tomato.failed = true;
+        });
+      return {};
+    };
     const page = makePage(canvas, Module);
     Module.page = page;
     tomato.page = page;
@@ -709,7 +729,8 @@
         ask();
       }
     };
-    ask();
+    // The first frame at once, not at the next animation frame.
+    tick(performance.now());
   }
 
   // A host's strings are read no further than this many UTF-16 units: each
