@@ -662,7 +662,20 @@
       if (canvas.height !== h) canvas.height = h;
       return changed;
     };
-    let measured = false;
+    // The canvas's size, the safe area and the turn are read again only
+    // after the window said it changed (reading them makes the browser lay
+    // the page out): a frame reads what the last reading found.
+    let stale = true, dpr = 0, cssW = 0, cssH = 0;
+    const measure = () => {
+      if (!stale && dpr === window.devicePixelRatio) return;
+      stale = false;
+      dpr = window.devicePixelRatio;
+      resize();
+      cssW = canvas.clientWidth;
+      cssH = canvas.clientHeight;
+      safeArea();
+      turn();
+    };
     // The frame loop: an animation frame while anything runs; while the game
     // rests, none, only a timer for the moment it names (the next typed
     // character), or nothing until the page's news (input, a picture, a
@@ -679,12 +692,11 @@
     tomato.wake = ask;
     const tick = (t) => {
       frameAsked = 0;
-      if (resize() || !measured) safeArea(), (measured = true);
-      turn();
+      measure();
       const t0 = performance.now(), drawsBefore = page.draws;
       const now = Math.max(t / 1000, notBefore);
       notBefore = now;
-      const going = Module._tt_frame(now, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
+      const going = Module._tt_frame(now, cssW, cssH, canvas.width, canvas.height);
       const t1 = performance.now();
       // The last frames' times (benchmarks), and whether each drew.
       tomato.frames += 1;
@@ -718,8 +730,9 @@
       }
     };
     // News that may change the picture while no frame is asked for.
-    window.addEventListener('resize', ask);
-    sideways.addEventListener('change', ask);
+    const changed = () => { stale = true; ask(); };
+    window.addEventListener('resize', changed);
+    sideways.addEventListener('change', changed);
     // A call into the module from outside a frame (a test's hook) may have changed what it shows.
     const call = Module.ccall;
     Module.ccall = (...a) => {
