@@ -111,6 +111,8 @@
       clipBoxes.some(([bx, by, bw, bh]) => x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
     let unlocking = false, held = false, heldRunning = false;
+    // A picture of the draw under way was still on its way.
+    let waitedInDraw = false;
     const waiting = [];  // sounds asked for while the audio opens
     // The files streamed after the start that are not here yet, and those of
     // them a frame has asked for.
@@ -132,6 +134,7 @@
 
       begin(r, g, b, x, y, w, h) {
         page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
+        waitedInDraw = false;
         clipBoxes = null;
         scene = { x, y, w, h };
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -170,6 +173,9 @@
       backdrop() {
         const W = canvas.width, H = canvas.height, s = scene;
         if (s.x <= 0 && s.y <= 0 && s.w >= W && s.h >= H) return;
+        // A whole draw still waiting for pictures (the first) leaves the bars
+        // plain: the whole draw their arrival brings makes them.
+        if (page.lastDraw.whole && waitedInDraw) return;
         ctx.restore();
         const sc = small.getContext('2d');
         const copy = (sx, sy, sw, sh, shrink, dx, dy, dw, dh) => {
@@ -286,7 +292,7 @@
       sliced(file, rw, rh, cx, cy, rot, r, g, b, a, pieces) {
         const p = page.picture(file);
         if (p.state < 0) return -1;
-        if (p.state === 0) return 0;
+        if (p.state === 0) return (waitedInDraw = true), 0;
         const src = page.raster(file, p, rw, rh, r, g, b);
         ctx.save();
         ctx.translate(cx, cy);
