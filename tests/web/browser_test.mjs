@@ -675,6 +675,33 @@ describe('the web page on a phone', () => {
     }
   }));
 
+  test('the first frame is drawn in the game\'s font, even when the font comes in after the program', () => onPhone(async (context) => {
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await context.route('**/font.woff2', async (route) => {
+      await held;
+      await route.continue();
+    });
+    // Whether the game's font was in at the first text the canvas drew.
+    await context.addInitScript(() => {
+      const fill = CanvasRenderingContext2D.prototype.fillText;
+      CanvasRenderingContext2D.prototype.fillText = function (...a) {
+        if (this.canvas.id === 'game' && window.fontAtFirstText === undefined)
+          window.fontAtFirstText = [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'TomatoCJK' && f.status === 'loaded');
+        return fill.apply(this, a);
+      };
+    });
+    const page = await context.newPage();
+    // Not to its load event: that waits for the font.
+    await page.goto(`${base}/index.html?debug`, { waitUntil: 'domcontentloaded' });
+    // The program is up and has nothing drawn; only then does the font come.
+    await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: LONG });
+    assert.equal(await page.evaluate(() => window.tomato.page.draws), 0, 'drawn before the font came');
+    release();
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.fontAtFirstText), true, 'the first text was drawn in a stand-in font');
+  }));
+
   test('the start screen is drawn before the streamed files arrive, and the game plays once they are in', () => onPhone(async (context) => {
     let release;
     const held = new Promise((resolve) => (release = resolve));
