@@ -96,7 +96,10 @@
 
   // What the wasm side calls (library.js), for one canvas.
   function makePage(canvas, Module) {
-    const ctx = canvas.getContext('2d');
+    // Opaque (every draw covers what it changes) and desynchronized: the
+    // browser shows the canvas without copying it into each frame it
+    // composites, which was most of the main thread's time for a typed character.
+    const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
     const measurer = document.createElement('canvas').getContext('2d');
     const small = document.createElement('canvas');  // the backdrop's copy
     const pictures = new Map();  // file -> {img, state: 0 loading, 1 ready, -1 broken}
