@@ -702,6 +702,19 @@ describe('the web page on a phone', () => {
     assert.equal(await page.evaluate(() => window.fontAtFirstText), true, 'the first text was drawn in a stand-in font');
   }));
 
+  test('a server that gives the wasm another type than application/wasm still starts the game', () => onPhone(async (context) => {
+    let served = 0;
+    await context.route('**/*.wasm', async (route) => {
+      const response = await route.fetch();
+      ++served;
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    const page = await open(context);
+    assert.ok(served > 0, 'the wasm was not asked for');
+    assert.equal(await textOf(page, 'Text_Title'), '番茄餐桌');
+    assert.ok((await look(page, [0, 0, 390, 844])).colours > 200, 'a blank-looking start screen');
+  }));
+
   test('the start screen is drawn before the streamed files arrive, and the game plays once they are in', () => onPhone(async (context) => {
     let release;
     const held = new Promise((resolve) => (release = resolve));
