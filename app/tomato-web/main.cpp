@@ -138,6 +138,10 @@ EMSCRIPTEN_KEEPALIVE int tt_frame(double now, double cssW, double cssH, double b
     return 0;
 }
 
+// Seconds from `now` until a frame is wanted again (infinity: only at the
+// page's next news); the page asks for no animation frame meanwhile.
+EMSCRIPTEN_KEEPALIVE double tt_wait(double now) { return g_frontend ? g_frontend->Wait(now) : 0; }
+
 // A pointer event at a CSS pixel of the canvas: `finger` 0 for the mouse
 // (the page passes only its left button's presses), else the page's pointer
 // id of a touch or a pen; `action` 0 move, 1 down, 2 up.

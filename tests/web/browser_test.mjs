@@ -349,6 +349,13 @@ describe('the web page on a phone', () => {
     assert.ok(fit.left >= r.left + 40 * r.scale - 1 && fit.right <= r.left + r.w - 40 * r.scale + 1,
       `shrunk text runs into its padding: ${JSON.stringify(fit)} in ${JSON.stringify(r)}`);
     await shot(page, 'web_text_fit');
+    // A field of the wrong type is thrown in the module and caught there (the
+    // module's own exceptions): an answer, and the page goes on drawing.
+    const wrong = await page.evaluate((p) => JSON.parse(window.tomato.module.ccall('tt_debug_set_text', 'string',
+      ['string', 'string'], [p, JSON.stringify({ fontSize: 'large' })])), where);
+    assert.match(String(wrong.error), /type/, JSON.stringify(wrong));
+    await setText(page, where, { text: '客服邮箱', alignment: 4, padding: [0, 0, 0, 0] });
+    assert.ok(await inkBox(page, around, ink), 'no text drawn after a caught exception');
   }));
 
   test('plays by touch: Enter, the loading, a request, the wanted food to the tomato, one point', () => onPhone(async (context) => {
@@ -639,6 +646,73 @@ describe('the web page on a phone', () => {
     // A whole draw calls for every item; a typed character for a few.
     const most = Math.max(...typed.map((f) => f.calls.length));
     assert.ok(most * 3 < cmp.wholeCalls, `a typed frame made ${most} calls, a whole draw ${cmp.wholeCalls}`);
+  }));
+
+  test('a resting page asks for no frame until a touch, and a typed character still comes at its step', () => onPhone(async (context) => {
+    const page = await open(context);
+    // The start screen rests: nothing due until input. Read in the page only
+    // (a call into the module is news that asks for a frame).
+    await page.waitForFunction(() => window.tomato.beats.length && window.tomato.beats.at(-1).wait === Infinity, null, { timeout: LONG });
+    const before = await page.evaluate(() => window.tomato.frames);
+    await frames(page, 30);
+    assert.equal(await page.evaluate(() => window.tomato.frames), before, 'the resting page ran frames');
+    // A touch is news: the frames come again and the play scene opens.
+    await tap(page, 'Canvas/Panel_Main/Enter');
+    await until(page, 'the play scene', async () => {
+      const points = await find(page, 'Canvas/Panel_Text/Image_Point/Text_Point').catch(() => null);
+      return (points !== null && points.shown) || 'loading';
+    });
+    assert.ok(await page.evaluate(() => window.tomato.frames) > before, 'no frames after the touch');
+    // While the tomato types it rests between characters, a timer set for the
+    // next one; the frame that timer brings steps, and draws the character.
+    await page.evaluate(() => { window.tomato.beats.length = 0; });
+    const rests = (beats) => beats.slice(0, -1).flatMap((b, i) => (b.wait > 0.025 && b.wait < Infinity ? [[b, beats[i + 1]]] : []));
+    await page.waitForFunction(`(${rests})(window.tomato.beats).length >= 4`, null, { timeout: LONG });
+    const beats = await page.evaluate(() => window.tomato.beats);
+    for (const [rest, next] of rests(beats)) {
+      assert.ok(next.at >= rest.at + rest.wait - 0.002, `a frame ${next.at - rest.at} s after a rest of ${rest.wait} s`);
+      assert.ok(next.drew, `the frame due after a rest of ${rest.wait} s drew nothing: ${JSON.stringify(beats)}`);
+    }
+  }));
+
+  test('the first frame is drawn in the game\'s font, even when the font comes in after the program', () => onPhone(async (context) => {
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await context.route('**/font.woff2', async (route) => {
+      await held;
+      await route.continue();
+    });
+    // Whether the game's font was in at the first text the canvas drew.
+    await context.addInitScript(() => {
+      const fill = CanvasRenderingContext2D.prototype.fillText;
+      CanvasRenderingContext2D.prototype.fillText = function (...a) {
+        if (this.canvas.id === 'game' && window.fontAtFirstText === undefined)
+          window.fontAtFirstText = [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'TomatoCJK' && f.status === 'loaded');
+        return fill.apply(this, a);
+      };
+    });
+    const page = await context.newPage();
+    // Not to its load event: that waits for the font.
+    await page.goto(`${base}/index.html?debug`, { waitUntil: 'domcontentloaded' });
+    // The program is up and has nothing drawn; only then does the font come.
+    await page.waitForFunction(() => window.Module && window.Module.calledRun, null, { timeout: LONG });
+    assert.equal(await page.evaluate(() => window.tomato.page.draws), 0, 'drawn before the font came');
+    release();
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.fontAtFirstText), true, 'the first text was drawn in a stand-in font');
+  }));
+
+  test('a server that gives the wasm another type than application/wasm still starts the game', () => onPhone(async (context) => {
+    let served = 0;
+    await context.route('**/*.wasm', async (route) => {
+      const response = await route.fetch();
+      ++served;
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    const page = await open(context);
+    assert.ok(served > 0, 'the wasm was not asked for');
+    assert.equal(await textOf(page, 'Text_Title'), '番茄餐桌');
+    assert.ok((await look(page, [0, 0, 390, 844])).colours > 200, 'a blank-looking start screen');
   }));
 
   test('the start screen is drawn before the streamed files arrive, and the game plays once they are in', () => onPhone(async (context) => {

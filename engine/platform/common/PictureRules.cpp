@@ -40,10 +40,12 @@ const std::string* PictureRules::Usable(const std::string& sprite) {
         return nullptr;
     }
     const std::string& file = entry->second.file;
+    if (usable_.count(sprite)) return &file;
     if (const std::string why = OversizedSvg(file); !why.empty()) {
         Report(sprite, file + " " + why + "; drawn as a plain rect");
         return nullptr;
     }
+    usable_.insert(sprite);
     return &file;
 }
 

@@ -52,7 +52,7 @@ public:
     float Aspect(const std::string& sprite);
     // The file to rasterise `sprite` from; nullptr when it must not be: one
     // reported before, one the catalogue lacks, an SVG declaring too large a
-    // side (the last two reported now).
+    // side (the last two reported now). The file's size is read once a sprite.
     const std::string* Usable(const std::string& sprite);
 
     // Log "sprite NAME: what" unless something was logged of `sprite` already;
@@ -74,6 +74,8 @@ private:
     BitmapSize bitmapSize_;
     std::map<std::string, Vec2> artSizes_;
     std::set<std::string> reported_;
+    // Sprites whose file was found usable (not too large) once.
+    std::set<std::string> usable_;
 };
 
 }  // namespace eng

@@ -111,6 +111,14 @@ void WebFrontend::Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn
     if (wholeNext_ || r.draw) Draw(FrontendCore::Overlay(standIn), wholeNext_);
 }
 
+double WebFrontend::Wait(double now) const {
+    if (playAgain_ || redraw_ || wholeNext_) return 0;
+    // Held or thanked, nothing steps: only what the page tells it changes a frame.
+    if (Held() || thanked_) return FramePacer::kForever;
+    if (restart_ || !core_.Resting()) return 0;
+    return std::max(0.0, core_.Left(now));
+}
+
 namespace {
 // A share of the canvas past which one whole draw is cheaper than boxes.
 constexpr float kWholeDrawShare = 0.6f;

@@ -45,6 +45,12 @@ public:
     // game, its prompt's answer). Once the run was left it shows the thanks
     // card until its button asks for a new run.
     void Frame(double now, Vec2 css, Vec2 backing, DesktopHost* standIn);
+    // Seconds from `now` (the page's clock) until the next frame has
+    // anything to do: 0 while anything runs (every animation frame),
+    // infinity when only the page's news (input, a picture, a resize, a
+    // host's message, shown again) can change what it shows. The page asks
+    // for no animation frame until then.
+    double Wait(double now) const;
     // The page was hidden or shown again; a phone held sideways or upright.
     // Either holds the game; once neither does, the next frame starts a
     // fresh beat, and what arrived meanwhile is dropped.

@@ -8,6 +8,8 @@
   const EVICT_AFTER_DRAWS = 180;
   // The engine's Key: Escape, Space, Return, A..Z, Other.
   const KEY_OTHER = 29;
+  // A wait no longer than this (seconds) is the next animation frame's.
+  const BEAT_WAIT = 0.025;
 
   function keyCode(e) {
     if (e.key === 'Escape') return 0;
@@ -94,7 +96,10 @@
 
   // What the wasm side calls (library.js), for one canvas.
   function makePage(canvas, Module) {
-    const ctx = canvas.getContext('2d');
+    // Opaque (every draw covers what it changes) and desynchronized: the
+    // browser shows the canvas without copying it into each frame it
+    // composites, which was most of the main thread's time for a typed character.
+    const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
     const measurer = document.createElement('canvas').getContext('2d');
     const small = document.createElement('canvas');  // the backdrop's copy
     const pictures = new Map();  // file -> {img, state: 0 loading, 1 ready, -1 broken}
@@ -109,12 +114,14 @@
       clipBoxes.some(([bx, by, bw, bh]) => x < bx + bw && bx < x + w && y < by + bh && by < y + h);
     let draws = 0, redraw = false, wantedMusic = '', musicNode = null, musicFile = '', played = 0;
     let unlocking = false, held = false, heldRunning = false;
+    // A picture of the draw under way was still on its way.
+    let waitedInDraw = false;
     const waiting = [];  // sounds asked for while the audio opens
     // The files streamed after the start that are not here yet, and those of
     // them a frame has asked for.
     const pending = new Set(), asked = new Set();
     // A 2D context that was lost and given back has lost its pixels.
-    canvas.addEventListener('contextrestored', () => { redraw = true; });
+    canvas.addEventListener('contextrestored', () => { redraw = true; page.wake(); });
     let scene = { x: 0, y: 0, w: 0, h: 0 };  // the canvas's rect in the window, this draw
     const mix = makeMix(audio);
 
@@ -125,9 +132,12 @@
       // The last draw: whole, or only inside its boxes (x, y, w, h in backing pixels).
       lastDraw: null,
       streamedMs: -1,
+      // Asks for a frame (start() sets it): what changes the picture outside a frame calls it.
+      wake() {},
 
       begin(r, g, b, x, y, w, h) {
         page.lastDraw = { whole: true, boxes: [[x, y, w, h]] };
+        waitedInDraw = false;
         clipBoxes = null;
         scene = { x, y, w, h };
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -166,6 +176,9 @@
       backdrop() {
         const W = canvas.width, H = canvas.height, s = scene;
         if (s.x <= 0 && s.y <= 0 && s.w >= W && s.h >= H) return;
+        // A whole draw still waiting for pictures (the first) leaves the bars
+        // plain: the whole draw their arrival brings makes them.
+        if (page.lastDraw.whole && waitedInDraw) return;
         ctx.restore();
         const sc = small.getContext('2d');
         const copy = (sx, sy, sw, sh, shrink, dx, dy, dw, dh) => {
@@ -238,8 +251,8 @@
           return p;
         }
         const type = file.endsWith('.svg') ? 'image/svg+xml' : file.endsWith('.png') ? 'image/png' : '';
-        p.img.onload = () => { p.state = 1; redraw = true; };
-        p.img.onerror = () => { p.state = -1; redraw = true; };
+        p.img.onload = () => { p.state = 1; redraw = true; page.wake(); };
+        p.img.onerror = () => { p.state = -1; redraw = true; page.wake(); };
         p.img.src = URL.createObjectURL(new Blob([bytes], { type }));
         return p;
       },
@@ -282,7 +295,7 @@
       sliced(file, rw, rh, cx, cy, rot, r, g, b, a, pieces) {
         const p = page.picture(file);
         if (p.state < 0) return -1;
-        if (p.state === 0) return 0;
+        if (p.state === 0) return (waitedInDraw = true), 0;
         const src = page.raster(file, p, rw, rh, r, g, b);
         ctx.save();
         ctx.translate(cx, cy);
@@ -528,6 +541,26 @@
       print: (s) => tomato.log.push(s),
       printErr: (s) => { tomato.log.push(s); console.log(s); },
     });
+    // The wasm is compiled while it comes in, from the start (index.html
+    // has asked for it already), not once the module's script has run.
+    const wasmFile = options.module.replace(/\.js$/, '.wasm');
+    const compiled = (async () => {
+      const response = fetch(wasmFile, { credentials: 'same-origin' });
+      try {
+        return await WebAssembly.compileStreaming(response);
+      } catch (e) {
+        // Served with another type than application/wasm: compiled from its bytes.
+        return WebAssembly.compile(await (await fetch(wasmFile, { credentials: 'same-origin' })).arrayBuffer());
+      }
+    })();
+    Module.instantiateWasm = (imports, receive) => {
+      compiled.then((m) => WebAssembly.instantiate(m, imports).then((instance) => receive(instance, m)))
+        .catch((e) => {
+          tomato.log.push(`${wasmFile} cannot be started: ${e}`);
+          tomato.failed = true;
+        });
+      return {};
+    };
     const page = makePage(canvas, Module);
     Module.page = page;
     tomato.page = page;
@@ -570,7 +603,7 @@
       streamedBytes.then((b) => page.streamed(list, new Uint8Array(b)), (e) => {
         tomato.log.push(`${options.streamed} cannot be loaded (${e.message}): its pictures and sounds stay out`);
         page.streamed({ files: [] }, null);
-      }).then(() => Module._tt_streamed());
+      }).then(() => { Module._tt_streamed(); page.wake(); });
 
     // Pointer events, touch and mouse alike, go to the front end as they
     // come (it keeps the first finger down and one press per step). A touch's
@@ -580,6 +613,7 @@
       // The mouse is 0; a touch or a pen carries its pointer id (never 0 then).
       const finger = e.pointerType === 'mouse' ? 0 : e.pointerId + 1;
       Module._tt_pointer(finger, action, e.clientX - r.left, e.clientY - r.top);
+      page.wake();
     };
     canvas.addEventListener('pointerdown', (e) => {
       e.preventDefault();
@@ -600,9 +634,13 @@
       if (e.repeat) return;
       page.unlockAudio();
       Module._tt_key(keyCode(e));
+      page.wake();
     });
     // Hidden, the game holds: nothing steps, nothing sounds.
-    const visibility = () => Module._tt_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+    const visibility = () => {
+      Module._tt_hidden(document.visibilityState === 'hidden' ? 1 : 0);
+      page.wake();
+    };
     document.addEventListener('visibilitychange', visibility);
     visibility();
     // A phone (a touch screen, a coarse pointer) held sideways holds the game
@@ -633,16 +671,45 @@
       if (canvas.height !== h) canvas.height = h;
       return changed;
     };
-    let measured = false;
-    const tick = (t) => {
-      if (resize() || !measured) safeArea(), (measured = true);
+    // The canvas's size, the safe area and the turn are read again only
+    // after the window said it changed (reading them makes the browser lay
+    // the page out): a frame reads what the last reading found.
+    let stale = true, dpr = 0, cssW = 0, cssH = 0;
+    const measure = () => {
+      if (!stale && dpr === window.devicePixelRatio) return;
+      stale = false;
+      dpr = window.devicePixelRatio;
+      resize();
+      cssW = canvas.clientWidth;
+      cssH = canvas.clientHeight;
+      safeArea();
       turn();
+    };
+    // The frame loop: an animation frame while anything runs; while the game
+    // rests, none, only a timer for the moment it names (the next typed
+    // character), or nothing until the page's news (input, a picture, a
+    // resize, a host's message): an idle page costs nothing.
+    // A frame the timer asked for begins no earlier than the moment it was
+    // asked for (the animation frame's own time may be a little before the
+    // timer fired), and the clock never goes back.
+    let frameAsked = 0, timer = 0, notBefore = 0;
+    const ask = () => {
+      if (timer) clearTimeout(timer), (timer = 0);
+      if (!frameAsked && !tomato.ended) frameAsked = requestAnimationFrame(tick);
+    };
+    page.wake = ask;
+    tomato.wake = ask;
+    const tick = (t) => {
+      frameAsked = 0;
+      measure();
       const t0 = performance.now(), drawsBefore = page.draws;
-      const going = Module._tt_frame(t / 1000, canvas.clientWidth, canvas.clientHeight, canvas.width, canvas.height);
-      const ms = performance.now() - t0;
+      const now = Math.max(t / 1000, notBefore);
+      notBefore = now;
+      const going = Module._tt_frame(now, cssW, cssH, canvas.width, canvas.height);
+      const t1 = performance.now();
       // The last frames' times (benchmarks), and whether each drew.
       tomato.frames += 1;
-      tomato.stepMs.push(ms);
+      tomato.stepMs.push(t1 - t0);
       tomato.stepDrew.push(page.draws !== drawsBefore);
       if (tomato.stepMs.length > 1200) tomato.stepMs.shift(), tomato.stepDrew.shift();
       // Only a game that could not go on stops (the log says why); one that
@@ -651,9 +718,41 @@
         tomato.ended = true;
         return;
       }
-      requestAnimationFrame(tick);
+      const wait = Module._tt_wait(t1 / 1000);
+      // What each frame began at and how long it let the page rest (tests).
+      tomato.beats.push({ at: now, drew: page.draws !== drawsBefore, wait });
+      if (tomato.beats.length > 1200) tomato.beats.shift();
+      if (wait <= BEAT_WAIT) {
+        // A frame that drew nothing (the few the core lets pass before it
+        // rests) is followed by a timer's, not an animation frame: it needs
+        // none of the browser's rendering. A beat at most, so that nothing
+        // runs faster than the beat.
+        if (page.draws !== drawsBefore) ask();
+        else timer = setTimeout(() => { timer = 0; if (!frameAsked) tick(performance.now()); }, Math.ceil(Math.max(wait, 1 / 60) * 1000));
+      } else if (wait < Infinity) {
+        const due = t1 / 1000 + wait;
+        timer = setTimeout(() => {
+          timer = 0;
+          notBefore = Math.max(notBefore, due);
+          ask();
+        }, Math.ceil(wait * 1000));
+      }
     };
-    requestAnimationFrame(tick);
+    // News that may change the picture while no frame is asked for.
+    const changed = () => { stale = true; ask(); };
+    window.addEventListener('resize', changed);
+    sideways.addEventListener('change', changed);
+    // A call into the module from outside a frame (a test's hook) may have changed what it shows.
+    const call = Module.ccall;
+    Module.ccall = (...a) => {
+      try {
+        return call(...a);
+      } finally {
+        ask();
+      }
+    };
+    // The first frame at once, not at the next animation frame.
+    tick(performance.now());
   }
 
   // A host's strings are read no further than this many UTF-16 units: each
@@ -683,7 +782,9 @@
     frames: 0,
     stepMs: [],
     stepDrew: [],
+    beats: [],
     ended: false,
+    wake() {},
     start,
     send(object, method, value) {
       const m = window.tomato.module;
@@ -693,6 +794,7 @@
         m._tt_host_send(...copies);
       } finally {
         copies.forEach((p) => m._free(p));
+        window.tomato.wake();
       }
     },
     // The page's own stand-in for a publisher's host: ads, the exit prompt,
