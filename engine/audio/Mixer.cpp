@@ -107,12 +107,38 @@ float Mixer::Limit(float x) {
     float least = 1;
     for (float n : need_) least = std::min(least, n);
     held_ = std::min(least, held_ + (1 - held_) * kRelease);
+    if (least == 1 && held_ > 1 - kLetGo) held_ = 1;
     rampSum_ += held_ - ramp_[size_t(pos_)];
     ramp_[size_t(pos_)] = held_;
     pos_ = (pos_ + 1) % kLook;
     const float gain = std::min(1.0f, rampSum_ / kLook);
     // Rounding in the running sum may leave a hair over: the ceiling holds all the same.
     return std::clamp(delay_[size_t(pos_)] * gain, -ceiling_, ceiling_);
+}
+
+bool Mixer::LetGo() {
+    if (held_ != 1) return false;
+    for (int i = 0; i < kLook; ++i)
+        if (need_[size_t(i)] != 1 || ramp_[size_t(i)] != 1) return false;
+    // Rounding in the running sum over the last loud moment is forgotten.
+    rampSum_ = kLook;
+    return true;
+}
+
+void Mixer::LimitPiece(const float* mix, int16_t* out, int n, float loudest) {
+    // Asked on every path, so both forget the same rounding.
+    const bool letGo = LetGo();
+    if (!shortCuts_ || loudest > ceiling_ || !letGo) {
+        for (int i = 0; i < n; ++i) out[i] = int16_t(std::lrint(Limit(mix[i]) * 32767.0f));
+        return;
+    }
+    // Nothing in the look-ahead nor in this piece needs a gain, and none is
+    // held: every sample leaves the look-ahead as it came in, as Limit has it.
+    for (int i = 0; i < n; ++i) {
+        delay_[size_t(pos_)] = mix[i];
+        pos_ = pos_ + 1 == kLook ? 0 : pos_ + 1;
+        out[i] = int16_t(std::lrint(delay_[size_t(pos_)] * 32767.0f));
+    }
 }
 
 void Mixer::Mix(int16_t* out, int frames) {
@@ -153,11 +179,25 @@ void Mixer::Mix(int16_t* out, int frames) {
             const auto& s = m.clip->samples;
             const float g = m.clip->gain * volumes_.music * master_ / 32768.0f;
             float duck = duckFrom;
-            for (int i = 0; i < n; ++i) {
-                m.fade = std::clamp(m.fade + m.step, 0.0f, 1.0f);
-                duck = duck > duckTo ? std::max(duckTo, duck - duckStep) : std::min(duckTo, duck + duckStep);
-                mix[size_t(i)] += float(s[m.at]) * g * m.fade * duck;
-                if (++m.at == s.size()) m.at = 0;
+            if (shortCuts_ && m.fade == 1 && m.step >= 0 && duck == duckTo) {
+                // Faded in, the dip still: a gain and a copy, a run up to the loop's end at a time.
+                // (The full path's fade of 1 changes no product: the same samples.)
+                for (int i = 0; i < n;) {
+                    const int run = int(std::min(size_t(n - i), s.size() - m.at));
+                    const int16_t* from = s.data() + m.at;
+                    float* to = mix.data() + i;
+                    for (int k = 0; k < run; ++k) to[k] += float(from[k]) * g * duck;
+                    i += run;
+                    m.at += size_t(run);
+                    if (m.at == s.size()) m.at = 0;
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    m.fade = std::clamp(m.fade + m.step, 0.0f, 1.0f);
+                    duck = duck > duckTo ? std::max(duckTo, duck - duckStep) : std::min(duckTo, duck + duckStep);
+                    mix[size_t(i)] += float(s[m.at]) * g * m.fade * duck;
+                    if (++m.at == s.size()) m.at = 0;
+                }
             }
             duck_ = duck;
             if (m.step < 0 && m.fade <= 0) m = {};
@@ -166,7 +206,9 @@ void Mixer::Mix(int16_t* out, int frames) {
         if (sinceBlip_ < (1 << 30) - n) sinceBlip_ += n;
         // Past the last sound the look-ahead still holds its samples.
         tail_ = any ? kLook : std::max(0, tail_ - n);
-        for (int i = 0; i < n; ++i) out[i] = int16_t(std::lrint(Limit(mix[size_t(i)]) * 32767.0f));
+        float loudest = 0;
+        for (int i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(mix[size_t(i)]));
+        LimitPiece(mix.data(), out, n, loudest);
         out += n;
         frames -= n;
     }
