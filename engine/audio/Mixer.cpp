@@ -17,6 +17,15 @@ constexpr float kRelease = 1.0f / (0.08f * Mixer::kRate);
 // Mixed in pieces of this many samples.
 constexpr int kPiece = 1024;
 
+// A mixed sample (under the ceiling) in 16 bits, rounded to nearest, ties to
+// even, as lrint has it; in plain float sums, which the compiler can run
+// several at a time: a float past 1.5 * 2^23 has no fraction bits left.
+inline int16_t Sample16(float x) {
+    constexpr float kShift = 12582912.0f;  // 1.5 * 2^23
+    const float v = x * 32767.0f;
+    return int16_t(int((v + kShift) - kShift));
+}
+
 std::vector<float> ToFloat(const std::vector<int16_t>& s) {
     std::vector<float> f(s.size());
     for (size_t i = 0; i < s.size(); ++i) f[i] = float(s[i]) / 32768.0f;
@@ -129,16 +138,19 @@ void Mixer::LimitPiece(const float* mix, int16_t* out, int n, float loudest) {
     // Asked on every path, so both forget the same rounding.
     const bool letGo = LetGo();
     if (!shortCuts_ || loudest > ceiling_ || !letGo) {
-        for (int i = 0; i < n; ++i) out[i] = int16_t(std::lrint(Limit(mix[i]) * 32767.0f));
+        for (int i = 0; i < n; ++i) out[i] = Sample16(Limit(mix[i]));
         return;
     }
     // Nothing in the look-ahead nor in this piece needs a gain, and none is
-    // held: every sample leaves the look-ahead as it came in, as Limit has it.
-    for (int i = 0; i < n; ++i) {
-        delay_[size_t(pos_)] = mix[i];
-        pos_ = pos_ + 1 == kLook ? 0 : pos_ + 1;
-        out[i] = int16_t(std::lrint(delay_[size_t(pos_)] * 32767.0f));
-    }
+    // held: every sample leaves the look-ahead as it came in, as Limit has
+    // it. The look-ahead, oldest first (the slot at pos_ went out last), then
+    // the piece: the first n after the oldest go out, the last kLook stay in.
+    std::array<float, kLook + kPiece> line;
+    for (int k = 0; k < kLook; ++k) line[size_t(k)] = delay_[size_t((pos_ + k) % kLook)];
+    std::copy(mix, mix + n, line.begin() + kLook);
+    for (int i = 0; i < n; ++i) out[i] = Sample16(line[size_t(i + 1)]);
+    pos_ = (pos_ + n) % kLook;
+    for (int k = 0; k < kLook; ++k) delay_[size_t((pos_ + k) % kLook)] = line[size_t(n + k)];
 }
 
 void Mixer::Mix(int16_t* out, int frames) {
