@@ -17,6 +17,15 @@ constexpr float kRelease = 1.0f / (0.08f * Mixer::kRate);
 // Mixed in pieces of this many samples.
 constexpr int kPiece = 1024;
 
+// A mixed sample (under the ceiling) in 16 bits, rounded to nearest, ties to
+// even, as lrint has it; in plain float sums, which the compiler can run
+// several at a time: a float past 1.5 * 2^23 has no fraction bits left.
+inline int16_t Sample16(float x) {
+    constexpr float kShift = 12582912.0f;  // 1.5 * 2^23
+    const float v = x * 32767.0f;
+    return int16_t(int((v + kShift) - kShift));
+}
+
 std::vector<float> ToFloat(const std::vector<int16_t>& s) {
     std::vector<float> f(s.size());
     for (size_t i = 0; i < s.size(); ++i) f[i] = float(s[i]) / 32768.0f;
@@ -107,12 +116,41 @@ float Mixer::Limit(float x) {
     float least = 1;
     for (float n : need_) least = std::min(least, n);
     held_ = std::min(least, held_ + (1 - held_) * kRelease);
+    if (least == 1 && held_ > 1 - kLetGo) held_ = 1;
     rampSum_ += held_ - ramp_[size_t(pos_)];
     ramp_[size_t(pos_)] = held_;
     pos_ = (pos_ + 1) % kLook;
     const float gain = std::min(1.0f, rampSum_ / kLook);
     // Rounding in the running sum may leave a hair over: the ceiling holds all the same.
     return std::clamp(delay_[size_t(pos_)] * gain, -ceiling_, ceiling_);
+}
+
+bool Mixer::LetGo() {
+    if (held_ != 1) return false;
+    for (int i = 0; i < kLook; ++i)
+        if (need_[size_t(i)] != 1 || ramp_[size_t(i)] != 1) return false;
+    // Rounding in the running sum over the last loud moment is forgotten.
+    rampSum_ = kLook;
+    return true;
+}
+
+void Mixer::LimitPiece(const float* mix, int16_t* out, int n, float loudest) {
+    // Asked on every path, so both forget the same rounding.
+    const bool letGo = LetGo();
+    if (!shortCuts_ || loudest > ceiling_ || !letGo) {
+        for (int i = 0; i < n; ++i) out[i] = Sample16(Limit(mix[i]));
+        return;
+    }
+    // Nothing in the look-ahead nor in this piece needs a gain, and none is
+    // held: every sample leaves the look-ahead as it came in, as Limit has
+    // it. The look-ahead, oldest first (the slot at pos_ went out last), then
+    // the piece: the first n after the oldest go out, the last kLook stay in.
+    std::array<float, kLook + kPiece> line;
+    for (int k = 0; k < kLook; ++k) line[size_t(k)] = delay_[size_t((pos_ + k) % kLook)];
+    std::copy(mix, mix + n, line.begin() + kLook);
+    for (int i = 0; i < n; ++i) out[i] = Sample16(line[size_t(i + 1)]);
+    pos_ = (pos_ + n) % kLook;
+    for (int k = 0; k < kLook; ++k) delay_[size_t((pos_ + k) % kLook)] = line[size_t(n + k)];
 }
 
 void Mixer::Mix(int16_t* out, int frames) {
@@ -153,11 +191,25 @@ void Mixer::Mix(int16_t* out, int frames) {
             const auto& s = m.clip->samples;
             const float g = m.clip->gain * volumes_.music * master_ / 32768.0f;
             float duck = duckFrom;
-            for (int i = 0; i < n; ++i) {
-                m.fade = std::clamp(m.fade + m.step, 0.0f, 1.0f);
-                duck = duck > duckTo ? std::max(duckTo, duck - duckStep) : std::min(duckTo, duck + duckStep);
-                mix[size_t(i)] += float(s[m.at]) * g * m.fade * duck;
-                if (++m.at == s.size()) m.at = 0;
+            if (shortCuts_ && m.fade == 1 && m.step >= 0 && duck == duckTo) {
+                // Faded in, the dip still: a gain and a copy, a run up to the loop's end at a time.
+                // (The full path's fade of 1 changes no product: the same samples.)
+                for (int i = 0; i < n;) {
+                    const int run = int(std::min(size_t(n - i), s.size() - m.at));
+                    const int16_t* from = s.data() + m.at;
+                    float* to = mix.data() + i;
+                    for (int k = 0; k < run; ++k) to[k] += float(from[k]) * g * duck;
+                    i += run;
+                    m.at += size_t(run);
+                    if (m.at == s.size()) m.at = 0;
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    m.fade = std::clamp(m.fade + m.step, 0.0f, 1.0f);
+                    duck = duck > duckTo ? std::max(duckTo, duck - duckStep) : std::min(duckTo, duck + duckStep);
+                    mix[size_t(i)] += float(s[m.at]) * g * m.fade * duck;
+                    if (++m.at == s.size()) m.at = 0;
+                }
             }
             duck_ = duck;
             if (m.step < 0 && m.fade <= 0) m = {};
@@ -166,7 +218,9 @@ void Mixer::Mix(int16_t* out, int frames) {
         if (sinceBlip_ < (1 << 30) - n) sinceBlip_ += n;
         // Past the last sound the look-ahead still holds its samples.
         tail_ = any ? kLook : std::max(0, tail_ - n);
-        for (int i = 0; i < n; ++i) out[i] = int16_t(std::lrint(Limit(mix[size_t(i)]) * 32767.0f));
+        float loudest = 0;
+        for (int i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(mix[size_t(i)]));
+        LimitPiece(mix.data(), out, n, loudest);
         out += n;
         frames -= n;
     }

@@ -69,6 +69,15 @@ public:
     bool Talking() const { return sinceBlip_ < talkHold_; }
     // The next `frames` samples of the mix.
     void Mix(int16_t* out, int frames);
+    // Off: every sample takes the full path (the fades, the dip and the
+    // limiter worked out sample by sample), to check the short cuts against.
+    // On (the default), a piece of music at full fade with the dip still, or
+    // a mix under the ceiling with the limiter let go, is a gain and a copy,
+    // giving the very same samples.
+    void UseShortCuts(bool on) { shortCuts_ = on; }
+    // The limiter's gain, let go to within this of 1, is 1 (a float's slow
+    // release would stop a hair short of it and never quite let go).
+    static constexpr float kLetGo = 1e-4f;
 
 private:
     struct Playing {
@@ -83,6 +92,11 @@ private:
         float step = 0;  // per sample; < 0 fades out
     };
     float Limit(float x);
+    // The limiter over a piece whose loudest sample is `loudest`.
+    void LimitPiece(const float* mix, int16_t* out, int n, float loudest);
+    // The limiter has let go: no gain held, none needed in the look-ahead
+    // (its running sum set exact again then).
+    bool LetGo();
 
     std::array<Playing, kVoices> playing_{};
     std::array<Loop, 2> music_{};  // [0] the wanted loop, [1] the one fading out
@@ -96,6 +110,7 @@ private:
     float rampSum_ = kLook, held_ = 1;
     int pos_ = 0, tail_ = 0;  // tail_: samples still in the look-ahead after the last sound
     float master_, ceiling_;
+    bool shortCuts_ = true;
 };
 
 }  // namespace eng

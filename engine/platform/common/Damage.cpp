@@ -11,13 +11,15 @@ Box Box::Union(const Box& o) const {
     return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
 }
 
-Box RectBounds(const DrawItem& d) {
-    const float hw = std::abs(d.size.x) / 2, hh = std::abs(d.size.y) / 2;
-    if (d.rotation == 0) return {d.center.x - hw, d.center.y - hh, d.center.x + hw, d.center.y + hh};
-    const float rad = d.rotation * 3.14159265358979f / 180.0f;
+Box RectBounds(const DrawItem& d) { return TurnedBounds(d.center, d.size, d.rotation); }
+
+Box TurnedBounds(Vec2 center, Vec2 size, float rotation) {
+    const float hw = std::abs(size.x) / 2, hh = std::abs(size.y) / 2;
+    if (rotation == 0) return {center.x - hw, center.y - hh, center.x + hw, center.y + hh};
+    const float rad = rotation * 3.14159265358979f / 180.0f;
     const float c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
     const float ex = hw * c + hh * s, ey = hw * s + hh * c;
-    return {d.center.x - ex, d.center.y - ey, d.center.x + ex, d.center.y + ey};
+    return {center.x - ex, center.y - ey, center.x + ex, center.y + ey};
 }
 
 std::vector<Box> DamagedBoxes(const std::vector<DrawItem>& before, const std::vector<DrawItem>& after,

@@ -19,6 +19,8 @@ struct Box {
 
 // The box an item's rect covers on the canvas, turned with it.
 Box RectBounds(const DrawItem& d);
+// The box a rect of `size` about `center`, turned by `rotation` degrees, covers.
+Box TurnedBounds(Vec2 center, Vec2 size, float rotation);
 
 // Where two pictures differ: the boxes (as `bounds` gives them) of every
 // item that is not the same in both lists, taken from both lists, merged

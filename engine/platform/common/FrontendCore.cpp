@@ -89,6 +89,8 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
     canvas_ = app.Config().canvas;
     // A frame that takes input, or that a due moment asked for, is not a quiet one.
     const bool quiet = pointerQueue_.empty() && keys_.empty() && now < wakeAt_;
+    // The frame a rest was planned to end in, with nothing else to take.
+    const bool planned = Resting() && pointerQueue_.empty() && keys_.empty() && now >= wakeAt_;
     const bool pausedBefore = pause && pause->Shown();
     float dt = pacer_.Begin(now);
     while (true) {
@@ -122,6 +124,11 @@ FrontendCore::FrameResult FrontendCore::Frame(App& app, DesktopHost* host, doubl
     r.draw = NeedsDraw(app, host);
     quietFrames_ = quiet && !r.draw ? quietFrames_ + 1 : 0;
     PlanRest(app, host, now);
+    // A planned frame that names the next moment (a typed line's next
+    // character, the ad's next second) rests again at once: that moment's
+    // frame steps every update anew, so one that lags a step behind shows
+    // then. Only a frame with nothing due after it settles on the beat.
+    if (planned && wakeAt_ > now && wakeAt_ < FramePacer::kForever) quietFrames_ = kSettleFrames;
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -315,29 +316,40 @@ WindowPlacement SdlFrontend::Placement() const {
     return p;
 }
 
+int SdlFrontend::WaitMilliseconds(double left) {
+    if (!(left < double(std::numeric_limits<int>::max()) / 1000)) return -1;
+    return std::max(1, int(std::ceil(left * 1000)));
+}
+
 bool SdlFrontend::Wait() {
     if (!beatStarted_) core_.Pacer().Restart(Now()), beatStarted_ = true;
     // Sleep until the next frame is due: at once for a press, a release or a
     // key, on the beat while anything runs, else at the moment the core names,
-    // at the next input or at a host's callback (its wake-up event); a long
-    // rest looks once a second all the same.
+    // at the next input or at a host's callback (its wake-up event). A rest
+    // with nothing due sleeps until an event: no timer wakes it.
+    auto sleep = [](double left) {
+        if (const int ms = WaitMilliseconds(left); ms < 0) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, ms);
+    };
     while (true) {
         Pump();
         if (closed_) return false;
+        double markLeft = FramePacer::kForever;
         if (markAfter_ >= 0 && markSeconds_ < 0) {
             const double up = std::chrono::duration<double>(std::chrono::steady_clock::now() - options_.started).count();
             if (up >= markAfter_) markSeconds_ = up, markCpu_ = double(std::clock()) / CLOCKS_PER_SEC;
+            else markLeft = markAfter_ - up;
         }
         if (paused_) {
-            // Game time stands still while nobody can see the game.
-            SDL_WaitEventTimeout(nullptr, 250);
+            // Game time stands still while nobody can see the game: until it shows again.
+            sleep(markLeft);
             core_.Pacer().Restart(Now());
             core_.DropInput();
             continue;
         }
         const double left = core_.Left(Now());
         if (left <= 0) return true;
-        SDL_WaitEventTimeout(nullptr, left >= 1 ? 1000 : std::max(1, int(std::ceil(left * 1000))));
+        sleep(std::min(left, markLeft));
     }
 }
 

@@ -58,6 +58,10 @@ public:
     // meanwhile; false once the window was closed. A hidden window waits
     // here, with the game's time standing still.
     bool Wait();
+    // How long Wait sleeps for a frame due in `left` seconds: whole
+    // milliseconds, at least 1, rounded up (never early); -1: until an event
+    // (nothing due, or further off than a wait can count).
+    static int WaitMilliseconds(double left);
     // One frame: the core steps the app (twice when a press and its release
     // came together), then the window is drawn if anything changed; false
     // when the run is over (quit asked, the host's prompt said yes, the pause
@@ -76,7 +80,7 @@ public:
     double FirstPresentCpuSeconds() const { return firstPresentCpu_; }
     // Benchmarks: with TT_CPU_MARK_S=SECONDS, the seconds from
     // `options.started` and the process's CPU seconds when the window first
-    // looked after that long (it looks at least once a second); negative before.
+    // looked after that long (it wakes then); negative before.
     double MarkSeconds() const { return markSeconds_; }
     double MarkCpuSeconds() const { return markCpu_; }
     // Frames drawn and presented so far.

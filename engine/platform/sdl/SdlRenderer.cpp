@@ -49,10 +49,12 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
     // Nothing of the scene may spill into the bars.
     const SDL_Rect canvas{int(std::lround(box.offsetX)), int(std::lround(box.offsetY)),
                           int(std::lround(box.canvas.x * box.scale)), int(std::lround(box.canvas.y * box.scale))};
-    std::vector<DrawItem> all;
-    all.reserve(scene.items.size() + overlay.size());
-    all.insert(all.end(), scene.items.begin(), scene.items.end());
-    all.insert(all.end(), overlay.begin(), overlay.end());
+    // The scene and the overlay in one list, written over the one before
+    // last's: its strings keep their room, so a frame allocates nothing.
+    std::vector<DrawItem>& all = drawing_;
+    all.resize(scene.items.size() + overlay.size());
+    std::copy(scene.items.begin(), scene.items.end(), all.begin());
+    std::copy(overlay.begin(), overlay.end(), all.begin() + long(scene.items.size()));
 
     if (!composed_) {
         // The software renderer draws on the window's surface, which keeps its
@@ -132,7 +134,7 @@ void SdlRenderer::Draw(const DrawList& scene, const std::vector<DrawItem>& overl
     composed_ = true;
     composedW_ = outW;
     composedH_ = outH;
-    lastDrawn_ = std::move(all);
+    lastDrawn_.swap(drawing_);
     pictures_.Evict();
     texts_.Evict();
 }
@@ -226,11 +228,8 @@ void SdlRenderer::DrawRegion(const std::vector<DrawItem>& items, const SDL_Rect&
 }
 
 eng::Box SdlRenderer::DrawnBounds(const DrawItem& d, const Letterbox& box) {
-    const Vec2 c = box.ToWindow(d.center);
-    DrawItem onWindow = d;
-    onWindow.center = c;
-    onWindow.size = {d.size.x * box.scale, d.size.y * box.scale};
-    eng::Box b = RectBounds(onWindow);
+    // Its rect on the window (no copy of the item: a text's string stays put).
+    eng::Box b = TurnedBounds(box.ToWindow(d.center), {d.size.x * box.scale, d.size.y * box.scale}, d.rotation);
     if (d.kind != DrawItem::Kind::Text || d.text.empty() || d.fontSize <= 0) return b;
     // A text block may run past its rect (more lines than fit): its own box counts too.
     if (const auto reach = texts_.Reach(d, box)) return b.Union(*reach);

@@ -84,6 +84,7 @@ private:
     int smallW_ = 0, smallH_ = 0;
     int composedW_ = 0, composedH_ = 0;
     std::vector<DrawItem> lastDrawn_;
+    std::vector<DrawItem> drawing_;  // the list being drawn (the one before last's room)
     uint64_t fullDraws_ = 0, partialDraws_ = 0;
     long redrawnArea_ = 0;
     Vec2 canvas_ = AppConfig{}.canvas;  // until the front end says the app's

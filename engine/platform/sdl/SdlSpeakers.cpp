@@ -13,9 +13,12 @@ namespace eng {
 namespace {
 // The mixer runs at the sounds' own format: every file we ship is mono at
 // 22050 Hz, so nothing is resampled or widened to stereo on every buffer. A
-// sound in another format is converted once, when it is read. 512 frames is
-// 23 ms per buffer, so a tap's sound comes at once.
-constexpr int kFrames = 512;
+// sound in another format is converted once, when it is read. A buffer is
+// the audio thread's wake-up: 1024 frames is 46 ms, so a tap's sound starts
+// within 46 ms of the step that plays it (and the device's own latency), and
+// a window resting with its music wakes 21 times a second (512 frames: 23 ms
+// but 43 wakes; 2048: 11 wakes, but a tap heard up to 93 ms late).
+constexpr int kFrames = 1024;
 }  // namespace
 
 SdlSpeakers::SdlSpeakers(const SoundCatalogue& catalogue, Output output) : files_(catalogue.files) {

@@ -183,4 +183,60 @@ TEST(Mixer, RestsWhenNothingSounds) {
     EXPECT_TRUE(m.Silent());
 }
 
+
+// The short cuts (a faded-in music loop with the dip still is a gain and a
+// copy, a mix under the ceiling skips the limiter once it let go) give what
+// the full path gives, sample for sample, before and after the limiter works.
+TEST(Mixer, ShortCutsMixWhatTheFullPathMixes) {
+    struct Event {
+        float at;  // seconds
+        int what;  // 0 the music, 1 a blip, 2 a loud chord, 3 volumes, 4 a second music, 5 music off
+    };
+    // The music fades in, rests, dips under blips, comes back, meets a chord
+    // that drives the limiter, rests again, changes volume, crosses to another loop.
+    const std::vector<Event> script = {{0, 0},   {1.2f, 1}, {1.3f, 1}, {1.4f, 1}, {3.0f, 3},
+                                       {3.5f, 2}, {5.0f, 1}, {6.5f, 4}, {8.0f, 5}};
+    auto music = Clip::Levelled(Tone(220, 0.5f, 0.37f), Bus::Music);  // a short loop: many wraps in a piece
+    auto other = Clip::Levelled(Tone(330, 0.4f, 0.9f), Bus::Music);
+    auto blip = Clip::Levelled(Tone(700, 0.5f, 0.05f), Bus::Voice);
+    auto chord = std::make_shared<Clip>();
+    chord->samples = Square(150, 0.4f);
+    auto render = [&](bool shortCuts) {
+        Mixer m;
+        m.UseShortCuts(shortCuts);
+        std::vector<int16_t> out;
+        float t = 0;
+        for (size_t e = 0; e <= script.size(); ++e) {
+            const float until = e < script.size() ? script[e].at : 9.0f;
+            // In uneven pieces, as an audio device asks.
+            while (t < until) {
+                const int n = std::max(1, std::min(int((until - t) * kRate), 200 + int(out.size() % 1100)));
+                out.resize(out.size() + size_t(n));
+                m.Mix(out.data() + out.size() - size_t(n), n);
+                t = float(out.size()) / kRate;
+            }
+            if (e == script.size()) break;
+            switch (script[e].what) {
+                case 0: m.SetMusic(music); break;
+                case 1: m.Play(blip, Bus::Voice); break;
+                case 2:
+                    for (int i = 0; i < 6; ++i) m.Play(chord, Bus::Effects);
+                    break;
+                case 3: m.SetVolumes({1, 0.7f, 0.6f}); break;
+                case 4: m.SetMusic(other); break;
+                case 5: m.SetMusic(nullptr); break;
+            }
+        }
+        return out;
+    };
+    const std::vector<int16_t> full = render(false), cut = render(true);
+    ASSERT_EQ(full.size(), cut.size());
+    for (size_t i = 0; i < full.size(); ++i)
+        ASSERT_EQ(cut[i], full[i]) << "sample " << i << " (" << float(i) / kRate << " s)";
+    // The chord did drive the limiter: the mix reached its ceiling.
+    int16_t peak = 0;
+    for (int16_t x : full) peak = std::max<int16_t>(peak, int16_t(std::abs(int(x))));
+    EXPECT_GT(peak, int16_t(Loudness::FromDb(Mixer::kCeilingDb - 0.5f) * 32767));
+}
+
 }  // namespace

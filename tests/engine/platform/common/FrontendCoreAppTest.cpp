@@ -1,6 +1,7 @@
 #include "engine/platform/common/FrontendCore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -450,6 +451,69 @@ TEST_F(FrontendCoreApp, WaitsEndOnTimeAcrossRests) {
         if (i > 0) {
             EXPECT_NEAR(shown[i].first, 0.1 * double(i), 1e-3) << shown[i].second;
         }
+    }
+}
+
+// Resting between the moments named, the window's loop runs one frame at
+// each, on time: a typed character is one wake-up, not one and its settling
+// frames. Only after the last moment, with nothing due, do the frames settle
+// on the beat before the rest until input.
+TEST_F(FrontendCoreApp, ARestEndsInOneFrameAtEachMomentNamed) {
+    constexpr double kBeat = FramePacer::kFrameSeconds;
+    struct Case {
+        const char* name;
+        std::function<void(FrontendCoreApp&, DesktopHost&)> start;  // in a step's place
+        std::vector<double> frames;                                // when the loop runs one, from the start
+    } cases[] = {
+        {"a line typed a character a tenth",
+         [](FrontendCoreApp& t, DesktopHost&) {
+             t.recorder->StartSequence(Type(t.app->FindByName("Card")->Add<Text>(), "abcd", 0.1f));
+         },
+         // The start's settling, b, c, d, the routine's end, then its settling.
+         {2 * kBeat, 3 * kBeat, 0.1, 0.2, 0.3, 0.4, 0.4 + kBeat, 0.4 + 2 * kBeat}},
+        // Its start draws nothing new: no settling then.
+        {"a wait of 1.5 s", [](FrontendCoreApp& t, DesktopHost&) { t.recorder->StartSequence(WaitThenNote(1.5f, &t.ended)); },
+         {1.5, 1.5 + kBeat, 1.5 + 2 * kBeat}},
+        {"the host's ad counting down its seconds, with a wait between",
+         [](FrontendCoreApp& t, DesktopHost& host) {
+             host.Call("ShowPropAD");
+             t.recorder->StartSequence(WaitThenNote(1.5f, &t.ended));
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Again();
+        DesktopHost host;
+        Settle(&host);
+        ASSERT_TRUE(core.Resting());
+        c.start(*this, host);
+        const double start = now;
+        // A step that changed what is drawn settles.
+        Frame({}, &host);
+        core.Drawn(FrontendCore::Overlay(&host, core.pause));
+        std::vector<double> frames;
+        while (frames.size() < 50) {
+            const double left = core.Left(now);
+            if (left == FramePacer::kForever || now + left > start + 2.5) break;
+            now += std::max(left, 0.0);
+            if (core.Frame(*app, &host, now).draw) core.Drawn(FrontendCore::Overlay(&host, core.pause));
+            frames.push_back(now - start);
+        }
+        if (c.frames.empty()) {
+            // Past the start's settling (the ad shows), the ad's seconds and
+            // the wait's end each bring one frame, none followed on the beat.
+            ASSERT_GT(frames.size(), 4u);
+            int seconds = 0;
+            for (size_t i = 2; i < frames.size(); ++i) {
+                EXPECT_GT(frames[i] - frames[i - 1], 2 * kBeat) << "frame " << i << " at " << frames[i];
+                seconds += std::abs(frames[i] - std::round(frames[i])) < 1e-3;
+            }
+            EXPECT_GE(seconds, 2) << "the ad's count at 1 s and 2 s";
+            continue;
+        }
+        ASSERT_EQ(frames.size(), c.frames.size());
+        for (size_t i = 0; i < frames.size(); ++i) EXPECT_NEAR(frames[i], c.frames[i], 1e-3) << "frame " << i;
     }
 }
 

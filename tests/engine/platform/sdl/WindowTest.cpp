@@ -277,6 +277,20 @@ TEST_F(Window, AHostsCallbackFromAnotherThreadWakesTheEventWait) {
     HostMessages::Reset();
 }
 
+// The window's wait for a frame due in so long: never shorter than what is
+// left (a wake before the moment would only wait again), and with nothing
+// due no timer at all.
+TEST(WindowWait, SleepsUntilTheFrameIsDueOrUntilAnEvent) {
+    const struct {
+        double left;
+        int ms;
+    } cases[] = {
+        {0.0001, 1},  {1.0 / 60, 17}, {0.13, 130}, {0.1301, 131}, {2.5, 2500},
+        {FramePacer::kForever, -1}, {1e12, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SdlFrontend::WaitMilliseconds(c.left), c.ms) << c.left;
+}
+
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
