@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
             SDL_RenderCopyExF(r, it.tex, nullptr, &it.dst, it.rotation, nullptr, SDL_FLIP_NONE);
         }
         if (clicked && !clip) {
-            const SDL_Rect mark{45, 20, 60, 60};
+            const SDL_Rect mark{45, 67, 60, 60};
             SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
             SDL_RenderFillRect(r, &mark);
         }

@@ -55,12 +55,13 @@ measure() {
     echo "$name renderer=$renderer present=$present $(awk "BEGIN { printf \"from_s=%.3f to_s=%.3f ran_ms=%.3f\", $ta - $t0, $tb - $t0, ($b - $a) / 1e6 }") $(sed -n "s/^timing: //p" "$log")"
   }
   # click NAME TITLE COMMAND...: the program up for 3 s, then CLICKS clicks on
-  # the start screen's sound button (the peers answer a click with a mark there).
+  # the start screen's text-speed switch, which names the next speed at each
+  # click (the peers answer a click with a mark there).
   click() {
     local name=$1 title=$2; shift 2
     "$@" >/dev/null 2>&1 & local pid=$!
     sleep 3
-    "$OUT/click_latency" "$title" 75 50 $CLICKS | sed "s/^/$name /"
+    "$OUT/click_latency" "$title" 75 97 $CLICKS | sed "s/^/$name /"
     kill $pid; wait $pid 2>/dev/null || true
   }
   # Both exec the program, so that in the background $! is its own process.
