@@ -18,6 +18,17 @@
 namespace eng {
 namespace {
 
+// A text item of the given rect, colour and size, its text set by the test.
+DrawItem TextItem(Vec2 center, Vec2 size, Color color, int px) {
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.center = center;
+    text.size = size;
+    text.color = color;
+    text.fontSize = px;
+    return text;
+}
+
 TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
     sdltest::SoftwareTarget target;
     ASSERT_NE(target.renderer, nullptr);
@@ -26,12 +37,7 @@ TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
         r.SetCanvas({1080, 1920});
         const std::string line = "番茄番茄 tomato, 番茄!";
         DrawList list;
-        DrawItem text;
-        text.kind = DrawItem::Kind::Text;
-        text.center = {540, 960};
-        text.size = {1000, 400};
-        text.color = {1, 1, 1, 1};
-        text.fontSize = 48;
+        DrawItem text = TextItem({540, 960}, {1000, 400}, {1, 1, 1, 1}, 48);
         list.items.push_back(text);
         std::string typed;
         for (const std::string& ch : SplitCodePoints(line)) {
@@ -67,12 +73,7 @@ TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
         SCOPED_TRACE(int(align));
         DrawList list;
         list.items = {sdltest::Picture("background", {540, 960}, {1080, 1920})};
-        DrawItem text;
-        text.kind = DrawItem::Kind::Text;
-        text.center = {540, 1000};
-        text.size = {840, 150};
-        text.color = {0.2f, 0.1f, 0.1f, 1};
-        text.fontSize = 48;
+        DrawItem text = TextItem({540, 1000}, {840, 150}, {0.2f, 0.1f, 0.1f, 1}, 48);
         text.align = align;
         list.items.push_back(text);
         sdltest::SoftwareTarget kept;
