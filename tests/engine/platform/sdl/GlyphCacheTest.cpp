@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/common/FrontendError.h"
+#include "engine/platform/common/OverlayItems.h"
 #include "engine/platform/sdl/SdlFontLookup.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTexts.h"
@@ -18,16 +19,6 @@
 namespace eng {
 namespace {
 
-// A text item of the given rect, colour and size, its text set by the test.
-DrawItem TextItem(Vec2 center, Vec2 size, Color color, int px) {
-    DrawItem text;
-    text.kind = DrawItem::Kind::Text;
-    text.center = center;
-    text.size = size;
-    text.color = color;
-    text.fontSize = px;
-    return text;
-}
 
 TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
     sdltest::SoftwareTarget target;
@@ -37,7 +28,7 @@ TEST(GlyphCache, TypingRasterisesEachCharacterOncePerSize) {
         r.SetCanvas({1080, 1920});
         const std::string line = "番茄番茄 tomato, 番茄!";
         DrawList list;
-        DrawItem text = TextItem({540, 960}, {1000, 400}, {1, 1, 1, 1}, 48);
+        DrawItem text = overlay::Label("", {540, 960}, {1000, 400}, 48, {1, 1, 1, 1});
         list.items.push_back(text);
         std::string typed;
         for (const std::string& ch : SplitCodePoints(line)) {
@@ -73,7 +64,7 @@ TEST(GlyphCache, TypingDrawsWhatAFreshRenderGives) {
         SCOPED_TRACE(int(align));
         DrawList list;
         list.items = {sdltest::Picture("background", {540, 960}, {1080, 1920})};
-        DrawItem text = TextItem({540, 1000}, {840, 150}, {0.2f, 0.1f, 0.1f, 1}, 48);
+        DrawItem text = overlay::Label("", {540, 1000}, {840, 150}, 48, {0.2f, 0.1f, 0.1f, 1});
         text.align = align;
         list.items.push_back(text);
         sdltest::SoftwareTarget kept;
@@ -111,11 +102,7 @@ TEST(GlyphCache, TheFontFileIsNotReadAgainWhileTyping) {
     SdlTexts texts(target.renderer, FindFont(""));
     EXPECT_GT(texts.FontFileReads(), 0u);
     const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.center = {540, 960};
-    d.size = {900, 600};
-    d.color = {1, 1, 1, 1};
+    DrawItem d = overlay::Label("", {540, 960}, {900, 600}, 0, {1, 1, 1, 1});
     const std::string line = "番茄想吃巧克力和苹果，再来一杯牛奶～ Hello tomato, 谢谢！";
     const auto type = [&](int size) {
         d.fontSize = size;
@@ -138,13 +125,7 @@ TEST(GlyphCache, TheFontFileIsNotReadAgainWhileTyping) {
 // font read whole draws, and a file that is no font is named at the start.
 TEST(GlyphCache, TheFontInBlocksDrawsAsTheFontReadWhole) {
     const Letterbox box = Letterbox::Fit({1080, 1920}, 540, 960);
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.center = {540, 960};
-    d.size = {900, 600};
-    d.color = {1, 1, 1, 1};
-    d.fontSize = 48;
-    d.text = "番茄想吃巧克力和苹果 Hello tomato";
+    const DrawItem d = overlay::Label("番茄想吃巧克力和苹果 Hello tomato", {540, 960}, {900, 600}, 48, {1, 1, 1, 1});
     sdltest::SoftwareTarget inBlocks, read;
     ASSERT_NE(inBlocks.renderer, nullptr);
     ASSERT_NE(read.renderer, nullptr);
