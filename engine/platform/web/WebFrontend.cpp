@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/platform/common/NineSlice.h"
 #include "engine/store/KeyValueStore.h"
@@ -170,20 +171,19 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
     ++framesDrawn_;
     if (whole) {
         tt_js_begin(24, 18, 18, canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top);
-        DrawItems(all);
+        DrawItems(all, box);
     } else {
         tt_js_begin_boxes(clips.data(), int(clips.size() / 4));
         // Only the items that meet a box: the rest cannot change a pixel in them.
-        std::vector<DrawItem> meeting;
         for (const DrawItem& d : all) {
+            if (d.color.a <= 0) continue;
             const eng::Box b = DrawnBounds(d, box);
             for (size_t i = 0; i < clips.size(); i += 4)
                 if (b.Overlaps({float(clips[i]), float(clips[i + 1]), float(clips[i] + clips[i + 2]), float(clips[i + 1] + clips[i + 3])})) {
-                    meeting.push_back(d);
+                    DrawItems({&d, 1}, box);
                     break;
                 }
         }
-        DrawItems(meeting);
     }
     // The bars carry the canvas's edge strips: drawn again with a whole
     // draw, or when a box reaches a strip. Where bars meet in a corner they
@@ -194,13 +194,7 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
     if (turned_) {
         // The turn card is laid out in a room of its own fitted to the whole window.
         tt_js_unclip();
-        const std::vector<DrawItem> card = turn_.Overlay();
-        const Letterbox room = Letterbox::Fit(TurnCard::kRoom, int(backing_.x), int(backing_.y), safe_);
-        for (const DrawItem& d : card) {
-            if (d.color.a <= 0) continue;
-            if (d.kind == DrawItem::Kind::Image) DrawImage(d, room);
-            else DrawText(d, room);
-        }
+        DrawItems(turn_.Overlay(), Letterbox::Fit(TurnCard::kRoom, int(backing_.x), int(backing_.y), safe_));
     }
     tt_js_end();
     wholeNext_ = false;
@@ -211,8 +205,7 @@ void WebFrontend::Draw(const std::vector<DrawItem>& overlay, bool whole) {
         std::erase_if(blocks_, [&](auto& kv) { return framesDrawn_ - kv.second.lastUsed >= kEvictAfterDraws; });
 }
 
-void WebFrontend::DrawItems(const std::vector<DrawItem>& items) {
-    const Letterbox box = core_.Box();
+void WebFrontend::DrawItems(std::span<const DrawItem> items, const Letterbox& box) {
     for (const DrawItem& d : items) {
         if (d.color.a <= 0) continue;
         if (d.kind == DrawItem::Kind::Image) DrawImage(d, box);
@@ -224,7 +217,7 @@ void WebFrontend::DrawWholeAgain() {
     const Letterbox box = core_.Box();
     tt_js_begin(24, 18, 18, std::round(box.offsetX), std::round(box.offsetY), std::round(box.canvas.x * box.scale),
                 std::round(box.canvas.y * box.scale));
-    DrawItems(lastDrawn_);
+    DrawItems(lastDrawn_, box);
     tt_js_backdrop();
     tt_js_end();
 }

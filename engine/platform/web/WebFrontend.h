@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,7 +90,8 @@ private:
     void Resume();
     void Hold(bool was);
     void Draw(const std::vector<DrawItem>& overlay, bool whole);
-    void DrawItems(const std::vector<DrawItem>& items);
+    // Drawn in `box`: the game's letterbox, or the turn card's room.
+    void DrawItems(std::span<const DrawItem> items, const Letterbox& box);
     // The window pixels item `d` may touch: its rect turned, and a text's block.
     eng::Box DrawnBounds(const DrawItem& d, const Letterbox& box);
     // False while the page still waits for `sprite`'s file (streamed after the start).
